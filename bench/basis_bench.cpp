@@ -4,10 +4,10 @@
 //   /usr/bin/time -v bench_basis --benchmark_filter='BuildKN/5/9$'
 
 #include "Literal.h"
+#include "base/Report.h"
 #include "basis/BasisPair.h"
 #include "basis/Elementary.h"
 #include "basis/Verify.h"
-#include "imaging/Report.h"
 
 #include <benchmark/benchmark.h>
 #include <bit>

@@ -1,9 +1,9 @@
 // Speed of BMP reading and writing and of stacking, on 4096 x 4096 pictures.
 // Items are pixels, so items_per_second reads as pixels per second.
 
-#include "BmpFixture.h"
 #include "imaging/BmpImage.h"
 #include "shares/Stack.h"
+#include "support/BmpFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

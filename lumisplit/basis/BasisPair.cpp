@@ -1,11 +1,11 @@
 #include "basis/BasisPair.h"
 
-#include "basis/Budget.h"
+#include "base/Limits.h"
+#include "base/Report.h"
 #include "basis/Elementary.h"
 #include "basis/General.h"
 #include "basis/RemoveCommonCols.h"
 #include "basis/Threshold.h"
-#include "imaging/Report.h"
 
 #include <cstdint>
 #include <string>

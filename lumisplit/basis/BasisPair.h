@@ -1,24 +1,14 @@
 #pragma once
 // The basis pair of an access structure, built as the Encrypt command builds it.
 
+#include "base/Limits.h"
+#include "base/Progress.h"
+#include "base/Vocabulary.h"
 #include "basis/Matrix.h"
-#include "shares/Progress.h"
 
 #include <optional>
 
 namespace lumisplit {
-
-enum Scheme : int {
-    kScheme22 = 0,      // "(2,2)-threshold VCS"
-    kScheme2N = 1,      // "(2,n)-threshold VCS"
-    kSchemeNN = 2,      // "(n,n)-threshold VCS"
-    kSchemeKN = 3,      // "(k,n)-threshold VCS"
-    kSchemeGeneral = 4, // "General Access Structure"
-};
-
-// The participants a scheme may have (one digit names each share file).
-inline constexpr int kMinParticipants = 2;
-inline constexpr int kMaxParticipants = 9;
 
 struct BasisPair {
     CMatrix S0; // white secret pixels

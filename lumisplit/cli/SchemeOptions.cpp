@@ -1,48 +1,26 @@
 #include "cli/SchemeOptions.h"
 
+#include "base/Numbers.h"
+
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 namespace lumisplit::cli {
 
-const char* const kSchemeOptionsHelp =
-    "  --scheme SCHEME  the access structure: 2-2, 2-n, n-n, k-n or general\n"
-    "                   (or its index 0 to 4)\n"
-    "  -n N             participants, 2 to 9 (not for 2-2, which has 2)\n"
-    "  -k K             threshold of the k-n scheme, 2 to N\n"
-    "  --sets SETS      the minimal qualified sets of the general scheme, separated\n"
-    "                   by ';', members 1 to N separated by blanks, e.g. \"1 2;2 3\"\n";
-
 namespace {
 
-struct SchemeName {
-    std::string_view name;
-    int scheme;
-};
-constexpr std::array<SchemeName, 5> kSchemeNames{{{"2-2", kScheme22},
-                                                  {"2-n", kScheme2N},
-                                                  {"n-n", kSchemeNN},
-                                                  {"k-n", kSchemeKN},
-                                                  {"general", kSchemeGeneral}}};
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
+// "2-2, 2-n, n-n, k-n<lastSeparator>general"
+std::string SchemeTokens(std::string_view lastSeparator) {
+    std::string text;
+    for (std::size_t i = 0; i < kSchemeTerms.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == kSchemeTerms.size() ? lastSeparator : ", ";
+        text += kSchemeTerms[i].token;
+    }
+    return text;
 }
 
-std::optional<int> ParseScheme(std::string_view text) {
-    for (const SchemeName& entry : kSchemeNames)
-        if (text == entry.name)
-            return entry.scheme;
-    const std::optional<int> index = ParseInt(text);
-    if (index && *index >= kScheme22 && *index <= kSchemeGeneral)
-        return index;
-    return std::nullopt;
+std::string LastIndex(std::size_t count) {
+    return std::to_string(count - 1);
 }
 
 bool IsBlank(char c) {
@@ -77,7 +55,7 @@ std::optional<CMatrix> ParseSets(std::string_view text, int n, std::string& erro
             while (blank < piece.size() && !IsBlank(piece[blank]))
                 ++blank;
             const std::string_view member = piece.substr(0, blank);
-            const std::optional<int> p = ParseInt(member);
+            const std::optional<int> p = ParseWhole<int>(member);
             if (!p || *p < 1 || *p > n) {
                 error = "--sets: '" + std::string(member) + "' is not a participant from 1 to " +
                         std::to_string(n);
@@ -129,16 +107,16 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
         return result;
     }
     SchemeOptions options;
-    const std::optional<int> scheme = ParseScheme(*schemeText);
+    const std::optional<Scheme> scheme = SchemeFromText(*schemeText);
     if (!scheme) {
-        result.error = "unknown scheme '" + std::string(*schemeText) +
-                       "' (use 2-2, 2-n, n-n, k-n, general or 0 to 4)";
+        result.error = "unknown scheme '" + std::string(*schemeText) + "' (use " +
+                       SchemeTokens(", ") + " or 0 to " + LastIndex(kSchemeTerms.size()) + ")";
         return result;
     }
     options.scheme = *scheme;
 
     if (nText) {
-        const std::optional<int> n = ParseInt(*nText);
+        const std::optional<int> n = ParseWhole<int>(*nText);
         if (!n) {
             result.error = "-n: '" + std::string(*nText) + "' is not a whole number";
             return result;
@@ -158,7 +136,7 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
             result.error = "-k is only for the k-n scheme";
             return result;
         }
-        const std::optional<int> k = ParseInt(*kText);
+        const std::optional<int> k = ParseWhole<int>(*kText);
         if (!k) {
             result.error = "-k: '" + std::string(*kText) + "' is not a whole number";
             return result;
@@ -194,6 +172,20 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
 
 std::optional<BasisPair> BuildPair(const SchemeOptions& options, const Progress& progress) {
     return BuildBasisPair(options.scheme, options.n, options.k, &options.qualifiedSets, progress);
+}
+
+std::string SchemeOptionsHelp() {
+    return "  --scheme SCHEME  the access structure: " + SchemeTokens(" or ") +
+           "\n"
+           "                   (or its index 0 to " +
+           LastIndex(kSchemeTerms.size()) +
+           ")\n"
+           "  -n N             participants, " +
+           std::to_string(kMinParticipants) + " to " + std::to_string(kMaxParticipants) +
+           " (not for 2-2, which has 2)\n"
+           "  -k K             threshold of the k-n scheme, 2 to N\n"
+           "  --sets SETS      the minimal qualified sets of the general scheme, separated\n"
+           "                   by ';', members 1 to N separated by blanks, e.g. \"1 2;2 3\"\n";
 }
 
 bool AsksForHelp(std::span<const std::string_view> args) {

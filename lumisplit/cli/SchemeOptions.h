@@ -14,10 +14,10 @@
 namespace lumisplit::cli {
 
 struct SchemeOptions {
-    int scheme = kScheme22; // 0 .. 4
-    int n = 2;              // participants; always 2 for the (2,2) scheme
-    int k = 2;              // threshold: 2 for (2,2) and (2,n), n for (n,n), unused for general
-    CMatrix qualifiedSets;  // general only: one row per chosen set, in the given order, n columns
+    Scheme scheme = kScheme22;
+    int n = 2;             // participants; always 2 for the (2,2) scheme
+    int k = 2;             // threshold: 2 for (2,2) and (2,n), n for (n,n), unused for general
+    CMatrix qualifiedSets; // general only: one row per chosen set, in the given order, n columns
 };
 
 struct SchemeOptionsResult {
@@ -40,7 +40,7 @@ std::optional<BasisPair> BuildPair(const SchemeOptions& options,
                                    const Progress& progress = Progress());
 
 // The usage text of the scheme options, for a subcommand's --help.
-extern const char* const kSchemeOptionsHelp;
+std::string SchemeOptionsHelp();
 
 // True when --help or -h is among args: the subcommand then prints its help,
 // whatever else the command line holds.

@@ -2,7 +2,7 @@
 // Progress of long work on stderr, shown only when stderr is a terminal and
 // the work has run for about a second, so scripts and quick runs see nothing.
 
-#include "shares/Progress.h"
+#include "base/Progress.h"
 
 #include <chrono>
 #include <string>

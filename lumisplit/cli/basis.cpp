@@ -66,7 +66,7 @@ bool IsQualified(const SchemeOptions& options, std::uint32_t group) {
 
 int RunBasis(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
-        std::cout << kBasisUsage << kSchemeOptionsHelp << kBasisOptions;
+        std::cout << kBasisUsage << SchemeOptionsHelp() << kBasisOptions;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);

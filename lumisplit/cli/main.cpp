@@ -1,5 +1,5 @@
+#include "base/Report.h"
 #include "cli/Cli.h"
-#include "imaging/Report.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,11 +1,11 @@
+#include "base/Numbers.h"
 #include "cli/Cli.h"
 #include "cli/SchemeOptions.h"
 #include "cli/TerminalProgress.h"
 #include "random/RandomSource.h"
 #include "shares/Shares.h"
 
-#include <array>
-#include <charconv>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -27,18 +27,27 @@ constexpr const char* kSplitUsage =
     "\n"
     "Options:\n";
 
+// The --method lines, one entry per method of the vocabulary.
+std::string MethodHelp() {
+    std::string text = "  --method METHOD  how each secret pixel becomes subpixels (default " +
+                       std::string(TermOf(kRandomBasisColumn).token) + "):\n";
+    constexpr std::size_t kHelpColumn = 40;
+    for (const MethodTerm& term : kMethodTerms) {
+        std::string line =
+            "                     " + std::to_string(term.value) + " " + std::string(term.token);
+        line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+        std::string_view help = term.help;
+        for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+            text += line + std::string(help.substr(0, end)) + "\n";
+            line.assign(kHelpColumn, ' ');
+            help.remove_prefix(end + 1);
+        }
+        text += line + std::string(help) + "\n";
+    }
+    return text;
+}
+
 constexpr const char* kSplitOptions =
-    "  --method METHOD  how each secret pixel becomes subpixels (default random-column):\n"
-    "                     0 random-column    one random basis column per pixel; same size\n"
-    "                     1 sampling         one block per s x s pixels; same size, cut\n"
-    "                                        to whole blocks\n"
-    "                     2 square           an m x m block per pixel\n"
-    "                     3 smallest-filler  the smallest square holding m subpixels,\n"
-    "                                        the rest random\n"
-    "                     4 smallest         the smallest square holding whole copies\n"
-    "                                        of the m subpixels\n"
-    "                     5 extended-size    like 0, each share also showing a cover\n"
-    "                     6 extended-detail  like 4 on the extended matrix, with covers\n"
     "  --cover FILE     a cover picture (methods 5 and 6 only): give exactly N, in\n"
     "                   participant order, each at least as large as the secret\n"
     "  -o DIR           the folder for the shares (default: the current folder; created\n"
@@ -51,33 +60,9 @@ constexpr const char* kSplitOptions =
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
-constexpr std::array<std::string_view, 7> kMethodNames{
-    "random-column", "sampling",      "square",         "smallest-filler",
-    "smallest",      "extended-size", "extended-detail"};
-
-// The whole of text as a decimal number of type T.
-template <class T> std::optional<T> ParseNumber(std::string_view text) {
-    T value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> ParseMethod(std::string_view text) {
-    for (std::size_t i = 0; i < kMethodNames.size(); ++i)
-        if (text == kMethodNames[i])
-            return static_cast<int>(i);
-    const std::optional<int> index = ParseNumber<int>(text);
-    if (index && *index >= 0 && *index < static_cast<int>(kMethodNames.size()))
-        return index;
-    return std::nullopt;
-}
-
 struct SplitOptions {
     std::string secret;
-    int method = kRandomBasisColumn;
+    Method method = kRandomBasisColumn;
     std::vector<std::string> covers;
     std::string folder;
     std::optional<std::uint64_t> seed;
@@ -94,7 +79,7 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         if (takesValue && i + 1 == args.size())
             return std::string(arg) + " needs a value";
         if (arg == "--method") {
-            const auto method = ParseMethod(args[++i]);
+            const std::optional<Method> method = MethodFromText(args[++i]);
             if (!method)
                 return "unknown method '" + std::string(args[i]) +
                        "' (use 0 to 6 or a name from --help)";
@@ -114,7 +99,7 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         } else if (arg == "--seed") {
             if (options.seed)
                 return "--seed is given twice";
-            options.seed = ParseNumber<std::uint64_t>(args[++i]);
+            options.seed = ParseWhole<std::uint64_t>(args[++i]);
             if (!options.seed)
                 return "--seed: '" + std::string(args[i]) + "' is not a number from 0 to 2^64-1";
         } else if (arg.size() > 1 && arg.front() == '-') {
@@ -135,7 +120,7 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
 
 int RunSplit(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
-        std::cout << kSplitUsage << kSchemeOptionsHelp << kSplitOptions;
+        std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp() << kSplitOptions;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
@@ -144,8 +129,7 @@ int RunSplit(std::span<const std::string_view> args) {
     SplitOptions options;
     if (const std::string error = ParseSplitOptions(parsed.others, options); !error.empty())
         return UsageError("split: " + error);
-    const bool extended =
-        options.method == kExtendedPreserveSize || options.method == kExtendedPreserveDetail;
+    const bool extended = UsesCovers(options.method);
     if (!extended && !options.covers.empty())
         return UsageError("split: --cover is only for the methods extended-size and "
                           "extended-detail");

@@ -1,6 +1,6 @@
 #include "imaging/BmpImage.h"
 
-#include "imaging/Report.h"
+#include "base/Report.h"
 
 #include <algorithm>
 #include <atomic>

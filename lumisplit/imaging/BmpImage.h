@@ -16,6 +16,8 @@
 // else right after the table. Everything else is refused with a message before
 // any allocation.
 
+#include "base/Limits.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +37,8 @@ struct RgbQuad {
 
 class CBmpImage {
 public:
-    // Largest pixel buffer we read or create: 1 GiB (stride x height). Enough
-    // for a 90000 x 90000 1-bit picture, and it stops a forged header from
-    // asking for absurd amounts of memory.
-    static constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{1} << 30;
+    // Largest pixel buffer we read or create (stride x height).
+    static constexpr std::uint64_t kMaxPixelBytes = lumisplit::kMaxPixelBytes;
 
     CBmpImage();                          // named "test.bmp"
     explicit CBmpImage(std::string name); // the caller follows with Read()

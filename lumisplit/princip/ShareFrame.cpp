@@ -234,7 +234,7 @@ void CShareFrame::OnEncrypt() {
         return; // refused and reported by the core
 
     std::vector<CBmpImage> covers;
-    if (bar.m_nMethod == kExtendedPreserveSize || bar.m_nMethod == kExtendedPreserveDetail) {
+    if (UsesCovers(bar.m_nMethod)) {
         auto chosen = ChooseInnocentImages(pair->S0.GetRows());
         if (!chosen)
             return;

@@ -4,6 +4,7 @@
 // runs every command. All modal exchanges go through the CInteraction seam.
 
 #include "imaging/BmpImage.h"
+#include "shell/FrameCommands.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -20,7 +21,7 @@ namespace lumisplit {
 class CInteraction;
 class CSchemeBar;
 
-class CShareFrame : public QMainWindow {
+class CShareFrame : public QMainWindow, public CFrameCommands {
     Q_OBJECT
 public:
     static constexpr int kMaxImages = 25;
@@ -35,9 +36,9 @@ public:
     ~CShareFrame() override;
 
     // Commands (menu/toolbar handlers, also called directly by the front dialog).
-    void OnOpenSecretImage(); // Open SI; the file dialog changes the current folder
-    void OnEncrypt();
-    void OnCombineShares();
+    void OnOpenSecretImage() override; // Open SI; the file dialog changes the current folder
+    void OnEncrypt() override;
+    void OnCombineShares() override;
     void OnCloseImage();
     void OnCloseAll();
     void OnSaveCurrentAs();
@@ -45,9 +46,11 @@ public:
     void OnHelp();
     void OnAbout();
 
-    void SetThresholdScheme(int n, int k); // m_nParticipants = n, m_nThreshold = k, m_nScheme = 3
-    QString SecretPath() const { return m_strSecretPath; }
-    CInteraction& Interaction() const { return m_interaction; }
+    // m_nParticipants = n, m_nThreshold = k, m_nScheme = kSchemeKN
+    void SetThresholdScheme(int n, int k) override;
+    QString SecretPath() const override { return m_strSecretPath; }
+    CInteraction& Interaction() const override { return m_interaction; }
+    QWidget& Window() override { return *this; }
 
     // Adds a name to the image list (the last of 25 gives way); answers its index.
     int RegisterImageName(const QString& name, const QString& text);

@@ -1,7 +1,7 @@
 // The methods that lay a square block of subpixels per secret pixel (or, for
 // pixel sampling, per block of the secret) into every share.
 
-#include "imaging/Report.h"
+#include "base/Report.h"
 #include "random/RandomSource.h"
 #include "shares/PackedShares.h"
 #include "shares/ShareChecks.h"

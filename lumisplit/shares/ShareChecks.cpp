@@ -1,7 +1,7 @@
 #include "shares/ShareChecks.h"
 
+#include "base/Report.h"
 #include "basis/BasisPair.h"
-#include "imaging/Report.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "shares/Shares.h"
 
-#include "imaging/Report.h"
+#include "base/Report.h"
 
 namespace lumisplit {
 

@@ -7,13 +7,15 @@
 // different shapes, fewer than 2 or more than 9 participants, a secret without
 // pixels, a secret smaller than one block (pixel sampling), cover images
 // missing, without pixels or smaller than the secret (methods 5 and 6), and
-// shares over the size budget below. The expansion methods grow with the pixel
-// expansion squared, so the budget is what keeps a large scheme from
-// exhausting memory.
+// shares over the size budget of base/Limits.h. The expansion methods grow
+// with the pixel expansion squared, so the budget is what keeps a large scheme
+// from exhausting memory.
 
+#include "base/Limits.h"
+#include "base/Progress.h"
+#include "base/Vocabulary.h"
 #include "basis/Matrix.h"
 #include "imaging/BmpImage.h"
-#include "shares/Progress.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,24 +26,7 @@ namespace lumisplit {
 
 class RandomSource;
 
-enum Method : int {
-    kRandomBasisColumn = 0,           // "Random basis column"
-    kPixelSampling = 1,               // "Pixel sampling"
-    kSquareSubpixelExpansion = 2,     // "Square subpixel expansion"
-    kSmallestSquareWithFiller = 3,    // "Smallest square expansion w/ filler"
-    kSmallestSquareWithoutFiller = 4, // "Smallest square expansion w/o filler"
-    kExtendedPreserveSize = 5,        // "Extended VCS: preserve size..."
-    kExtendedPreserveDetail = 6,      // "Extended VCS: preserve detail..."
-};
-
 using ShareSet = std::vector<CBmpImage>;
-
-// Size budget of one share set: every share at most kMaxShareDimension pixels
-// wide and high and at most CBmpImage::kMaxPixelBytes of pixel data (which also
-// keeps it within a BMP file's 32-bit size fields), and all n shares together
-// at most kShareSetBudgetBytes of pixel data.
-inline constexpr std::uint64_t kMaxShareDimension = 0x7FFFFFFF;
-inline constexpr std::uint64_t kShareSetBudgetBytes = std::uint64_t{2} << 30;
 
 // "capa1.bmp" for participant index 0, ... "capa9.bmp" for 8.
 std::string ShareName(int index);

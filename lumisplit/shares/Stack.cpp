@@ -1,6 +1,6 @@
 #include "shares/Stack.h"
 
-#include "imaging/Report.h"
+#include "base/Report.h"
 
 #include <algorithm>
 #include <cstdint>

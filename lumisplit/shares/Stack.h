@@ -1,8 +1,8 @@
 #pragma once
 // Stacking printed shares: a pixel is black wherever any layer is black.
 
+#include "base/Progress.h"
 #include "imaging/BmpImage.h"
-#include "shares/Progress.h"
 
 #include <optional>
 #include <string>

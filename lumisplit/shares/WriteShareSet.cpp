@@ -1,7 +1,7 @@
 // Writing a share set all or nothing: a set mixing old and new shares would
 // stack to noise, so either every file is replaced or none is.
 
-#include "imaging/Report.h"
+#include "base/Report.h"
 #include "shares/Shares.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "shell/FrontDialog.h"
 
-#include "basis/BasisPair.h"
-#include "princip/ShareFrame.h"
+#include "base/Limits.h"
 #include "shell/DialogUnits.h"
+#include "shell/FrameCommands.h"
 #include "shell/Interaction.h"
 
 #include <QGroupBox>
@@ -120,7 +120,7 @@ QRect CFrontDialog::DialogUnits(int x, int y, int width, int height) const {
     return DialogUnitsRect(font(), x, y, width, height);
 }
 
-void CFrontDialog::DoModalWithFrame(CShareFrame* pFrame) {
+void CFrontDialog::DoModalWithFrame(CFrameCommands* pFrame) {
     m_pFrame = pFrame;
     // Modal for its own run, yet the main window reached by Avanzado still
     // takes input: with no parent, window modality blocks no other window.
@@ -158,9 +158,10 @@ void CFrontDialog::OnDesencriptar() {
 }
 
 void CFrontDialog::OnAvanzado() {
-    m_pFrame->show();
-    m_pFrame->raise();
-    m_pFrame->activateWindow();
+    QWidget& window = m_pFrame->Window();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void CFrontDialog::DrawImageFile(const QString& path) {

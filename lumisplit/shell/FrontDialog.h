@@ -11,7 +11,7 @@ class QLineEdit;
 
 namespace lumisplit {
 
-class CShareFrame;
+class CFrameCommands;
 
 class CFrontDialog : public QDialog {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     ~CFrontDialog() override;
 
     // Runs the dialog modally on the frame's commands until SALIR or Escape.
-    void DoModalWithFrame(CShareFrame* pFrame);
+    void DoModalWithFrame(CFrameCommands* pFrame);
 
     void OnAbrir();
     void OnEncriptar();
@@ -48,7 +48,7 @@ protected:
 private:
     QRect DialogUnits(int x, int y, int width, int height) const;
 
-    CShareFrame* m_pFrame = nullptr; // not owned
+    CFrameCommands* m_pFrame = nullptr; // not owned
     int m_nN = 2;
     int m_nK = 2;
     QLineEdit* m_editN = nullptr;

@@ -2,7 +2,7 @@
 // Shows the core's failure reports in a message box (through the seam) while
 // a command runs.
 
-#include "imaging/Report.h"
+#include "base/Report.h"
 
 class QWidget;
 

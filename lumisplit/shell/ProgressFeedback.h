@@ -2,7 +2,7 @@
 // Progress of long work: a modal progress dialog that appears only once the
 // work has run for about a second, so short commands never show it.
 
-#include "shares/Progress.h"
+#include "base/Progress.h"
 
 #include <QElapsedTimer>
 #include <QString>

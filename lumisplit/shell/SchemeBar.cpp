@@ -1,6 +1,6 @@
 #include "shell/SchemeBar.h"
 
-#include "basis/BasisPair.h"
+#include "base/Vocabulary.h"
 #include "shell/Interaction.h"
 #include "shell/MinQualSetDialog.h"
 #include "shell/ParamDialogs.h"
@@ -35,6 +35,14 @@ QComboBox* AddSelector(QToolBar& bar, int id, int width, int visibleItems,
     return selector;
 }
 
+// The selector's entries in value order, so an entry's index is its value.
+template <class Terms> QStringList Labels(const Terms& terms) {
+    QStringList labels;
+    for (const auto& term : terms)
+        labels << QString::fromUtf8(term.label.data(), static_cast<qsizetype>(term.label.size()));
+    return labels;
+}
+
 } // namespace
 
 CSchemeBar::CSchemeBar(CInteraction& interaction, QWidget* parent)
@@ -65,19 +73,8 @@ CSchemeBar::CSchemeBar(CInteraction& interaction, QWidget* parent)
     addSeparator();
 
     // An open list of 120 or 160 pixels shows about six or eight entries.
-    m_wndSchemeSelector =
-        AddSelector(*this, kSchemeSelectorId, 200, 6,
-                    {QStringLiteral("(2,2)-threshold VCS"), QStringLiteral("(2,n)-threshold VCS"),
-                     QStringLiteral("(n,n)-threshold VCS"), QStringLiteral("(k,n)-threshold VCS"),
-                     QStringLiteral("General Access Structure")});
-    m_wndMethodSelector =
-        AddSelector(*this, kMethodSelectorId, 270, 8,
-                    {QStringLiteral("Random basis column"), QStringLiteral("Pixel sampling"),
-                     QStringLiteral("Square subpixel expansion"),
-                     QStringLiteral("Smallest square expansion w/ filler"),
-                     QStringLiteral("Smallest square expansion w/o filler"),
-                     QStringLiteral("Extended VCS: preserve size..."),
-                     QStringLiteral("Extended VCS: preserve detail...")});
+    m_wndSchemeSelector = AddSelector(*this, kSchemeSelectorId, 200, 6, Labels(kSchemeTerms));
+    m_wndMethodSelector = AddSelector(*this, kMethodSelectorId, 270, 8, Labels(kMethodTerms));
     m_wndImageSelector = AddSelector(*this, kImageSelectorId, 240, 8, {});
 
     connect(m_wndSchemeSelector, &QComboBox::activated, this, &CSchemeBar::OnSchemeSelChange);
@@ -99,14 +96,14 @@ void CSchemeBar::Revert() {
 }
 
 void CSchemeBar::OnSchemeSelChange() {
-    const int scheme = m_wndSchemeSelector->currentIndex();
+    const auto scheme = static_cast<Scheme>(m_wndSchemeSelector->currentIndex());
     if (AskParameters(scheme))
         m_nScheme = scheme;
     else
         Revert();
 }
 
-bool CSchemeBar::AskParameters(int scheme) {
+bool CSchemeBar::AskParameters(Scheme scheme) {
     QWidget* owner = window();
     switch (scheme) {
     case kScheme22:
@@ -154,7 +151,7 @@ bool CSchemeBar::AskParameters(int scheme) {
 }
 
 void CSchemeBar::OnMethodSelChange() {
-    m_nMethod = m_wndMethodSelector->currentIndex();
+    m_nMethod = static_cast<Method>(m_wndMethodSelector->currentIndex());
 }
 
 } // namespace lumisplit

@@ -3,6 +3,7 @@
 // selectors (access structure, share-construction method, image); it holds the
 // selection state that the next Encrypt command uses.
 
+#include "base/Vocabulary.h"
 #include "basis/Matrix.h"
 
 #include <QToolBar>
@@ -40,8 +41,8 @@ public:
     void OnMethodSelChange();
 
     // The selection state.
-    int m_nScheme = 0;
-    int m_nMethod = 0;
+    Scheme m_nScheme = kScheme22;
+    Method m_nMethod = kRandomBasisColumn;
     int m_nParticipants = 2;
     int m_nThreshold = 2;
     std::optional<CMatrix> m_pQualifiedSets; // unset until a general structure is confirmed
@@ -51,7 +52,7 @@ signals:
 
 private:
     // Runs the structure's dialogs and keeps what they answer; false when one is cancelled.
-    bool AskParameters(int scheme);
+    bool AskParameters(Scheme scheme);
     void Revert();
 
     CInteraction& m_interaction;

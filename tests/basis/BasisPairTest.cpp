@@ -2,7 +2,7 @@
 
 #include "KNSizes.h"
 #include "MatrixText.h"
-#include "basis/Budget.h"
+#include "base/Limits.h"
 #include "basis/Elementary.h"
 #include "basis/Threshold.h"
 #include "basis/Verify.h"

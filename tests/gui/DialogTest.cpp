@@ -104,7 +104,7 @@ void DialogTest::schemeSelection() {
     QFETCH(int, k);
     GuiWorkspace ws;
     CSchemeBar& bar = ws.frame.SchemeBar();
-    bar.m_nScheme = 3;
+    bar.m_nScheme = kSchemeKN;
     bar.m_nParticipants = 7;
     bar.m_nThreshold = 5;
     bar.SchemeSelector().setCurrentIndex(3);

@@ -94,10 +94,10 @@ void EncryptTest::eachScheme() {
     GuiWorkspace ws;
     OpenSecret(ws);
     CSchemeBar& bar = ws.frame.SchemeBar();
-    bar.m_nScheme = scheme;
+    bar.m_nScheme = static_cast<Scheme>(scheme);
     bar.m_nParticipants = n;
     bar.m_nThreshold = k;
-    bar.m_nMethod = method;
+    bar.m_nMethod = static_cast<Method>(method);
     if (!sets.empty()) {
         CMatrix table(0, n);
         for (const auto& row : sets)
@@ -138,7 +138,7 @@ void EncryptTest::extendedMethodChoosesInnocentImages() {
     const QString second =
         WriteBitmap(ws.Path("covers/two.bmp"), 8, 6, [](int, int c) { return c < 4; });
     ws.ui.fileAnswers = {first, second};
-    ws.frame.SchemeBar().m_nMethod = method;
+    ws.frame.SchemeBar().m_nMethod = static_cast<Method>(method);
     ws.frame.OnEncrypt();
 
     QCOMPARE(ws.ui.fileDialogs.size(), std::size_t{3}); // the secret, then one per participant

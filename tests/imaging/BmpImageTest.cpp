@@ -3,7 +3,7 @@
 
 #include "imaging/BmpImage.h"
 
-#include "BmpFixture.h"
+#include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

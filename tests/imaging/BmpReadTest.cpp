@@ -1,8 +1,8 @@
 // Reading BMP files: layouts we accept, and headers we refuse before
 // allocating anything, each with its own message.
 
-#include "BmpFixture.h"
 #include "imaging/BmpImage.h"
+#include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
 #include <functional>

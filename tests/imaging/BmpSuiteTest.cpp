@@ -1,8 +1,8 @@
 // Every file of the public BMP suite is either read or refused with a message;
 // read ones are checked against pictures known to hold the same pixels.
 
-#include "BmpFixture.h"
 #include "imaging/BmpImage.h"
+#include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Writing BMP files: a consistent file whatever header the image came from,
 // exact round trips, and no half-written file in place of a good one.
 
-#include "BmpFixture.h"
 #include "imaging/BmpImage.h"
+#include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "ShareTestSupport.h"
 
-#include "imaging/BmpFixture.h"
+#include "support/BmpFixture.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the tests.
 
-#include "imaging/Report.h"
+#include "base/Report.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "imaging/Report.h"
+#include "base/Report.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "KNSizes.h"
-#include "MatrixText.h"
 #include "basis/BasisPair.h"
+#include "basis/KNSizes.h"
+#include "basis/MatrixText.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>

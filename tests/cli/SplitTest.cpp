@@ -1,7 +1,7 @@
 // lumisplit-cli split from the outside: files written, names printed, seeds,
 // and the command-line and input errors with their exit codes.
 
-#include "ShareTestSupport.h"
+#include "shares/ShareTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>

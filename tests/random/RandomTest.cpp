@@ -2,8 +2,8 @@
 // secret through the shares), bits fair, seeds reproducible, the system source
 // unpredictable.
 
-#include "ShareTestSupport.h"
 #include "random/RandomSource.h"
+#include "shares/ShareTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "shares/Stack.h"
 
-#include "BmpFixture.h"
 #include "imaging/BmpImage.h"
+#include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,33 @@
+#pragma once
+// How much work this tool agrees to take on. Every limit is checked before the
+// memory it guards is allocated.
+
+#include <cstdint>
+
+namespace lumisplit {
+
+// The participants a scheme may have (one digit names each share file).
+inline constexpr int kMinParticipants = 2;
+inline constexpr int kMaxParticipants = 9;
+
+// A basis pair: both matrices together at most 2 GiB at a byte per entry.
+inline constexpr std::uint64_t kBasisPairBudgetBytes = std::uint64_t{2} << 30;
+
+// The most subpixels (columns) per share that an n-row pair may have.
+constexpr std::uint64_t SubpixelLimit(int n) {
+    return kBasisPairBudgetBytes / (2 * static_cast<std::uint64_t>(n < 1 ? 1 : n));
+}
+
+// One picture's pixel buffer (stride x height): 1 GiB, enough for a 90000 x
+// 90000 1-bit picture, and it stops a forged header from asking for absurd
+// amounts of memory.
+inline constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{1} << 30;
+
+// One share set: every share at most kMaxShareDimension pixels wide and high
+// and at most kMaxPixelBytes of pixel data (which also keeps it within a BMP
+// file's 32-bit size fields), and all n shares together at most
+// kShareSetBudgetBytes of pixel data.
+inline constexpr std::uint64_t kMaxShareDimension = 0x7FFFFFFF;
+inline constexpr std::uint64_t kShareSetBudgetBytes = std::uint64_t{2} << 30;
+
+} // namespace lumisplit

@@ -1,1 +1,0 @@
-target_sources(lumisplit_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RandomSource.cpp)
