@@ -18,7 +18,7 @@ using namespace lumisplit;
 
 class SilentSink final : public ReportSink {
 public:
-    void Report(std::string_view) override {}
+    void Report(Failure, std::string_view) override {}
 };
 
 // Arguments: k, n. Refused parameters measure the refusal.

@@ -10,9 +10,13 @@ namespace {
 std::atomic<ReportSink*> g_pSink{nullptr};
 } // namespace
 
-void Report(std::string_view message) {
+void Report(Failure code, std::span<const std::string_view> particulars) {
     if (ReportSink* sink = g_pSink.load())
-        sink->Report(message);
+        sink->Report(code, FailureText(code, particulars));
+}
+
+void Report(std::string_view message) {
+    Report(Failure::kUnclassified, {message});
 }
 
 ScopedReportSink::ScopedReportSink(ReportSink& sink) : m_pPrevious(g_pSink.exchange(&sink)) {}

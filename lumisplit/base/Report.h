@@ -3,6 +3,10 @@
 // prints anything itself: whoever drives it (GUI, CLI, tests) installs a sink.
 // Every failing operation also returns a result, so callers can stop.
 
+#include "base/Failure.h"
+
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,10 +15,16 @@ namespace lumisplit {
 class ReportSink {
 public:
     virtual ~ReportSink() = default;
-    virtual void Report(std::string_view message) = 0;
+    // message is FailureText(code, ...) of the failure.
+    virtual void Report(Failure code, std::string_view message) = 0;
 };
 
-// Sends a message to the installed sink; without one the message is dropped.
+// Sends the failure and its text to the installed sink; without one it is dropped.
+void Report(Failure code, std::span<const std::string_view> particulars);
+inline void Report(Failure code, std::initializer_list<std::string_view> particulars = {}) {
+    Report(code, std::span<const std::string_view>(particulars.begin(), particulars.size()));
+}
+// A text that has no code of its own yet (Failure::kUnclassified).
 void Report(std::string_view message);
 
 // Installs a sink for the lifetime of this object and restores the previous one.

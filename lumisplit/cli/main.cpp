@@ -25,7 +25,7 @@ constexpr const char* kUsage =
 // Core failures go to stderr, each on its own line.
 class StderrSink final : public lumisplit::ReportSink {
 public:
-    void Report(std::string_view message) override {
+    void Report(lumisplit::Failure, std::string_view message) override {
         std::cerr << "lumisplit-cli: " << message << '\n';
     }
 };

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace lumisplit {
 
@@ -184,7 +185,7 @@ CBmpImage::CBmpImage(std::string name, int height, int width) : m_strFileName(st
         negative ? 0 : StrideFor(width, 1) * static_cast<std::uint64_t>(height);
     if (negative || !(m_pPixels = Allocate(length, true))) {
         // Width and height 0, so callers that loop over them do nothing.
-        Report("ERROR: Can't allocate memory for image!");
+        Report(Failure::kImageNoMemory);
         return;
     }
     m_nPixelBytes = static_cast<std::size_t>(length);
@@ -209,7 +210,7 @@ bool CBmpImage::Read() {
     Fd fd(::open(m_strFileName.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        Report("ERROR: Cannot open " + m_strFileName);
+        Report(Failure::kBmpCannotOpen, {m_strFileName});
         return false;
     }
     FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size));
@@ -222,23 +223,23 @@ bool CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes) {
 }
 
 bool CBmpImage::ReadFrom(detail::ByteSource& source) {
-    auto fail = [this](const std::string& message) {
-        Report(message);
+    // Every refusal names the file first.
+    auto fail = [this](Failure code, std::initializer_list<std::string_view> more = {}) {
+        std::vector<std::string_view> particulars{m_strFileName};
+        particulars.insert(particulars.end(), more);
+        Report(code, particulars);
         ResetToDefault();
         return false;
-    };
-    auto refuse = [&](const std::string& reason) {
-        return fail("ERROR: Cannot read " + m_strFileName + ": " + reason);
     };
 
     const std::uint64_t size = source.Size();
     std::uint8_t head[kHeaderBytes] = {};
     if (!source.ReadAt(0, head, std::min(size, kHeaderBytes)))
-        return refuse("the file cannot be read");
+        return fail(Failure::kBmpCannotRead);
     if (size < 2 || Get16(head) != kSignature)
-        return refuse("not a BMP file (it does not start with \"BM\")");
+        return fail(Failure::kBmpNotBmp);
     if (size < kHeaderBytes)
-        return refuse("the file is shorter than its headers");
+        return fail(Failure::kBmpShortHeaders);
 
     const std::uint32_t infoSize = Get32(head + 14);
     const auto width = static_cast<std::int32_t>(Get32(head + 18));
@@ -249,22 +250,18 @@ bool CBmpImage::ReadFrom(detail::ByteSource& source) {
     const std::uint32_t offBits = Get32(head + 10);
 
     if (infoSize < kInfoHeaderBytes)
-        return refuse("its info header of " + std::to_string(infoSize) +
-                      " bytes is not supported (40 or more expected)");
+        return fail(Failure::kBmpInfoHeaderSize, {std::to_string(infoSize)});
     if (kFileHeaderBytes + infoSize > size)
-        return refuse("the file is shorter than its headers");
+        return fail(Failure::kBmpShortHeaders);
     if (!SupportedDepth(bits))
-        return refuse(std::to_string(bits) +
-                      " bits per pixel is not supported (1, 2, 4, 8 or 24 expected)");
+        return fail(Failure::kBmpDepth, {std::to_string(bits)});
     if (compression != 0)
-        return refuse("compressed pixel data (compression " + std::to_string(compression) +
-                      ") is not supported");
+        return fail(Failure::kBmpCompressed, {std::to_string(compression)});
     const std::uint64_t paletteLength = PaletteLength(clrUsed, bits);
     if (paletteLength > m_palette.size())
-        return refuse("its colour table of " + std::to_string(paletteLength) +
-                      " entries is too large (256 at most)");
+        return fail(Failure::kBmpPaletteTooLarge, {std::to_string(paletteLength)});
     if (width < 0)
-        return refuse("its width " + std::to_string(width) + " is negative");
+        return fail(Failure::kBmpNegativeWidth, {std::to_string(width)});
     // A negative height means rows stored top down; we keep them bottom up.
     const bool topDown = height < 0;
     std::uint64_t rows = topDown ? -static_cast<std::int64_t>(height) : height;
@@ -276,27 +273,25 @@ bool CBmpImage::ReadFrom(detail::ByteSource& source) {
     // Cannot wrap: a stride stays under 2^33 (width < 2^31, 24 bits), rows <= 2^31.
     const std::uint64_t dataLength = stride * rows;
     if (dataLength > kMaxPixelBytes)
-        return refuse("its " + std::to_string(width) + " x " + std::to_string(rows) +
-                      " pixels need more than 1 GiB of memory");
+        return fail(Failure::kBmpTooLarge, {std::to_string(width), std::to_string(rows)});
 
     const std::uint64_t paletteAt = kFileHeaderBytes + infoSize;
     const std::uint64_t paletteEnd = paletteAt + 4 * paletteLength;
     std::uint8_t palette[4 * 256];
     if (paletteEnd > size || !source.ReadAt(paletteAt, palette, 4 * paletteLength))
-        return fail("ERROR: Can't read bitmap's color palette!");
+        return fail(Failure::kBmpPaletteCutShort);
     // An offset inside the headers or the table is wrong; one after it leaves a gap.
     if (offBits > size)
-        return refuse("its pixel data offset " + std::to_string(offBits) +
-                      " lies beyond the end of the file");
+        return fail(Failure::kBmpOffsetBeyondEnd, {std::to_string(offBits)});
     const std::uint64_t dataAt = std::max<std::uint64_t>(offBits, paletteEnd);
     if (dataLength > size - std::min(size, dataAt))
-        return fail("ERROR: Can't read in image!");
+        return fail(Failure::kBmpPixelsCutShort);
 
     auto pixels = Allocate(dataLength, false);
     if (!pixels)
-        return fail("ERROR: Can't allocate memory for image!");
+        return fail(Failure::kImageNoMemory);
     if (!source.ReadAt(dataAt, pixels.get(), static_cast<std::size_t>(dataLength)))
-        return fail("ERROR: Can't read in image!");
+        return fail(Failure::kBmpPixelsCutShort);
     if (topDown && rows > 1) {
         for (std::uint64_t low = 0, high = rows - 1; low < high; ++low, --high)
             std::swap_ranges(pixels.get() + low * stride, pixels.get() + (low + 1) * stride,
@@ -329,21 +324,20 @@ bool CBmpImage::ReadFrom(detail::ByteSource& source) {
 }
 
 bool CBmpImage::Write() {
-    auto refuse = [this](const std::string& reason) {
-        Report("ERROR: Can't write " + m_strFileName + ": " + reason);
+    auto refuse = [this](Failure code, std::string_view particular = {}) {
+        Report(code, {m_strFileName, particular});
         return false;
     };
     if (!SupportedDepth(biBitCount))
-        return refuse(std::to_string(biBitCount) + " bits per pixel is not supported");
+        return refuse(Failure::kBmpWriteDepth, std::to_string(biBitCount));
     const std::uint64_t paletteLength = PaletteLength(biClrUsed, biBitCount);
     if (paletteLength > m_palette.size())
-        return refuse("its colour table of " + std::to_string(paletteLength) +
-                      " entries is too large (256 at most)");
+        return refuse(Failure::kBmpWritePaletteTooLarge, std::to_string(paletteLength));
     const std::uint64_t stride = StrideFor(biWidth, biBitCount);
     if (!HasPixels() && stride != 0 && biHeight != 0)
-        return refuse("the image has no pixels");
+        return refuse(Failure::kBmpWriteNoPixels);
     if (HasPixels() && biHeight != 0 && stride > m_nPixelBytes / biHeight)
-        return refuse("its pixels do not match its width and height");
+        return refuse(Failure::kBmpWritePixelsMismatch);
     const std::uint64_t dataLength = HasPixels() ? stride * biHeight : 0;
 
     // The header always describes exactly what follows it.
@@ -384,24 +378,24 @@ bool CBmpImage::Write() {
     const std::string temporary = TemporaryNameFor(m_strFileName);
     Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
-        Report("ERROR: Can't open " + m_strFileName);
+        Report(Failure::kBmpWriteCannotOpen, {m_strFileName});
         return false;
     }
     // Nothing half-written is left behind: the temporary goes on any failure.
-    auto abandon = [&](const std::string& message) {
-        Report(message);
+    auto abandon = [&](Failure code) {
+        Report(code, {m_strFileName});
         fd.Close();
         ::unlink(temporary.c_str());
         return false;
     };
     if (!WriteAll(fd.get(), header, sizeof header))
-        return abandon("ERROR: Can't write image!");
+        return abandon(Failure::kBmpWriteFailed);
     if (!WriteAll(fd.get(), palette, static_cast<std::size_t>(4 * paletteLength)))
-        return abandon("ERROR: Can't write bitmap's color palette!");
+        return abandon(Failure::kBmpWritePaletteFailed);
     if (!WriteAll(fd.get(), m_pPixels.get(), static_cast<std::size_t>(dataLength)) || !fd.Close())
-        return abandon("ERROR: Can't write image!");
+        return abandon(Failure::kBmpWriteFailed);
     if (::rename(temporary.c_str(), m_strFileName.c_str()) != 0)
-        return abandon("ERROR: Can't open " + m_strFileName);
+        return abandon(Failure::kBmpWriteCannotOpen);
     return true;
 }
 

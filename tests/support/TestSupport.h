@@ -9,11 +9,15 @@
 
 namespace lumisplit::test {
 
-// Records every message the core reports while it is alive.
+// Records every failure the core reports while it is alive.
 class RecordingSink final : public ReportSink {
 public:
     RecordingSink() : m_scope(*this) {}
-    void Report(std::string_view message) override { messages.emplace_back(message); }
+    void Report(Failure code, std::string_view message) override {
+        codes.push_back(code);
+        messages.emplace_back(message);
+    }
+    std::vector<Failure> codes;
     std::vector<std::string> messages;
 
 private:
