@@ -9,8 +9,6 @@
 
 namespace lumisplit {
 
-class RandomSource;
-
 class CMatrix {
 public:
     CMatrix() = default;
@@ -28,11 +26,7 @@ public:
         m_data[Index(row, col)] = static_cast<std::uint8_t>(value);
     }
 
-    void DeleteCol(int index);                    // out of range: no change
     void InsertRow(int index, const int* values); // index 0 .. rows; else no change
-    void InsertCol(int index, const int* values); // index 0 .. cols; else no change
-    // A uniformly random order of the columns (Fisher-Yates).
-    void PermuteCols(RandomSource& random);
     // Keeps the columns whose flag is set, in their order, and drops the rest
     // in one pass (deleting many columns one by one would be quadratic).
     // keep has one flag per column.

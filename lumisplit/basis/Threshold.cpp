@@ -9,36 +9,6 @@
 
 namespace lumisplit {
 
-void DecodePermutation(std::span<int> values, int a) {
-    const std::size_t count = values.size();
-    if (count == 0)
-        return;
-    std::vector<int> p(count, 0);
-    for (std::size_t i = 1; i < count; ++i) {
-        const int radix = static_cast<int>(i) + 1;
-        const int d = a % radix;
-        a = (a - d) / radix;
-        for (std::size_t j = 0; j < i; ++j)
-            if (p[j] >= d)
-                ++p[j];
-        p[i] = d;
-    }
-    const std::vector<int> old(values.begin(), values.end());
-    for (std::size_t i = 0; i < count; ++i)
-        values[i] = old[static_cast<std::size_t>(p[i])];
-}
-
-bool HasCol(std::span<const int> values, const CMatrix& D) {
-    for (int c = 0; c < D.GetCols(); ++c) {
-        bool equal = true;
-        for (int r = 0; r < D.GetRows() && equal; ++r)
-            equal = D.GetAt(r, c) == values[static_cast<std::size_t>(r)];
-        if (equal)
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 // C(a, b) by the multiplicative formula; every partial product is itself a

@@ -8,17 +8,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 namespace lumisplit {
-
-// Reorders values (N of them) by the permutation that index a stands for in the
-// factorial number system: a = 0 reverses them, a = N! - 1 leaves them as they
-// are. N <= 12 and 0 <= a < N!.
-void DecodePermutation(std::span<int> values, int a);
-
-// True when some column of D equals values in every row.
-bool HasCol(std::span<const int> values, const CMatrix& D);
 
 // Columns of D: N! / (q!)^k for q = N / k; nullopt when the count does not
 // fit in 64 bits (or N is not a positive multiple of k).

@@ -49,9 +49,9 @@ std::vector<Pattern> ColumnPatterns(const CMatrix& matrix);
 // Writes the patterns back as the matrix's columns (same shape).
 void StoreColumnPatterns(const std::vector<Pattern>& patterns, CMatrix& matrix);
 
-// The column permutation of CMatrix::PermuteCols, on patterns: Fisher-Yates
-// with Below(i + 1) for i = count - 1 down to 1, so it makes the same draws and
-// the same order.
+// A uniformly random order of the columns (a biased order would leak the
+// secret in the block methods): Fisher-Yates with Below(i + 1) for
+// i = count - 1 down to 1.
 template <class Random> void ShuffleColumns(Pattern* columns, std::size_t count, Random& random) {
     for (std::size_t i = count; i-- > 1;) {
         const std::size_t j = random.Below(static_cast<std::uint32_t>(i + 1));

@@ -56,14 +56,6 @@ std::string Describe(std::size_t index, const CBmpImage* layer) {
 
 } // namespace
 
-int StackedPixel(const std::vector<const CBmpImage*>& layers, int row, int column) {
-    int black = 0;
-    for (const CBmpImage* layer : layers)
-        if (layer && layer->GetPixelBW(row, column) == 'b')
-            black = 1;
-    return black;
-}
-
 std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
                                      const std::string& name, const Progress& progress) {
     if (layers.empty()) {

@@ -10,9 +10,6 @@
 
 namespace lumisplit {
 
-// 1 (black) when any of the layers is black at (row, column), else 0.
-int StackedPixel(const std::vector<const CBmpImage*>& layers, int row, int column);
-
 // The 1-bit result image, the size of the first layer, named `name`; larger
 // layers are cut to that size. Refuses (Report() and empty) when there is no
 // layer, or a layer has no pixels ("ERROR: Layer 2 (name) cannot be read.") or

@@ -1,5 +1,6 @@
 #include "Literal.h"
 
+#include "ColumnEdits.h"
 #include "basis/Elementary.h"
 #include "basis/Threshold.h"
 
@@ -8,6 +9,36 @@
 #include <vector>
 
 namespace lumisplit::literal {
+
+void DecodePermutation(std::span<int> values, int a) {
+    const std::size_t count = values.size();
+    if (count == 0)
+        return;
+    std::vector<int> p(count, 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        const int radix = static_cast<int>(i) + 1;
+        const int d = a % radix;
+        a = (a - d) / radix;
+        for (std::size_t j = 0; j < i; ++j)
+            if (p[j] >= d)
+                ++p[j];
+        p[i] = d;
+    }
+    const std::vector<int> old(values.begin(), values.end());
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = old[static_cast<std::size_t>(p[i])];
+}
+
+bool HasCol(std::span<const int> values, const CMatrix& D) {
+    for (int c = 0; c < D.GetCols(); ++c) {
+        bool equal = true;
+        for (int r = 0; r < D.GetRows() && equal; ++r)
+            equal = D.GetAt(r, c) == values[static_cast<std::size_t>(r)];
+        if (equal)
+            return true;
+    }
+    return false;
+}
 
 void RemoveCommonCols(CMatrix& A, CMatrix& B) {
     int i = 0;
@@ -21,8 +52,8 @@ void RemoveCommonCols(CMatrix& A, CMatrix& B) {
                 found = j;
         }
         if (found >= 0) {
-            A.DeleteCol(found);
-            B.DeleteCol(i);
+            test::DeleteCol(A, found);
+            test::DeleteCol(B, i);
         } else {
             ++i;
         }
@@ -50,7 +81,7 @@ CMatrix DistributionMatrix(int N, int k) {
         std::vector<int> v = base;
         DecodePermutation(v, a);
         if (!HasCol(v, D))
-            D.InsertCol(D.GetCols(), v.data());
+            test::InsertCol(D, D.GetCols(), v.data());
     }
     return D;
 }

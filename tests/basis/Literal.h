@@ -5,7 +5,17 @@
 
 #include "basis/Matrix.h"
 
+#include <span>
+
 namespace lumisplit::literal {
+
+// Reorders values (N of them) by the permutation that index a stands for in the
+// factorial number system: a = 0 reverses them, a = N! - 1 leaves them as they
+// are. N <= 12 and 0 <= a < N!.
+void DecodePermutation(std::span<int> values, int a);
+
+// True when some column of D equals values in every row.
+bool HasCol(std::span<const int> values, const CMatrix& D);
 
 // For i over B's columns: pair with the first equal column of A, delete both
 // and look at the same i again; else i + 1.

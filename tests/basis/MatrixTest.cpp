@@ -1,5 +1,6 @@
 #include "basis/Matrix.h"
 
+#include "ColumnEdits.h"
 #include "MatrixText.h"
 #include "random/RandomSource.h"
 
@@ -11,7 +12,10 @@
 namespace lumisplit {
 namespace {
 
+using test::DeleteCol;
 using test::FromRows;
+using test::InsertCol;
+using test::PermuteCols;
 using test::ToRows;
 
 TEST(MatrixTest, NegativeCountsAreTakenAsZero) {
@@ -46,14 +50,15 @@ const int kRow[] = {7, 8, 9};
 INSTANTIATE_TEST_SUITE_P(
     Edits, MatrixEditTest,
     testing::Values(
-        EditCase{"DeleteColBelowRange", [](CMatrix& m) { m.DeleteCol(-1); }, {"123", "456"}},
-        EditCase{"DeleteColAtCount", [](CMatrix& m) { m.DeleteCol(3); }, {"123", "456"}},
-        EditCase{"DeleteColMiddle", [](CMatrix& m) { m.DeleteCol(1); }, {"13", "46"}},
-        EditCase{"InsertColPastCount", [](CMatrix& m) { m.InsertCol(4, kColumn); }, {"123", "456"}},
+        EditCase{"DeleteColBelowRange", [](CMatrix& m) { DeleteCol(m, -1); }, {"123", "456"}},
+        EditCase{"DeleteColAtCount", [](CMatrix& m) { DeleteCol(m, 3); }, {"123", "456"}},
+        EditCase{"DeleteColMiddle", [](CMatrix& m) { DeleteCol(m, 1); }, {"13", "46"}},
+        EditCase{
+            "InsertColPastCount", [](CMatrix& m) { InsertCol(m, 4, kColumn); }, {"123", "456"}},
         EditCase{"InsertColAtCountAppends",
-                 [](CMatrix& m) { m.InsertCol(3, kColumn); },
+                 [](CMatrix& m) { InsertCol(m, 3, kColumn); },
                  {"1237", "4568"}},
-        EditCase{"InsertColFirst", [](CMatrix& m) { m.InsertCol(0, kColumn); }, {"7123", "8456"}},
+        EditCase{"InsertColFirst", [](CMatrix& m) { InsertCol(m, 0, kColumn); }, {"7123", "8456"}},
         EditCase{"InsertRowBelowRange", [](CMatrix& m) { m.InsertRow(-1, kRow); }, {"123", "456"}},
         EditCase{"InsertRowPastCount", [](CMatrix& m) { m.InsertRow(3, kRow); }, {"123", "456"}},
         EditCase{
@@ -79,7 +84,7 @@ TEST(MatrixTest, InsertRowIntoAMatrixWithoutRows) {
 TEST(MatrixTest, KeepColsLeavesAMatrixThatStillEdits) {
     CMatrix m = FromRows({"1234", "5678"});
     m.KeepCols({true, false, true, true});
-    m.InsertCol(1, kColumn);
+    InsertCol(m, 1, kColumn);
     EXPECT_EQ(ToRows(m), (std::vector<std::string>{"1734", "5878"}));
 }
 
@@ -88,7 +93,7 @@ TEST(PermuteColsTest, LeavesMatricesOfAtMostOneColumnAsTheyAre) {
          {std::vector<std::string>{"", ""}, std::vector<std::string>{"1", "0", "1"}}) {
         CMatrix m = FromRows(rows);
         SeededRandom random(1);
-        m.PermuteCols(random);
+        PermuteCols(m, random);
         EXPECT_EQ(ToRows(m), rows);
     }
 }
@@ -96,7 +101,7 @@ TEST(PermuteColsTest, LeavesMatricesOfAtMostOneColumnAsTheyAre) {
 TEST(PermuteColsTest, MovesWholeColumns) {
     CMatrix m = FromRows({"0123456789", "0123456789", "9876543210"});
     SeededRandom random(7);
-    m.PermuteCols(random);
+    PermuteCols(m, random);
     std::vector<std::string> rows = ToRows(m);
     EXPECT_NE(rows[0], "0123456789");
     EXPECT_EQ(rows[1], rows[0]);
@@ -116,7 +121,7 @@ TEST(PermuteColsTest, EveryOrderOfThreeColumnsIsEquallyLikely) {
     std::map<std::string, int> seen;
     for (int t = 0; t < kTrials; ++t) {
         CMatrix m = FromRows({"012"});
-        m.PermuteCols(random);
+        PermuteCols(m, random);
         ++seen[ToRows(m)[0]];
     }
     ASSERT_EQ(seen.size(), 6u);

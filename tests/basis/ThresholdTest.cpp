@@ -11,6 +11,8 @@
 namespace lumisplit {
 namespace {
 
+using literal::DecodePermutation;
+using literal::HasCol;
 using test::FromRows;
 using test::ToRows;
 using Rows = std::vector<std::string>;

@@ -1,5 +1,6 @@
 #include "ShareTestSupport.h"
 
+#include "basis/ColumnEdits.h"
 #include "support/BmpFixture.h"
 
 #include <algorithm>
@@ -196,7 +197,7 @@ ShareSet LiteralShares(int method, const CBmpImage& secret, CMatrix& S0, CMatrix
         for (int y = 0; y + s <= H; y += s)
             for (int x = 0; x + s <= W; x += s) {
                 CMatrix& M = secret.GetPixelBW(y, x) == 'w' ? S0 : S1;
-                M.PermuteCols(random);
+                PermuteCols(M, random);
                 for (int p = 0; p < n; ++p)
                     for (int q = 0; q < s * s; ++q)
                         shares[p].SetPixelBW(y + q / s, x + q % s, M.GetAt(p, q % m) == 1);
@@ -208,7 +209,7 @@ ShareSet LiteralShares(int method, const CBmpImage& secret, CMatrix& S0, CMatrix
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 CMatrix& M = secret.GetPixelBW(y, x) == 'w' ? S0 : S1;
-                M.PermuteCols(random);
+                PermuteCols(M, random);
                 for (int a = 0; a < m; ++a)
                     for (int p = 0; p < n; ++p)
                         for (int b = 0; b < m; ++b)
@@ -222,7 +223,7 @@ ShareSet LiteralShares(int method, const CBmpImage& secret, CMatrix& S0, CMatrix
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 CMatrix& M = secret.GetPixelBW(y, x) == 'w' ? S0 : S1;
-                M.PermuteCols(random);
+                PermuteCols(M, random);
                 for (int p = 0; p < n; ++p) {
                     for (int q = 0; q < m; ++q)
                         shares[p].SetPixelBW(s * y + q / s, s * x + q % s, M.GetAt(p, q) == 1);
@@ -238,7 +239,7 @@ ShareSet LiteralShares(int method, const CBmpImage& secret, CMatrix& S0, CMatrix
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 CMatrix& M = secret.GetPixelBW(y, x) == 'w' ? S0 : S1;
-                M.PermuteCols(random);
+                PermuteCols(M, random);
                 for (int p = 0; p < n; ++p)
                     for (int q = 0; q < s * s; ++q)
                         shares[p].SetPixelBW(s * y + q / s, s * x + q % s, M.GetAt(p, q % m) == 1);
@@ -265,7 +266,7 @@ ShareSet LiteralShares(int method, const CBmpImage& secret, CMatrix& S0, CMatrix
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 FillExtended(secret, S0, S1, covers, y, x, B, E);
-                E.PermuteCols(random);
+                PermuteCols(E, random);
                 for (int p = 0; p < n; ++p)
                     for (int q = 0; q < s * s; ++q)
                         shares[p].SetPixelBW(s * y + q / s, s * x + q % s, E.GetAt(p, q % t) == 1);

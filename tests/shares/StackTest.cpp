@@ -33,6 +33,15 @@ CBmpImage RandomLayer(std::mt19937& random, int bits, int width, int height) {
     return image;
 }
 
+// 1 (black) when any of the layers is black at (row, column), else 0.
+int StackedPixel(const std::vector<const CBmpImage*>& layers, int row, int column) {
+    int black = 0;
+    for (const CBmpImage* layer : layers)
+        if (layer && layer->GetPixelBW(row, column) == 'b')
+            black = 1;
+    return black;
+}
+
 // What stacking must give: a blank image set pixel by pixel from StackedPixel.
 CBmpImage Reference(const std::vector<const CBmpImage*>& layers) {
     CBmpImage out("ref.bmp", layers[0]->Height(), layers[0]->Width());
