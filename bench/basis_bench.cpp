@@ -22,6 +22,14 @@ public:
 };
 
 // Arguments: k, n. Refused parameters measure the refusal.
+SchemeRequest KNRequest(int n, int k) {
+    SchemeRequest request;
+    request.scheme = kSchemeKN;
+    request.n = n;
+    request.k = k;
+    return request;
+}
+
 void BuildKN(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
@@ -29,7 +37,7 @@ void BuildKN(benchmark::State& state) {
     ScopedReportSink scope(sink);
     int m = -1;
     for (auto _ : state) {
-        const std::optional<BasisPair> pair = BuildBasisPair(kSchemeKN, n, k, nullptr);
+        const std::optional<BasisPair> pair = BuildBasisPair(KNRequest(n, k));
         m = pair ? pair->S0.GetCols() : -1;
         benchmark::DoNotOptimize(m);
     }
@@ -68,7 +76,7 @@ BENCHMARK(LiteralKN)->Args({4, 6})->Unit(benchmark::kMillisecond)->Iterations(1)
 void VerifyKN(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    const std::optional<BasisPair> pair = BuildBasisPair(kSchemeKN, n, k, nullptr);
+    const std::optional<BasisPair> pair = BuildBasisPair(KNRequest(n, k));
     for (auto _ : state) {
         const PairVerdict verdict =
             VerifyBasisPair(*pair, [k](std::uint32_t group) { return std::popcount(group) >= k; });

@@ -41,19 +41,24 @@ void SetRate(benchmark::State& state, double pixels) {
         benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Split(benchmark::State& state, int method, int scheme, int n, int k) {
-    auto pair = BuildBasisPair(scheme, n, k, nullptr);
+void Split(benchmark::State& state, Method method, Scheme scheme, int n, int k) {
+    SchemeRequest request;
+    request.scheme = scheme;
+    request.n = n;
+    request.k = k;
+    auto pair = BuildBasisPair(request);
     if (!pair) {
         state.SkipWithError("no basis pair");
         return;
     }
     std::vector<CBmpImage> covers;
-    if (method == kExtendedPreserveSize || method == kExtendedPreserveDetail)
+    if (UsesCovers(method))
         for (int p = 0; p < n; ++p)
             covers.push_back(RandomSecret());
     SystemRandom random;
     for (auto _ : state) {
-        auto shares = MakeShares(method, Secret(), pair->S0, pair->S1, random, covers);
+        auto shares = MakeShares(
+            {.method = method, .secret = Secret(), .basis = *pair, .covers = covers}, random);
         if (!shares) {
             state.SkipWithError("the split was refused");
             return;

@@ -64,7 +64,7 @@ std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
 }
 
 bool CheckQualifiedSets(const CMatrix* Q, int n) {
-    if (!Q || Q->GetRows() == 0)
+    if (Q->GetRows() == 0)
         return true; // refused below, once the pair turns out to have no columns
     if (Q->GetCols() != n) {
         Report("The table of qualified sets has " + std::to_string(Q->GetCols()) +
@@ -95,7 +95,7 @@ std::optional<BasisPair> BuildGeneral(int n, const CMatrix* Q, Steps& steps) {
         return std::nullopt;
     // An empty selection, whatever width its table has: no group is qualified.
     const CMatrix none(0, n);
-    const CMatrix F = MaximalForbiddenSets(Q && Q->GetRows() > 0 ? *Q : none, n);
+    const CMatrix F = MaximalForbiddenSets(Q->GetRows() > 0 ? *Q : none, n);
     const int t = F.GetRows();
     // 2^(t-1) columns; t reaches 126 for n = 9 (every 4 of 9 maximal forbidden).
     if (t > 31 || (std::uint64_t{1} << (t - 1)) > SubpixelLimit(n)) {
@@ -120,12 +120,11 @@ std::optional<BasisPair> BuildGeneral(int n, const CMatrix* Q, Steps& steps) {
 
 } // namespace
 
-std::optional<BasisPair> BuildBasisPair(int scheme, int n, int k, const CMatrix* qualifiedSets) {
-    return BuildBasisPair(scheme, n, k, qualifiedSets, Progress());
-}
-
-std::optional<BasisPair> BuildBasisPair(int scheme, int n, int k, const CMatrix* qualifiedSets,
-                                        const Progress& progress) {
+std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Progress& progress) {
+    const int scheme = request.scheme;
+    const int n = request.n;
+    const int k = request.k;
+    const CMatrix* qualifiedSets = &request.qualifiedSets;
     Steps steps(progress);
     if (scheme < kScheme22 || scheme > kSchemeGeneral) {
         Report("Unknown access structure " + std::to_string(scheme) +

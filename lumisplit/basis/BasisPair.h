@@ -3,8 +3,8 @@
 
 #include "base/Limits.h"
 #include "base/Progress.h"
-#include "base/Vocabulary.h"
 #include "basis/Matrix.h"
+#include "basis/SchemeRequest.h"
 
 #include <optional>
 
@@ -15,15 +15,14 @@ struct BasisPair {
     CMatrix S1; // black secret pixels
 };
 
-// S0 and S1 for the scheme, after RemoveCommonCols for (k,n) and general.
-// qualifiedSets is the minimal-qualified-sets table (one row per set, n columns)
-// and is read only for kSchemeGeneral. Parameters that cannot be built (out of
-// range, or over the size budget) are refused through Report() before anything
-// large is allocated, and the answer is empty.
-std::optional<BasisPair> BuildBasisPair(int scheme, int n, int k, const CMatrix* qualifiedSets);
-// The same, telling progress in steps of the build (the (k,n) and general
-// constructions take seconds at their largest: (9,9) has 92897280 columns).
-std::optional<BasisPair> BuildBasisPair(int scheme, int n, int k, const CMatrix* qualifiedSets,
-                                        const Progress& progress);
+// S0 and S1 for the request's access structure, after RemoveCommonCols for
+// (k,n) and general; request.method is not read. The qualified-sets table is
+// read only for kSchemeGeneral. Parameters that cannot be built (out of range,
+// or over the size budget) are refused through Report() before anything large
+// is allocated, and the answer is empty. progress hears the steps of the build
+// (the (k,n) and general constructions take seconds at their largest: (9,9)
+// has 92897280 columns).
+std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request,
+                                        const Progress& progress = {});
 
 } // namespace lumisplit

@@ -1,5 +1,6 @@
 #include "cli/SchemeOptions.h"
 
+#include "base/Limits.h"
 #include "base/Numbers.h"
 
 #include <algorithm>
@@ -106,14 +107,14 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
         result.error = "--scheme is required";
         return result;
     }
-    SchemeOptions options;
+    SchemeRequest request;
     const std::optional<Scheme> scheme = SchemeFromText(*schemeText);
     if (!scheme) {
         result.error = "unknown scheme '" + std::string(*schemeText) + "' (use " +
                        SchemeTokens(", ") + " or 0 to " + LastIndex(kSchemeTerms.size()) + ")";
         return result;
     }
-    options.scheme = *scheme;
+    request.scheme = *scheme;
 
     if (nText) {
         const std::optional<int> n = ParseWhole<int>(*nText);
@@ -121,18 +122,18 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
             result.error = "-n: '" + std::string(*nText) + "' is not a whole number";
             return result;
         }
-        if (options.scheme == kScheme22 && *n != 2) {
+        if (request.scheme == kScheme22 && *n != 2) {
             result.error = "the 2-2 scheme has exactly 2 participants";
             return result;
         }
-        options.n = *n;
-    } else if (options.scheme != kScheme22) {
+        request.n = *n;
+    } else if (request.scheme != kScheme22) {
         result.error = "-n is required for this scheme";
         return result;
     }
 
     if (kText) {
-        if (options.scheme != kSchemeKN) {
+        if (request.scheme != kSchemeKN) {
             result.error = "-k is only for the k-n scheme";
             return result;
         }
@@ -141,37 +142,33 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
             result.error = "-k: '" + std::string(*kText) + "' is not a whole number";
             return result;
         }
-        options.k = *k;
-    } else if (options.scheme == kSchemeKN) {
+        request.k = *k;
+    } else if (request.scheme == kSchemeKN) {
         result.error = "-k is required for the k-n scheme";
         return result;
-    } else if (options.scheme == kSchemeNN) {
-        options.k = options.n;
+    } else if (request.scheme == kSchemeNN) {
+        request.k = request.n;
     }
 
     if (setsText) {
-        if (options.scheme != kSchemeGeneral) {
+        if (request.scheme != kSchemeGeneral) {
             result.error = "--sets is only for the general scheme";
             return result;
         }
-        // An n out of range is refused by BuildPair; there is no table to read then.
-        if (options.n >= kMinParticipants && options.n <= kMaxParticipants) {
-            std::optional<CMatrix> sets = ParseSets(*setsText, options.n, result.error);
+        // An n out of range is refused by BuildBasisPair; there is no table to read then.
+        if (request.n >= kMinParticipants && request.n <= kMaxParticipants) {
+            std::optional<CMatrix> sets = ParseSets(*setsText, request.n, result.error);
             if (!sets)
                 return result;
-            options.qualifiedSets = std::move(*sets);
+            request.qualifiedSets = std::move(*sets);
         }
-    } else if (options.scheme == kSchemeGeneral) {
+    } else if (request.scheme == kSchemeGeneral) {
         result.error = "--sets is required for the general scheme";
         return result;
     }
 
-    result.options = std::move(options);
+    result.request = std::move(request);
     return result;
-}
-
-std::optional<BasisPair> BuildPair(const SchemeOptions& options, const Progress& progress) {
-    return BuildBasisPair(options.scheme, options.n, options.k, &options.qualifiedSets, progress);
 }
 
 std::string SchemeOptionsHelp() {

@@ -2,8 +2,7 @@
 // The options that choose an access structure (--scheme, -n, -k, --sets),
 // shared by the subcommands that build a basis pair.
 
-#include "basis/BasisPair.h"
-#include "basis/Matrix.h"
+#include "basis/SchemeRequest.h"
 
 #include <optional>
 #include <span>
@@ -13,31 +12,21 @@
 
 namespace lumisplit::cli {
 
-struct SchemeOptions {
-    Scheme scheme = kScheme22;
-    int n = 2;             // participants; always 2 for the (2,2) scheme
-    int k = 2;             // threshold: 2 for (2,2) and (2,n), n for (n,n), unused for general
-    CMatrix qualifiedSets; // general only: one row per chosen set, in the given order, n columns
-};
-
 struct SchemeOptionsResult {
-    std::optional<SchemeOptions> options; // empty when error is set
+    std::optional<SchemeRequest> request; // empty when error is set; its method is the default
     std::string error;                    // a usage error, for UsageError()
     std::vector<std::string_view> others; // the arguments that are not scheme options, in order
 };
 
 // Takes --scheme, -n, -k and --sets (each followed by its value, in any order)
-// out of args and hands every other argument back in `others`. Values that
+// out of args into a request (n = 2 for the (2,2) scheme; k = 2 for (2,2) and
+// (2,n), n for (n,n), unused for general; the qualified sets in the given
+// order) and hands every other argument back in `others`. Values that
 // are malformed (not a number, an unknown scheme, a set member outside 1..n,
 // an option that the scheme has no use for) are usage errors. Numbers that
-// are well formed but out of range (n = 12) are left to BuildPair, which
-// refuses them with the core's message.
+// are well formed but out of range (n = 12) are left to BuildBasisPair,
+// which refuses them with the core's message.
 SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args);
-
-// The basis pair exactly as the Encrypt command builds it; empty after a
-// refusal, which has been reported. progress hears the steps of long builds.
-std::optional<BasisPair> BuildPair(const SchemeOptions& options,
-                                   const Progress& progress = Progress());
 
 // The usage text of the scheme options, for a subcommand's --help.
 std::string SchemeOptionsHelp();

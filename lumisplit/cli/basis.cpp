@@ -1,3 +1,4 @@
+#include "basis/BasisPair.h"
 #include "basis/General.h"
 #include "basis/Verify.h"
 #include "cli/Cli.h"
@@ -56,10 +57,10 @@ void PrintJsonMatrix(const char* name, const CMatrix& m) {
     std::cout << "\n  ]";
 }
 
-bool IsQualified(const SchemeOptions& options, std::uint32_t group) {
-    if (options.scheme != kSchemeGeneral)
-        return std::popcount(group) >= options.k;
-    return IsQualifiedGroup(options.qualifiedSets, group);
+bool IsQualified(const SchemeRequest& request, std::uint32_t group) {
+    if (request.scheme != kSchemeGeneral)
+        return std::popcount(group) >= request.k;
+    return IsQualifiedGroup(request.qualifiedSets, group);
 }
 
 } // namespace
@@ -70,7 +71,7 @@ int RunBasis(std::span<const std::string_view> args) {
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
-    if (!parsed.options)
+    if (!parsed.request)
         return UsageError("basis: " + parsed.error);
     bool json = false;
     bool verify = false;
@@ -82,12 +83,12 @@ int RunBasis(std::span<const std::string_view> args) {
         else
             return UsageError("basis: unknown argument '" + std::string(arg) + "'");
     }
-    const SchemeOptions& options = *parsed.options;
+    const SchemeRequest& request = *parsed.request;
 
     std::optional<BasisPair> pair;
     {
         TerminalProgress progress("basis: building the basis matrices");
-        pair = BuildPair(options, progress.Callback());
+        pair = BuildBasisPair(request, progress.Callback());
     }
     if (!pair)
         return kExitFailed;
@@ -95,7 +96,7 @@ int RunBasis(std::span<const std::string_view> args) {
     std::optional<PairVerdict> check;
     if (verify)
         check = VerifyBasisPair(
-            *pair, [&options](std::uint32_t group) { return IsQualified(options, group); });
+            *pair, [&request](std::uint32_t group) { return IsQualified(request, group); });
 
     const int n = pair->S0.GetRows();
     const int m = pair->S0.GetCols();

@@ -62,15 +62,15 @@ constexpr const char* kSplitOptions =
 
 struct SplitOptions {
     std::string secret;
-    Method method = kRandomBasisColumn;
     std::vector<std::string> covers;
     std::string folder;
     std::optional<std::uint64_t> seed;
 };
 
-// Fills options from the arguments left over by the scheme options; answers
-// a usage error, or empty.
-std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOptions& options) {
+// Fills options, and the request's method, from the arguments left over by
+// the scheme options; answers a usage error, or empty.
+std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOptions& options,
+                              SchemeRequest& request) {
     bool methodGiven = false, folderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -86,7 +86,7 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
             if (methodGiven)
                 return "--method is given twice";
             methodGiven = true;
-            options.method = *method;
+            request.method = *method;
         } else if (arg == "--cover") {
             options.covers.emplace_back(args[++i]);
         } else if (arg == "-o") {
@@ -124,18 +124,20 @@ int RunSplit(std::span<const std::string_view> args) {
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
-    if (!parsed.options)
+    if (!parsed.request)
         return UsageError("split: " + parsed.error);
+    SchemeRequest& request = *parsed.request;
     SplitOptions options;
-    if (const std::string error = ParseSplitOptions(parsed.others, options); !error.empty())
+    if (const std::string error = ParseSplitOptions(parsed.others, options, request);
+        !error.empty())
         return UsageError("split: " + error);
-    const bool extended = UsesCovers(options.method);
+    const bool extended = UsesCovers(request.method);
     if (!extended && !options.covers.empty())
         return UsageError("split: --cover is only for the methods extended-size and "
                           "extended-detail");
-    if (extended && options.covers.size() != static_cast<std::size_t>(parsed.options->n))
+    if (extended && options.covers.size() != static_cast<std::size_t>(request.n))
         return UsageError("split: this method needs one --cover per participant (" +
-                          std::to_string(parsed.options->n) + "), but " +
+                          std::to_string(request.n) + "), but " +
                           std::to_string(options.covers.size()) + " were given");
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
@@ -151,7 +153,7 @@ int RunSplit(std::span<const std::string_view> args) {
     std::optional<BasisPair> pair;
     {
         TerminalProgress progress("split: building the basis matrices");
-        pair = BuildPair(*parsed.options, progress.Callback());
+        pair = BuildBasisPair(request, progress.Callback());
     }
     if (!pair)
         return kExitFailed;
@@ -164,8 +166,9 @@ int RunSplit(std::span<const std::string_view> args) {
     std::optional<ShareSet> shares;
     {
         TerminalProgress progress("split");
-        shares = MakeShares(options.method, secret, pair->S0, pair->S1, *random, covers,
-                            progress.Callback());
+        shares = MakeShares(
+            {.method = request.method, .secret = secret, .basis = *pair, .covers = covers}, *random,
+            progress.Callback());
     }
     if (!shares)
         return kExitFailed;

@@ -221,20 +221,18 @@ void CShareFrame::OnEncrypt() {
                                   QStringLiteral("Cannot Encrypt"));
         return;
     }
-    const CSchemeBar& bar = *m_pSchemeBar;
+    const SchemeRequest request = m_pSchemeBar->Request();
     std::optional<BasisPair> pair;
     {
         // The largest (k,n) schemes take seconds to build.
         CProgressFeedback building(this, QStringLiteral("Building the basis matrices..."));
-        pair = BuildBasisPair(bar.m_nScheme, bar.m_nParticipants, bar.m_nThreshold,
-                              bar.m_pQualifiedSets ? &*bar.m_pQualifiedSets : nullptr,
-                              building.Callback());
+        pair = BuildBasisPair(request, building.Callback());
     }
     if (!pair)
         return; // refused and reported by the core
 
     std::vector<CBmpImage> covers;
-    if (UsesCovers(bar.m_nMethod)) {
+    if (UsesCovers(request.method)) {
         auto chosen = ChooseInnocentImages(pair->S0.GetRows());
         if (!chosen)
             return;
@@ -243,8 +241,9 @@ void CShareFrame::OnEncrypt() {
 
     SystemRandom random;
     CProgressFeedback progress(this, QStringLiteral("Encrypting..."));
-    auto shares = MakeShares(bar.m_nMethod, *m_pCurrentImage, pair->S0, pair->S1, random, covers,
-                             progress.Callback());
+    auto shares = MakeShares(
+        {.method = request.method, .secret = *m_pCurrentImage, .basis = *pair, .covers = covers},
+        random, progress.Callback());
     if (!shares || !WriteShareSet(*shares))
         return; // reported by the core; nothing was written
 

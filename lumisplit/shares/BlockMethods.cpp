@@ -3,6 +3,7 @@
 
 #include "base/Report.h"
 #include "random/RandomSource.h"
+#include "shares/Methods.h"
 #include "shares/PackedShares.h"
 #include "shares/ShareChecks.h"
 #include "shares/ShareGeometry.h"
@@ -14,6 +15,12 @@ namespace lumisplit {
 
 namespace {
 
+// What a block shows at the positions past its `period` columns.
+enum class Beyond {
+    kRepeat, // the columns again, from the first
+    kFiller, // a fresh random bit each
+};
+
 // Lays blocksHigh x blocksWide blocks of side x side pixels into every share.
 // prepare(by, bx) makes the draws of one block and answers its `period`
 // column patterns, in their permuted order. Block position q = a * side + b
@@ -22,7 +29,7 @@ namespace {
 // after prepare, participant by participant, in position order.
 struct BlockShape {
     int blocksHigh, blocksWide, side, period;
-    bool filler;
+    Beyond beyond;
 };
 
 // Blocks of up to 8 x 8: a participant's whole block fits one 64-bit word
@@ -49,7 +56,7 @@ void LaySmallBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
                         white |= std::uint64_t{(~static_cast<unsigned>(columns[j]) >> p) & 1u}
                                  << (63 - j);
                     std::uint64_t block = white;
-                    if (shape.filler) {
+                    if (shape.beyond == Beyond::kFiller) {
                         for (int q = period; q < area; ++q)
                             if (!random.Bit()) // an odd draw is black
                                 block |= std::uint64_t{1} << (63 - q);
@@ -86,7 +93,8 @@ void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
     const int side = shape.side;
     const int period = shape.period;
     const std::int64_t area = std::int64_t{side} * side;
-    const std::int64_t fillerCount = shape.filler ? area - period : 0;
+    const bool filler = shape.beyond == Beyond::kFiller;
+    const std::int64_t fillerCount = filler ? area - period : 0;
     std::vector<std::uint8_t> fillerWhite(static_cast<std::size_t>(n * fillerCount));
     std::vector<BitWriter> writers(static_cast<std::size_t>(n) * static_cast<std::size_t>(side));
     for (int by = 0; by < shape.blocksHigh; ++by) {
@@ -105,7 +113,7 @@ void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
                 int j = 0;
                 for (int a = 0; a < side; ++a) {
                     for (int b = 0; b < side; ++b, ++q) {
-                        if (q >= period && shape.filler) {
+                        if (q >= period && filler) {
                             rows[a].Put(fill[q - period]);
                             continue;
                         }
@@ -133,14 +141,30 @@ void LayBlocks(ShareSet& shares, const BlockShape& shape, Random& random, const 
         LayLargeBlocks(shares, shape, random, progress, prepare);
 }
 
-// Every block of stride x stride secret pixels becomes a side x side block in
-// every share (a secret cut to whole blocks; only each block's first pixel is
-// read). choose(y, x, black, random) makes the draws of the block whose first
-// pixel is (y, x) and answers its `period` column patterns.
+// How the secret's pixels become blocks of the shares: every block of
+// stride x stride secret pixels becomes a side x side block in every share.
+struct BlockScale {
+    int stride;
+    std::uint64_t side;
+    Beyond beyond;
+};
+
+struct BlockPlan {
+    int participants;
+    int period; // column patterns per block
+    BlockScale scale;
+};
+
+// The shares by plan (a secret cut to whole blocks; only each block's first
+// pixel is read). choose(y, x, black, random) makes the draws of the block
+// whose first pixel is (y, x) and answers its `period` column patterns.
 template <class Choose>
-std::optional<ShareSet>
-LaySecretBlocks(const CBmpImage& secret, int n, int stride, std::uint64_t side, int period,
-                bool filler, RandomSource& random, const Progress& progress, Choose choose) {
+std::optional<ShareSet> LaySecretBlocks(const CBmpImage& secret, const BlockPlan& plan,
+                                        RandomSource& random, const Progress& progress,
+                                        Choose choose) {
+    const int n = plan.participants;
+    const int stride = plan.scale.stride;
+    const std::uint64_t side = plan.scale.side;
     const auto s = static_cast<std::uint64_t>(stride);
     const auto blocksWide = static_cast<std::uint64_t>(secret.Width()) / s;
     const auto blocksHigh = static_cast<std::uint64_t>(secret.Height()) / s;
@@ -149,7 +173,7 @@ LaySecretBlocks(const CBmpImage& secret, int n, int stride, std::uint64_t side, 
         return std::nullopt;
     const SecretReader reader(secret);
     const BlockShape shape{static_cast<int>(blocksHigh), static_cast<int>(blocksWide),
-                           static_cast<int>(side), period, filler};
+                           static_cast<int>(side), plan.period, plan.scale.beyond};
     WithConcreteRandom(random, [&](auto& source) {
         LayBlocks(*shares, shape, source, progress, [&](int by, int bx) {
             const int y = by * stride;
@@ -162,17 +186,19 @@ LaySecretBlocks(const CBmpImage& secret, int n, int stride, std::uint64_t side, 
 
 // Methods 1 to 4: each block is built from the chosen matrix, whose columns
 // are permuted in place once per block.
-std::optional<ShareSet> PermutedBasisBlocks(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                            int stride, std::uint64_t side, bool filler,
+std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, const BlockScale& scale,
                                             RandomSource& random, const Progress& progress) {
+    CMatrix& S0 = job.basis.S0;
+    CMatrix& S1 = job.basis.S1;
     std::vector<Pattern> white = ColumnPatterns(S0);
     std::vector<Pattern> black = ColumnPatterns(S1);
-    auto shares = LaySecretBlocks(secret, S0.GetRows(), stride, side, S0.GetCols(), filler, random,
-                                  progress, [&](int, int, bool dark, auto& source) {
-                                      std::vector<Pattern>& chosen = dark ? black : white;
-                                      ShuffleColumns(chosen.data(), chosen.size(), source);
-                                      return chosen.data();
-                                  });
+    const BlockPlan plan{.participants = S0.GetRows(), .period = S0.GetCols(), .scale = scale};
+    auto shares =
+        LaySecretBlocks(job.secret, plan, random, progress, [&](int, int, bool dark, auto& source) {
+            std::vector<Pattern>& chosen = dark ? black : white;
+            ShuffleColumns(chosen.data(), chosen.size(), source);
+            return chosen.data();
+        });
     if (!shares)
         return std::nullopt;
     // The caller's matrices end in the order the permutations left them.
@@ -183,10 +209,10 @@ std::optional<ShareSet> PermutedBasisBlocks(const CBmpImage& secret, CMatrix& S0
 
 } // namespace
 
-std::optional<ShareSet> PixelSampling(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                      RandomSource& random, const Progress& progress) {
-    if (!CheckBasisForSplit(S0, S1) || !CheckSecret(secret))
-        return std::nullopt;
+std::optional<ShareSet> PixelSampling(const SplitJob& job, RandomSource& random,
+                                      const Progress& progress) {
+    const CBmpImage& secret = job.secret;
+    const CMatrix& S0 = job.basis.S0;
     const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(S0.GetCols()));
     if (static_cast<std::uint64_t>(secret.Width()) < side ||
         static_cast<std::uint64_t>(secret.Height()) < side) {
@@ -195,69 +221,67 @@ std::optional<ShareSet> PixelSampling(const CBmpImage& secret, CMatrix& S0, CMat
                std::to_string(secret.Width()) + " x " + std::to_string(secret.Height()) + ".");
         return std::nullopt;
     }
-    return PermutedBasisBlocks(secret, S0, S1, static_cast<int>(side), side, false, random,
+    return PermutedBasisBlocks(
+        job, {.stride = static_cast<int>(side), .side = side, .beyond = Beyond::kRepeat}, random,
+        progress);
+}
+
+std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, RandomSource& random,
+                                                const Progress& progress) {
+    // An m x m block whose rows all show the m subpixels: the square block
+    // fill with side m.
+    const auto m = static_cast<std::uint64_t>(job.basis.S0.GetCols());
+    return PermutedBasisBlocks(job, {.stride = 1, .side = m, .beyond = Beyond::kRepeat}, random,
                                progress);
 }
 
-std::optional<ShareSet> SquareSubpixelExpansion(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                                RandomSource& random, const Progress& progress) {
-    if (!CheckBasisForSplit(S0, S1) || !CheckSecret(secret))
-        return std::nullopt;
-    // An m x m block whose rows all show the m subpixels: the square block
-    // fill with side m.
-    return PermutedBasisBlocks(secret, S0, S1, 1, static_cast<std::uint64_t>(S0.GetCols()), false,
-                               random, progress);
-}
-
-std::optional<ShareSet> SmallestSquareWithFiller(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                                 RandomSource& random, const Progress& progress) {
-    if (!CheckBasisForSplit(S0, S1) || !CheckSecret(secret))
-        return std::nullopt;
-    const auto m = static_cast<std::uint64_t>(S0.GetCols());
+std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, RandomSource& random,
+                                                 const Progress& progress) {
+    const auto m = static_cast<std::uint64_t>(job.basis.S0.GetCols());
     const std::uint64_t side = FillerSide(m);
-    return PermutedBasisBlocks(secret, S0, S1, 1, side, side * side > m, random, progress);
+    const Beyond beyond = side * side > m ? Beyond::kFiller : Beyond::kRepeat;
+    return PermutedBasisBlocks(job, {.stride = 1, .side = side, .beyond = beyond}, random,
+                               progress);
 }
 
-std::optional<ShareSet> SmallestSquareWithoutFiller(const CBmpImage& secret, CMatrix& S0,
-                                                    CMatrix& S1, RandomSource& random,
+std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, RandomSource& random,
                                                     const Progress& progress) {
-    if (!CheckBasisForSplit(S0, S1) || !CheckSecret(secret))
-        return std::nullopt;
-    return PermutedBasisBlocks(secret, S0, S1, 1,
-                               SquareFillSide(static_cast<std::uint64_t>(S0.GetCols())), false,
-                               random, progress);
+    const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(job.basis.S0.GetCols()));
+    return PermutedBasisBlocks(job, {.stride = 1, .side = side, .beyond = Beyond::kRepeat}, random,
+                               progress);
 }
 
-std::optional<ShareSet> ExtendedPreserveDetail(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                               const std::vector<CBmpImage>& covers,
-                                               RandomSource& random, const Progress& progress) {
-    if (!CheckBasisForSplit(S0, S1) || !CheckSecret(secret) ||
-        !CheckCovers(covers, S0.GetRows(), secret))
-        return std::nullopt;
+std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, RandomSource& random,
+                                               const Progress& progress) {
+    const CMatrix& S0 = job.basis.S0;
+    const CMatrix& S1 = job.basis.S1;
     const int n = S0.GetRows();
     const int m = S0.GetCols();
     const int period = m + n; // the columns of the extended matrix E
     const std::vector<Pattern> white = ColumnPatterns(S0);
     const std::vector<Pattern> black = ColumnPatterns(S1);
-    std::vector<SecretReader> coverReaders(covers.begin(), covers.end());
+    std::vector<SecretReader> coverReaders(job.covers.begin(), job.covers.end());
     std::vector<Pattern> extended(static_cast<std::size_t>(period));
-    return LaySecretBlocks(secret, n, 1, SquareFillSide(static_cast<std::uint64_t>(period)), period,
-                           false, random, progress, [&](int y, int x, bool dark, auto& source) {
-                               // E is built afresh for every pixel (the basis matrices are never
-                               // permuted here) and then permuted.
-                               const std::vector<Pattern>& chosen = dark ? black : white;
-                               std::copy(chosen.begin(), chosen.end(), extended.begin());
-                               for (int j = 0; j < n; ++j) {
-                                   const unsigned coverWhite =
-                                       coverReaders[static_cast<std::size_t>(j)].Black(y, x)
-                                           ? 0u
-                                           : 1u << j;
-                                   extended[static_cast<std::size_t>(m + j)] =
-                                       InnocentColumn(n, static_cast<unsigned>(j), coverWhite);
-                               }
-                               ShuffleColumns(extended.data(), extended.size(), source);
-                               return extended.data();
-                           });
+    const BlockPlan plan{.participants = n,
+                         .period = period,
+                         .scale = {.stride = 1,
+                                   .side = SquareFillSide(static_cast<std::uint64_t>(period)),
+                                   .beyond = Beyond::kRepeat}};
+    return LaySecretBlocks(
+        job.secret, plan, random, progress, [&](int y, int x, bool dark, auto& source) {
+            // E is built afresh for every pixel (the basis matrices are never
+            // permuted here) and then permuted.
+            const std::vector<Pattern>& chosen = dark ? black : white;
+            std::copy(chosen.begin(), chosen.end(), extended.begin());
+            for (int j = 0; j < n; ++j) {
+                const unsigned coverWhite =
+                    coverReaders[static_cast<std::size_t>(j)].Black(y, x) ? 0u : 1u << j;
+                extended[static_cast<std::size_t>(m + j)] =
+                    InnocentColumn(n, static_cast<unsigned>(j), coverWhite);
+            }
+            ShuffleColumns(extended.data(), extended.size(), source);
+            return extended.data();
+        });
 }
 
 } // namespace lumisplit

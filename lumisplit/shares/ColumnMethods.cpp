@@ -3,6 +3,7 @@
 // innocent block of the cover images (method 5).
 
 #include "random/RandomSource.h"
+#include "shares/Methods.h"
 #include "shares/PackedShares.h"
 #include "shares/ShareChecks.h"
 
@@ -45,15 +46,15 @@ std::optional<ShareSet> LayPixels(const CBmpImage& secret, int n, const Progress
 
 } // namespace
 
-std::optional<ShareSet> RandomBasisColumn(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                          RandomSource& random, const Progress& progress) {
-    if (!CheckBasisForSplit(S0, S1) || !CheckSecret(secret))
-        return std::nullopt;
+std::optional<ShareSet> RandomBasisColumn(const SplitJob& job, RandomSource& random,
+                                          const Progress& progress) {
+    const CMatrix& S0 = job.basis.S0;
+    const CMatrix& S1 = job.basis.S1;
     const std::vector<Pattern> white = ColumnPatterns(S0);
     const std::vector<Pattern> black = ColumnPatterns(S1);
     const auto m = static_cast<std::uint32_t>(S0.GetCols());
     return WithConcreteRandom(random, [&](auto& source) {
-        return LayPixels(secret, S0.GetRows(), progress,
+        return LayPixels(job.secret, S0.GetRows(), progress,
                          [&, m](int, int, int count, const std::uint8_t* dark, Pattern* patterns) {
                              // One draw per pixel, whatever its colour; the
                              // column serves every share.
@@ -63,23 +64,21 @@ std::optional<ShareSet> RandomBasisColumn(const CBmpImage& secret, CMatrix& S0, 
     });
 }
 
-std::optional<ShareSet> ExtendedPreserveSize(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                             const std::vector<CBmpImage>& covers,
-                                             RandomSource& random, const Progress& progress) {
-    if (!CheckBasisForSplit(S0, S1) || !CheckSecret(secret) ||
-        !CheckCovers(covers, S0.GetRows(), secret))
-        return std::nullopt;
+std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, RandomSource& random,
+                                             const Progress& progress) {
+    const CMatrix& S0 = job.basis.S0;
+    const CMatrix& S1 = job.basis.S1;
     const int n = S0.GetRows();
     const std::vector<Pattern> white = ColumnPatterns(S0);
     const std::vector<Pattern> black = ColumnPatterns(S1);
     const auto m = static_cast<std::uint32_t>(S0.GetCols());
-    std::vector<SecretReader> coverReaders(covers.begin(), covers.end());
+    std::vector<SecretReader> coverReaders(job.covers.begin(), job.covers.end());
     std::array<std::uint8_t, kRowChunk> coverDark;
     // Bit p: participant p's cover is white at the pixel.
     std::array<Pattern, kRowChunk> coverWhite;
     return WithConcreteRandom(random, [&](auto& source) {
         return LayPixels(
-            secret, n, progress,
+            job.secret, n, progress,
             [&, n, m](int y, int x0, int count, const std::uint8_t* dark, Pattern* patterns) {
                 std::fill_n(coverWhite.begin(), count, Pattern{0});
                 for (int p = 0; p < n; ++p) {

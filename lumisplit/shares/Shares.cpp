@@ -1,36 +1,57 @@
 #include "shares/Shares.h"
 
 #include "base/Report.h"
+#include "shares/Methods.h"
+#include "shares/ShareChecks.h"
 
 namespace lumisplit {
+
+namespace {
+
+using MethodFunction = std::optional<ShareSet> (*)(const SplitJob&, RandomSource&, const Progress&);
+
+// The method's function, or null for a value that names no method.
+MethodFunction FunctionOf(Method method) {
+    switch (method) {
+    case kRandomBasisColumn:
+        return RandomBasisColumn;
+    case kPixelSampling:
+        return PixelSampling;
+    case kSquareSubpixelExpansion:
+        return SquareSubpixelExpansion;
+    case kSmallestSquareWithFiller:
+        return SmallestSquareWithFiller;
+    case kSmallestSquareWithoutFiller:
+        return SmallestSquareWithoutFiller;
+    case kExtendedPreserveSize:
+        return ExtendedPreserveSize;
+    case kExtendedPreserveDetail:
+        return ExtendedPreserveDetail;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 std::string ShareName(int index) {
     return "capa" + std::string(1, static_cast<char>('1' + index)) + ".bmp";
 }
 
-std::optional<ShareSet> MakeShares(int method, const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                   RandomSource& random, const std::vector<CBmpImage>& covers,
+std::optional<ShareSet> MakeShares(const SplitJob& job, RandomSource& random,
                                    const Progress& progress) {
-    switch (method) {
-    case kRandomBasisColumn:
-        return RandomBasisColumn(secret, S0, S1, random, progress);
-    case kPixelSampling:
-        return PixelSampling(secret, S0, S1, random, progress);
-    case kSquareSubpixelExpansion:
-        return SquareSubpixelExpansion(secret, S0, S1, random, progress);
-    case kSmallestSquareWithFiller:
-        return SmallestSquareWithFiller(secret, S0, S1, random, progress);
-    case kSmallestSquareWithoutFiller:
-        return SmallestSquareWithoutFiller(secret, S0, S1, random, progress);
-    case kExtendedPreserveSize:
-        return ExtendedPreserveSize(secret, S0, S1, covers, random, progress);
-    case kExtendedPreserveDetail:
-        return ExtendedPreserveDetail(secret, S0, S1, covers, random, progress);
-    default:
+    const int method = job.method;
+    const MethodFunction function = FunctionOf(job.method);
+    if (!function) {
         Report("Cannot split: there is no method " + std::to_string(method) +
                " (the methods are 0 to 6).");
         return std::nullopt;
     }
+    const BasisPair& basis = job.basis;
+    if (!CheckBasisForSplit(basis.S0, basis.S1) || !CheckSecret(job.secret))
+        return std::nullopt;
+    if (UsesCovers(job.method) && !CheckCovers(job.covers, basis.S0.GetRows(), job.secret))
+        return std::nullopt;
+    return function(job, random, progress);
 }
 
 } // namespace lumisplit

@@ -1,7 +1,8 @@
 #pragma once
-// The seven share-construction methods. Each turns the secret into n new 1-bit
-// share images named "capa1.bmp" ... in participant order, or refuses through
-// Report() and answers empty, having allocated nothing large.
+// The seven share-construction methods, behind one entry, MakeShares. Each
+// turns the secret into n new 1-bit share images named "capa1.bmp" ... in
+// participant order, or refuses through Report() and answers empty, having
+// allocated nothing large.
 //
 // Refused before anything is allocated: a basis pair without columns or of two
 // different shapes, fewer than 2 or more than 9 participants, a secret without
@@ -14,7 +15,7 @@
 #include "base/Limits.h"
 #include "base/Progress.h"
 #include "base/Vocabulary.h"
-#include "basis/Matrix.h"
+#include "basis/BasisPair.h"
 #include "imaging/BmpImage.h"
 
 #include <cstdint>
@@ -34,32 +35,20 @@ std::string ShareName(int index);
 // The smallest i >= 1 for which m * i is a perfect square (0 for m = 0).
 int SmallestSquareMultiplier(int m);
 
-// Runs method `method` on the secret. The methods may reorder the columns of
-// S0 and S1 in place. covers holds the n innocent images of methods 5 and 6
-// (participant order) and is ignored by the others.
-std::optional<ShareSet> MakeShares(int method, const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                   RandomSource& random, const std::vector<CBmpImage>& covers,
-                                   const Progress& progress = {});
+// What a split works on. The cover images are read only by the two extended
+// methods (UsesCovers), which need one per participant in participant order.
+inline const std::vector<CBmpImage> kNoCovers;
+struct SplitJob {
+    Method method = kRandomBasisColumn;
+    const CBmpImage& secret;
+    BasisPair& basis; // the methods may reorder the columns of S0 and S1 in place
+    const std::vector<CBmpImage>& covers = kNoCovers;
+};
 
-std::optional<ShareSet> RandomBasisColumn(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                          RandomSource& random, const Progress& progress = {});
-std::optional<ShareSet> PixelSampling(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                      RandomSource& random, const Progress& progress = {});
-std::optional<ShareSet> SquareSubpixelExpansion(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                                RandomSource& random,
-                                                const Progress& progress = {});
-std::optional<ShareSet> SmallestSquareWithFiller(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                                 RandomSource& random,
-                                                 const Progress& progress = {});
-std::optional<ShareSet> SmallestSquareWithoutFiller(const CBmpImage& secret, CMatrix& S0,
-                                                    CMatrix& S1, RandomSource& random,
-                                                    const Progress& progress = {});
-std::optional<ShareSet> ExtendedPreserveSize(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                             const std::vector<CBmpImage>& covers,
-                                             RandomSource& random, const Progress& progress = {});
-std::optional<ShareSet> ExtendedPreserveDetail(const CBmpImage& secret, CMatrix& S0, CMatrix& S1,
-                                               const std::vector<CBmpImage>& covers,
-                                               RandomSource& random, const Progress& progress = {});
+// Checks the job once (the method, the basis pair, the secret, and the covers
+// of the extended methods) and runs its method on it.
+std::optional<ShareSet> MakeShares(const SplitJob& job, RandomSource& random,
+                                   const Progress& progress = {});
 
 // Writes every share to directory/its name, all or nothing: each goes to a
 // temporary file first and they are renamed into place only when all are

@@ -150,6 +150,14 @@ bool CSchemeBar::AskParameters(Scheme scheme) {
     }
 }
 
+SchemeRequest CSchemeBar::Request() const {
+    return {.scheme = m_nScheme,
+            .n = m_nParticipants,
+            .k = m_nThreshold,
+            .qualifiedSets = m_pQualifiedSets.value_or(CMatrix()),
+            .method = m_nMethod};
+}
+
 void CSchemeBar::OnMethodSelChange() {
     m_nMethod = static_cast<Method>(m_wndMethodSelector->currentIndex());
 }

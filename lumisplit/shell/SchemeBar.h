@@ -5,6 +5,7 @@
 
 #include "base/Vocabulary.h"
 #include "basis/Matrix.h"
+#include "basis/SchemeRequest.h"
 
 #include <QToolBar>
 #include <optional>
@@ -46,6 +47,10 @@ public:
     int m_nParticipants = 2;
     int m_nThreshold = 2;
     std::optional<CMatrix> m_pQualifiedSets; // unset until a general structure is confirmed
+
+    // The selection state as the core takes it (no qualified sets: an empty
+    // selection, which the core refuses for the general structure).
+    SchemeRequest Request() const;
 
 signals:
     void ImageSelChanged(); // the user picked another image

@@ -3,6 +3,7 @@
 #include "KNSizes.h"
 #include "MatrixText.h"
 #include "base/Limits.h"
+#include "basis/BasisRequest.h"
 #include "basis/Elementary.h"
 #include "basis/Threshold.h"
 #include "basis/Verify.h"
@@ -51,7 +52,7 @@ TEST_P(BasisPairRefusalTest, RefusesWithOneClearMessage) {
     const RefusalCase& c = GetParam();
     RecordingSink sink;
     const CMatrix* sets = c.sets ? &*c.sets : nullptr;
-    EXPECT_FALSE(BuildBasisPair(c.scheme, c.n, c.k, sets));
+    EXPECT_FALSE(test::BuildBasisPair(c.scheme, c.n, c.k, sets));
     EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
 }
 
@@ -138,15 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BasisPairTest, ElementarySchemesUseTheirOwnMatrices) {
     RecordingSink sink;
     // The (2,2) scheme has two rows whatever n and k say.
-    const std::optional<BasisPair> twoTwo = BuildBasisPair(kScheme22, 7, 5, nullptr);
+    const std::optional<BasisPair> twoTwo = test::BuildBasisPair(kScheme22, 7, 5, nullptr);
     ASSERT_TRUE(twoTwo);
     EXPECT_EQ(twoTwo->S0, Basis22S0());
     EXPECT_EQ(twoTwo->S1, Basis22S1());
-    const std::optional<BasisPair> twoN = BuildBasisPair(kScheme2N, 5, 0, nullptr);
+    const std::optional<BasisPair> twoN = test::BuildBasisPair(kScheme2N, 5, 0, nullptr);
     ASSERT_TRUE(twoN);
     EXPECT_EQ(twoN->S0, Basis2NS0(5));
     EXPECT_EQ(twoN->S1, Basis2NS1(5));
-    const std::optional<BasisPair> nn = BuildBasisPair(kSchemeNN, 4, 0, nullptr);
+    const std::optional<BasisPair> nn = test::BuildBasisPair(kSchemeNN, 4, 0, nullptr);
     ASSERT_TRUE(nn);
     EXPECT_EQ(nn->S0, BasisNNS0(4));
     EXPECT_EQ(nn->S1, BasisNNS1(4));
@@ -157,18 +158,18 @@ TEST(BasisPairTest, LargeConstructionsTellTheirSteps) {
     const CMatrix sets = FromRows({"110"});
     for (const auto& [scheme, k] : {std::pair{kSchemeKN, 2}, std::pair{kSchemeGeneral, 0}}) {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
-        ASSERT_TRUE(
-            BuildBasisPair(scheme, 3, k, &sets, [&steps](std::uint64_t done, std::uint64_t total) {
-                steps.emplace_back(done, total);
-            }));
+        ASSERT_TRUE(test::BuildBasisPair(scheme, 3, k, &sets,
+                                         [&steps](std::uint64_t done, std::uint64_t total) {
+                                             steps.emplace_back(done, total);
+                                         }));
         EXPECT_EQ(steps, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
                              {1, 4}, {2, 4}, {3, 4}, {4, 4}}))
             << scheme;
     }
     RecordingSink sink;
     bool called = false;
-    EXPECT_FALSE(BuildBasisPair(kSchemeKN, 9, 6, nullptr,
-                                [&called](std::uint64_t, std::uint64_t) { called = true; }));
+    EXPECT_FALSE(test::BuildBasisPair(kSchemeKN, 9, 6, nullptr,
+                                      [&called](std::uint64_t, std::uint64_t) { called = true; }));
     EXPECT_FALSE(called);
 }
 
@@ -176,7 +177,7 @@ class KNAfterRemovalTest : public testing::TestWithParam<test::KNSize> {};
 
 TEST_P(KNAfterRemovalTest, PixelExpansionAfterTheRemoval) {
     const test::KNSize& c = GetParam();
-    const std::optional<BasisPair> pair = BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
+    const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->S0.GetCols(), c.m);
     EXPECT_EQ(pair->S1.GetCols(), c.m);
@@ -198,7 +199,7 @@ TEST(KNTableTest, EveryPairBuildsOrIsRefused) {
                 continue;
             }
             RecordingSink sink;
-            const std::optional<BasisPair> pair = BuildBasisPair(kSchemeKN, n, k, nullptr);
+            const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, n, k, nullptr);
             if (refused.contains({k, n})) {
                 EXPECT_FALSE(pair);
                 ASSERT_EQ(sink.messages.size(), 1u);

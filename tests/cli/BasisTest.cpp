@@ -1,4 +1,5 @@
 #include "basis/BasisPair.h"
+#include "basis/BasisRequest.h"
 #include "basis/KNSizes.h"
 #include "basis/MatrixText.h"
 #include "support/TestSupport.h"
@@ -125,7 +126,7 @@ TEST_P(BasisCliThresholdTest, PrintsTheCorePairAndVerifies) {
     EXPECT_EQ(json.n, c.n);
     EXPECT_EQ(json.m, c.m);
     EXPECT_EQ(json.verified, "true");
-    const std::optional<BasisPair> pair = BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
+    const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
     ASSERT_TRUE(pair);
     EXPECT_EQ(json.S0, test::ToRows(pair->S0));
     EXPECT_EQ(json.S1, test::ToRows(pair->S1));

@@ -3,6 +3,7 @@
 
 #include "GuiWorkspace.h"
 #include "basis/BasisPair.h"
+#include "basis/BasisRequest.h"
 #include "shares/Shares.h"
 #include "shell/SchemeBar.h"
 

@@ -71,7 +71,7 @@ TEST_P(ShareSizeTest, OneBitSharesNamedInParticipantOrder) {
     const CBmpImage secret = RandomPicture(c.width, c.height, 1, 3);
     const std::vector<CBmpImage> covers = RandomCovers(n, c.width, c.height, 10);
     SeededRandom random(1);
-    const auto shares = MakeShares(c.method, secret, pair.S0, pair.S1, random, covers);
+    const auto shares = Split(c.method, secret, pair, random, covers);
     ASSERT_TRUE(shares.has_value());
     ASSERT_EQ(shares->size(), static_cast<std::size_t>(n));
     for (int p = 0; p < n; ++p) {
@@ -102,7 +102,7 @@ TEST(RandomBasisColumnTest, TwoTwoSharesAgreeOnWhiteAndDifferOnBlack) {
     const CBmpImage secret = RandomPicture(4, 2, 1, 5);
     Pair pair = Pair22();
     ScriptedRandom random({0, 1, 1, 0, 1, 1, 0, 0});
-    const auto shares = RandomBasisColumn(secret, pair.S0, pair.S1, random);
+    const auto shares = Split(kRandomBasisColumn, secret, pair, random);
     ASSERT_TRUE(shares.has_value());
     EXPECT_EQ(random.calls, std::vector<std::string>(8, "B2")); // one draw per pixel
     for (int y = 0; y < 2; ++y)
@@ -116,7 +116,7 @@ TEST(RandomBasisColumnTest, NnThreeBlackCountParityFollowsTheSecret) {
     const CBmpImage secret = RandomPicture(9, 5, 24, 6);
     Pair pair = PairNN(3);
     SeededRandom random(2);
-    const auto shares = RandomBasisColumn(secret, pair.S0, pair.S1, random);
+    const auto shares = Split(kRandomBasisColumn, secret, pair, random);
     ASSERT_TRUE(shares.has_value());
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 9; ++x) {
@@ -133,7 +133,7 @@ TEST(PixelSamplingTest, OnlyEachBlocksFirstPixelIsRead) {
     const CBmpImage secret = MakePicture(10, 7, 1, [](int r, int c) { return r % 2 || c % 2; });
     Pair pair = Pair22();
     SeededRandom random(3);
-    const auto shares = PixelSampling(secret, pair.S0, pair.S1, random);
+    const auto shares = Split(kPixelSampling, secret, pair, random);
     ASSERT_TRUE(shares.has_value());
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 10; ++x)
@@ -151,7 +151,7 @@ TEST(PixelSamplingTest, BlocksRepeatTheRowOfSubpixels) {
         Pair pair = c.pair();
         const CBmpImage secret = RandomPicture(3 * c.side, 2 * c.side, 1, 7);
         SeededRandom random(4);
-        const auto shares = PixelSampling(secret, pair.S0, pair.S1, random);
+        const auto shares = Split(kPixelSampling, secret, pair, random);
         ASSERT_TRUE(shares.has_value());
         const int m = pair.S0.GetCols();
         for (const CBmpImage& share : *shares)
@@ -170,7 +170,7 @@ TEST(SquareSubpixelExpansionTest, TwoTwoBlocksAreStripesEqualOnWhiteComplementar
     const CBmpImage secret = RandomPicture(3, 2, 1, 8);
     Pair pair = Pair22();
     SeededRandom random(5);
-    const auto shares = SquareSubpixelExpansion(secret, pair.S0, pair.S1, random);
+    const auto shares = Split(kSquareSubpixelExpansion, secret, pair, random);
     ASSERT_TRUE(shares.has_value());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
@@ -188,7 +188,7 @@ TEST(SquareSubpixelExpansionTest, OnePixelTwoOfThreeGivesOneBlackStripePerShare)
     const CBmpImage secret = RandomPicture(1, 1, 1, 9);
     Pair pair = Pair2N(3);
     SeededRandom random(6);
-    const auto shares = SquareSubpixelExpansion(secret, pair.S0, pair.S1, random);
+    const auto shares = Split(kSquareSubpixelExpansion, secret, pair, random);
     ASSERT_TRUE(shares.has_value());
     for (const CBmpImage& share : *shares) {
         const auto block = Block(share, 3, 0, 0);
@@ -204,7 +204,7 @@ TEST(SmallestSquareTest, FillerRowIsTheScriptedDrawsWithoutFillerRepeatsTheFirst
     const CBmpImage white = MakePicture(1, 1, 1, [](int, int) { return false; });
     Pair pair = Pair22();
     ScriptedRandom random({1, 1, 0, 0, 1});
-    const auto filled = SmallestSquareWithFiller(white, pair.S0, pair.S1, random);
+    const auto filled = Split(kSmallestSquareWithFiller, white, pair, random);
     ASSERT_TRUE(filled.has_value());
     EXPECT_EQ(random.calls, (std::vector<std::string>{"B2", "bit", "bit", "bit", "bit"}));
     // Below(2) answered 1 (Fisher-Yates swaps column 1 with itself): the columns
@@ -214,7 +214,7 @@ TEST(SmallestSquareTest, FillerRowIsTheScriptedDrawsWithoutFillerRepeatsTheFirst
 
     Pair again = Pair22();
     ScriptedRandom other({1});
-    const auto repeated = SmallestSquareWithoutFiller(white, again.S0, again.S1, other);
+    const auto repeated = Split(kSmallestSquareWithoutFiller, white, again, other);
     ASSERT_TRUE(repeated.has_value());
     EXPECT_EQ(other.calls, std::vector<std::string>{"B2"});
     for (const CBmpImage& share : *repeated)
@@ -229,8 +229,8 @@ TEST(SmallestSquareTest, SquareSubpixelCountsDrawNoFillerAndMatchTheMethodWithou
         const CBmpImage secret = RandomPicture(6, 3, 1, 11);
         Pair a = original, b = original;
         SeededRandom ra(7), rb(7);
-        const auto withFiller = SmallestSquareWithFiller(secret, a.S0, a.S1, ra);
-        const auto without = SmallestSquareWithoutFiller(secret, b.S0, b.S1, rb);
+        const auto withFiller = Split(kSmallestSquareWithFiller, secret, a, ra);
+        const auto without = Split(kSmallestSquareWithoutFiller, secret, b, rb);
         ASSERT_TRUE(withFiller && without);
         EXPECT_TRUE(SameShares(*withFiller, *without));
     }
@@ -240,9 +240,9 @@ TEST(SmallestSquareTest, ThreeSubpixelsFillerInTheLastPositionEqualRowsWithout) 
     const CBmpImage secret = RandomPicture(4, 3, 1, 12);
     Pair a = Pair2N(3), b = Pair2N(3);
     ScriptedRandom withDraws(std::vector<std::uint32_t>(1000, 1));
-    const auto withFiller = SmallestSquareWithFiller(secret, a.S0, a.S1, withDraws);
+    const auto withFiller = Split(kSmallestSquareWithFiller, secret, a, withDraws);
     SeededRandom rb(8);
-    const auto without = SmallestSquareWithoutFiller(secret, b.S0, b.S1, rb);
+    const auto without = Split(kSmallestSquareWithoutFiller, secret, b, rb);
     ASSERT_TRUE(withFiller && without);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
@@ -275,7 +275,7 @@ TEST_P(ExtendedPreserveSizeTest, DrawnColumnDecidesEveryShare) {
         2, 2, 24, [&](int, int) { return !c.cover2White; }, "c2.bmp"));
     Pair pair = Pair22();
     ScriptedRandom random({c.column});
-    const auto shares = ExtendedPreserveSize(secret, pair.S0, pair.S1, covers, random);
+    const auto shares = Split(kExtendedPreserveSize, secret, pair, random, covers);
     ASSERT_TRUE(shares.has_value());
     EXPECT_EQ(random.calls, std::vector<std::string>{"B4"}); // m + n columns
     std::string got;
@@ -308,7 +308,7 @@ TEST(ExtendedPreserveDetailTest, WhiteSubpixelsAreIZeroTimesTheZerosOfTheExtende
         const CBmpImage secret = RandomPicture(6, 5, 1, 13);
         const std::vector<CBmpImage> covers = RandomCovers(n, 6, 5, 20);
         SeededRandom random(9);
-        const auto shares = ExtendedPreserveDetail(secret, pair.S0, pair.S1, covers, random);
+        const auto shares = Split(kExtendedPreserveDetail, secret, pair, random, covers);
         ASSERT_TRUE(shares.has_value());
         for (int p = 0; p < n; ++p)
             for (int y = 0; y < 5; ++y)
@@ -342,7 +342,7 @@ TEST_P(DrawOrderTest, DrawsPerPixelInOrder) {
     const CBmpImage secret = RandomPicture(2 * side, side, 1, 14);
     const std::vector<CBmpImage> covers = RandomCovers(n, 2 * side, side, 30);
     ScriptedRandom random;
-    ASSERT_TRUE(MakeShares(c.method, secret, pair.S0, pair.S1, random, covers).has_value());
+    ASSERT_TRUE(Split(c.method, secret, pair, random, covers).has_value());
     std::vector<std::string> expected = c.perPixel;
     expected.insert(expected.end(), c.perPixel.begin(), c.perPixel.end());
     EXPECT_EQ(random.calls, expected);

@@ -57,7 +57,7 @@ TEST_P(SharesMatchLiteral, SameSharesAndColumnOrderAsTheLiteralLoops) {
             continue; // smaller than one sampling block: refused, tested elsewhere
         SeededRandom fastRandom(seed);
         SeededRandom literalRandom(seed);
-        const auto shares = MakeShares(method, secret, fast.S0, fast.S1, fastRandom, covers);
+        const auto shares = Split(method, secret, fast, fastRandom, covers);
         ASSERT_TRUE(shares.has_value());
         const ShareSet expected =
             LiteralShares(method, secret, literal.S0, literal.S1, literalRandom, covers);

@@ -10,14 +10,13 @@ namespace lumisplit::test {
 namespace {
 
 struct Inputs {
-    CMatrix S0, S1;
+    Pair basis;
     CBmpImage secret;
     std::vector<CBmpImage> covers;
 };
 
 Inputs Valid() {
-    Pair pair = Pair22();
-    return {pair.S0, pair.S1, RandomPicture(4, 4, 1, 1), RandomCovers(2, 4, 4, 40)};
+    return {Pair22(), RandomPicture(4, 4, 1, 1), RandomCovers(2, 4, 4, 40)};
 }
 
 struct RefusalCase {
@@ -31,19 +30,19 @@ const std::vector<int> kAll{0, 1, 2, 3, 4, 5, 6};
 const std::vector<int> kExtended{kExtendedPreserveSize, kExtendedPreserveDetail};
 
 const RefusalCase kRefusals[] = {
-    {"no column", kAll, [](Inputs& in) { in.S0 = in.S1 = CMatrix(2, 0); },
+    {"no column", kAll, [](Inputs& in) { in.basis.S0 = in.basis.S1 = CMatrix(2, 0); },
      "Cannot split: the basis matrices have no column, so there is no subpixel to draw."},
-    {"shapes differ", kAll, [](Inputs& in) { in.S1 = CMatrix(2, 3); },
+    {"shapes differ", kAll, [](Inputs& in) { in.basis.S1 = CMatrix(2, 3); },
      "Cannot split: the white and black basis matrices differ in shape (2 x 2 and 2 x 3)."},
     {"one participant", kAll,
      [](Inputs& in) {
-         in.S0 = in.S1 = MatrixOf({{0, 1}});
+         in.basis.S0 = in.basis.S1 = MatrixOf({{0, 1}});
      },
      "Cannot split: a share set has 2 to 9 participants, one per row of the basis matrices, "
      "not 1."},
     {"ten participants", kAll,
      [](Inputs& in) {
-         in.S0 = in.S1 = CMatrix(10, 2);
+         in.basis.S0 = in.basis.S1 = CMatrix(10, 2);
          in.covers = RandomCovers(10, 4, 4, 40);
      },
      "Cannot split: a share set has 2 to 9 participants, one per row of the basis matrices, "
@@ -77,9 +76,7 @@ const RefusalCase kRefusals[] = {
     {"square shares over the memory budget",
      {kSquareSubpixelExpansion},
      [](Inputs& in) {
-         Pair pair = PairNN(9); // m = 256
-         in.S0 = pair.S0;
-         in.S1 = pair.S1;
+         in.basis = PairNN(9); // m = 256
          in.secret = CBmpImage("big.bmp", 1000, 1000);
      },
      "Cannot split: the shares would be 256000 x 256000 pixels each (70313 MiB for 9 shares), "
@@ -87,9 +84,7 @@ const RefusalCase kRefusals[] = {
     {"square shares wider than a BMP can be",
      {kSquareSubpixelExpansion},
      [](Inputs& in) {
-         Pair pair = PairNN(9);
-         in.S0 = pair.S0;
-         in.S1 = pair.S1;
+         in.basis = PairNN(9);
          in.secret = CBmpImage("wide.bmp", 1, 1 << 23);
      },
      "Cannot split: the shares would be 2147483648 x 256 pixels each, beyond the largest BMP "
@@ -115,7 +110,7 @@ TEST_P(RefusalTest, ReportsAndMakesNoShares) {
         c.spoil(in);
         RecordingSink sink;
         SeededRandom random(1);
-        EXPECT_FALSE(MakeShares(method, in.secret, in.S0, in.S1, random, in.covers).has_value());
+        EXPECT_FALSE(Split(method, in.secret, in.basis, random, in.covers).has_value());
         EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
     }
 }
@@ -128,7 +123,7 @@ TEST(MakeSharesTest, UnknownMethodIsRefused) {
         Inputs in = Valid();
         RecordingSink sink;
         SeededRandom random(1);
-        EXPECT_FALSE(MakeShares(method, in.secret, in.S0, in.S1, random, in.covers).has_value());
+        EXPECT_FALSE(Split(method, in.secret, in.basis, random, in.covers).has_value());
         EXPECT_EQ(sink.messages,
                   std::vector<std::string>{std::string("Cannot split: there is no method ") +
                                            std::to_string(method) + " (the methods are 0 to 6)."});

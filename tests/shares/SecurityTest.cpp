@@ -5,6 +5,7 @@
 
 #include "ShareTestSupport.h"
 #include "basis/BasisPair.h"
+#include "basis/BasisRequest.h"
 #include "support/TestSupport.h"
 
 #include <bit>
@@ -74,7 +75,7 @@ TEST_P(SecurityTest, ForbiddenGroupsSeeNothingQualifiedGroupsSeeTheSecret) {
     const std::vector<CBmpImage> covers = RandomCovers(n, secret.Width(), secret.Height(), 2000);
     const bool extended = method == kExtendedPreserveSize || method == kExtendedPreserveDetail;
     SeededRandom random(77);
-    const auto shares = MakeShares(method, secret, pair->S0, pair->S1, random, covers);
+    const auto shares = Split(method, secret, *pair, random, covers);
     ASSERT_TRUE(shares.has_value());
     const int side = method == kPixelSampling ? sampling : (*shares)[0].Width() / secret.Width();
     const int area = side * side;

@@ -36,9 +36,17 @@ std::vector<CBmpImage> RandomCovers(int n, int width, int height, std::uint64_t 
 // A matrix from rows of 0/1, e.g. {{0, 1}, {1, 0}}.
 CMatrix MatrixOf(const std::vector<std::vector<int>>& rows);
 
-struct Pair {
-    CMatrix S0, S1;
-};
+using Pair = BasisPair;
+
+// MakeShares for a method given by its number, as the tables of cases count
+// through them.
+inline std::optional<ShareSet> Split(int method, const CBmpImage& secret, Pair& pair,
+                                     RandomSource& random,
+                                     const std::vector<CBmpImage>& covers = kNoCovers) {
+    return MakeShares(
+        {.method = static_cast<Method>(method), .secret = secret, .basis = pair, .covers = covers},
+        random);
+}
 Pair Pair22();      // Basis22S0 / Basis22S1
 Pair PairNN(int n); // the (n,n) scheme: even / odd weight columns
 Pair Pair2N(int n); // the (2,n) scheme

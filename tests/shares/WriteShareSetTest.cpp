@@ -19,7 +19,7 @@ ShareSet MakeSet(int n) {
     const CBmpImage secret = RandomPicture(13, 5, 1, 50);
     Pair pair = n == 2 ? Pair22() : PairNN(n);
     SeededRandom random(1);
-    auto shares = RandomBasisColumn(secret, pair.S0, pair.S1, random);
+    auto shares = Split(kRandomBasisColumn, secret, pair, random);
     EXPECT_TRUE(shares.has_value());
     return std::move(*shares);
 }
