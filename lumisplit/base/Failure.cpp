@@ -14,7 +14,10 @@ struct Entry {
 // The one place where a failure's words are written.
 constexpr Entry kTexts[] = {
     {Failure::kNone, ""},
-    {Failure::kBmpCannotOpen, "ERROR: Cannot open {0}"},
+    {Failure::kBmpCannotOpen, "ERROR: Cannot open {0}: {1}"},
+    {Failure::kBmpIsFolder, "ERROR: Cannot open {0}: it is a folder, not a picture"},
+    {Failure::kBmpNotAFile,
+     "ERROR: Cannot open {0}: it is not a file (a pipe, socket or device cannot be a picture)"},
     {Failure::kBmpCannotRead, "ERROR: Cannot read {0}: the file cannot be read"},
     {Failure::kBmpNotBmp, "ERROR: Cannot read {0}: not a BMP file (it does not start with \"BM\")"},
     {Failure::kBmpShortHeaders, "ERROR: Cannot read {0}: the file is shorter than its headers"},
@@ -44,6 +47,27 @@ constexpr Entry kTexts[] = {
     {Failure::kBmpWriteCannotOpen, "ERROR: Can't open {0}"},
     {Failure::kBmpWriteFailed, "ERROR: Can't write image!"},
     {Failure::kBmpWritePaletteFailed, "ERROR: Can't write bitmap's color palette!"},
+    {Failure::kShareSetNoFolder,
+     "Cannot write the shares into {0}; no share file was changed: {1}."},
+    {Failure::kShareSetBusy,
+     "Cannot write the shares into {0}; no share file was changed: another run is writing a "
+     "share set there."},
+    {Failure::kShareSetNotAFile,
+     "Cannot write the shares into {0}; no share file was changed: {1} is not a file."},
+    {Failure::kShareSetNotWritten, "Cannot write the shares into {0}; no share file was changed."},
+    {Failure::kShareSetJournal,
+     "Cannot write the shares into {0}; no share file was changed: its journal cannot be "
+     "written ({1})."},
+    {Failure::kShareSetRenameFailed,
+     "Cannot write the shares into {0}; no share file was changed: {1}."},
+    {Failure::kShareSetCannotComplete,
+     "An interrupted share set in {0} cannot be completed: {1}. Nothing was written."},
+    {Failure::kShareSetCompleted,
+     "Note: a share set whose writing was interrupted in {0} has been completed; its shares "
+     "are all the new ones."},
+    {Failure::kShareSetUndone,
+     "Note: a share set whose writing was interrupted in {0} has been removed; the shares "
+     "there are all the older ones."},
     {Failure::kUnclassified, "{0}"},
 };
 

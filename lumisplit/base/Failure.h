@@ -13,7 +13,9 @@ namespace lumisplit {
 enum class Failure : int {
     kNone = 0,
     // Reading a BMP file.
-    kBmpCannotOpen,      // {0} file
+    kBmpCannotOpen,      // {0} file, {1} reason
+    kBmpIsFolder,        // {0} file
+    kBmpNotAFile,        // {0} file: a pipe, socket or device
     kBmpCannotRead,      // {0} file
     kBmpNotBmp,          // {0} file
     kBmpShortHeaders,    // {0} file
@@ -35,6 +37,16 @@ enum class Failure : int {
     kBmpWriteCannotOpen,      // {0} file
     kBmpWriteFailed,          // the header or the pixels could not be written
     kBmpWritePaletteFailed,   // the colour table could not be written
+    // Writing a share set.
+    kShareSetNoFolder,       // {0} folder, {1} reason
+    kShareSetBusy,           // {0} folder
+    kShareSetNotAFile,       // {0} folder, {1} path
+    kShareSetNotWritten,     // {0} folder
+    kShareSetJournal,        // {0} folder, {1} reason
+    kShareSetRenameFailed,   // {0} folder, {1} reason
+    kShareSetCannotComplete, // {0} folder, {1} reason
+    kShareSetCompleted,      // {0} folder: a note, not a failure
+    kShareSetUndone,         // {0} folder: a note, not a failure
     // Codes of the other layers follow, grouped by layer.
     kUnclassified, // a text not yet given a code of its own: {0} the whole text
 };

@@ -1,6 +1,7 @@
 #include "base/Report.h"
 #include "cli/Cli.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return kExitOk;
     }
+    // Past a file-size limit a write then fails with EFBIG and is reported like
+    // any other failed write, instead of the signal killing us without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     StderrSink sink;
     lumisplit::ScopedReportSink scope(sink);
     const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);

@@ -116,6 +116,37 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
     return {};
 }
 
+// The folders that -o makes, so that a split that fails can take them away again.
+class CreatedFolders {
+public:
+    bool Create(const std::string& folder) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(p, ec);
+             p = p.parent_path())
+            m_folders.push_back(p); // innermost first
+        fs::create_directories(folder, ec);
+        if (ec) {
+            std::cerr << "lumisplit-cli: split: cannot create the folder " << folder << ": "
+                      << ec.message() << '\n';
+            Remove();
+            return false;
+        }
+        return true;
+    }
+    // Only empty folders go: whatever someone else put there stays.
+    void Remove() {
+        for (const std::filesystem::path& folder : m_folders) {
+            std::error_code ec;
+            std::filesystem::remove(folder, ec);
+        }
+        m_folders.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> m_folders;
+};
+
 } // namespace
 
 int RunSplit(std::span<const std::string_view> args) {
@@ -173,17 +204,13 @@ int RunSplit(std::span<const std::string_view> args) {
     if (!shares)
         return kExitFailed;
 
-    if (!options.folder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.folder, ec);
-        if (ec) {
-            std::cerr << "lumisplit-cli: split: cannot create the folder " << options.folder << ": "
-                      << ec.message() << '\n';
-            return kExitFailed;
-        }
-    }
-    if (!WriteShareSet(*shares, options.folder))
+    CreatedFolders created;
+    if (!options.folder.empty() && !created.Create(options.folder))
         return kExitFailed;
+    if (!WriteShareSet(*shares, options.folder)) {
+        created.Remove(); // nothing written on failure, folders included
+        return kExitFailed;
+    }
     for (const CBmpImage& share : *shares)
         std::cout << (options.folder.empty()
                           ? share.m_strFileName

@@ -5,7 +5,9 @@
 
 #include "cli/Cli.h"
 #include "imaging/BmpImage.h"
+#include "shares/Shares.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,6 +60,12 @@ int RunStack(std::span<const std::string_view> args) {
     if (paths.size() > kMaxLayers)
         return UsageError("stack: at most " + std::to_string(kMaxLayers) +
                           " layers can be stacked, " + std::to_string(paths.size()) + " given");
+
+    // A share set whose writing was interrupted is first completed or undone,
+    // so that its shares are never read half old, half new.
+    for (const std::string& path : paths)
+        if (!RecoverShareSet(std::filesystem::path(path).parent_path().string()))
+            return kExitFailed;
 
     std::vector<CBmpImage> layers;
     layers.reserve(paths.size());

@@ -161,6 +161,15 @@ std::string TemporaryNameFor(const std::string& target) {
     return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
+// Makes a new name in the file's folder durable.
+void SyncFolderOf(const std::string& file) {
+    const std::string::size_type slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
 std::unique_ptr<std::uint8_t[]> Allocate(std::uint64_t length, bool zeroed) {
     if (length > CBmpImage::kMaxPixelBytes)
         return nullptr;
@@ -207,10 +216,16 @@ void CBmpImage::ResetToDefault() {
 }
 
 bool CBmpImage::Read() {
-    Fd fd(::open(m_strFileName.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO given as a picture would wait forever for a writer.
+    Fd fd(::open(m_strFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        Report(Failure::kBmpCannotOpen, {m_strFileName});
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        Report(Failure::kBmpCannotOpen, {m_strFileName, std::strerror(errno)});
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Report(S_ISDIR(st.st_mode) ? Failure::kBmpIsFolder : Failure::kBmpNotAFile,
+               {m_strFileName});
         return false;
     }
     FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size));
@@ -392,10 +407,13 @@ bool CBmpImage::Write() {
         return abandon(Failure::kBmpWriteFailed);
     if (!WriteAll(fd.get(), palette, static_cast<std::size_t>(4 * paletteLength)))
         return abandon(Failure::kBmpWritePaletteFailed);
-    if (!WriteAll(fd.get(), m_pPixels.get(), static_cast<std::size_t>(dataLength)) || !fd.Close())
+    // Synced before it takes the name: a power cut must not leave an empty picture there.
+    if (!WriteAll(fd.get(), m_pPixels.get(), static_cast<std::size_t>(dataLength)) ||
+        ::fsync(fd.get()) != 0 || !fd.Close())
         return abandon(Failure::kBmpWriteFailed);
     if (::rename(temporary.c_str(), m_strFileName.c_str()) != 0)
         return abandon(Failure::kBmpWriteCannotOpen);
+    SyncFolderOf(m_strFileName);
     return true;
 }
 

@@ -2,7 +2,11 @@
 
 #include "princip/ShareApp.h"
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A write past a file-size limit fails and is reported, instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
     lumisplit::CShareApp app(argc, argv);
     return app.InitInstance();
 }

@@ -50,9 +50,17 @@ struct SplitJob {
 std::optional<ShareSet> MakeShares(const SplitJob& job, RandomSource& random,
                                    const Progress& progress = {});
 
-// Writes every share to directory/its name, all or nothing: each goes to a
-// temporary file first and they are renamed into place only when all are
-// written. An empty directory means the current folder.
+// Writes every share to directory/its name (an empty directory means the
+// current folder) as one transaction: after any failure, or a crash at any
+// moment followed by the next write or RecoverShareSet in that folder, the
+// folder holds the whole older set or the whole new one, and no temporary
+// file. One writer at a time per folder: a second waits a few seconds and then
+// refuses. Shares of an older, larger set beyond the new n are left alone.
 bool WriteShareSet(ShareSet& shares, const std::string& directory = {});
+
+// Completes or undoes a share-set write that a crash interrupted in the
+// folder, and says so; false (reported) when that cannot be done. For readers
+// of share files (stacking), before they read.
+bool RecoverShareSet(const std::string& directory);
 
 } // namespace lumisplit

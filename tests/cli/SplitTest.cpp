@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace lumisplit::test {
 namespace {
@@ -158,6 +159,40 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"{secret} --scheme 2-2 --method sampling -o {cover}", 1,
                   "lumisplit-cli: split: cannot create the folder {cover}: Not a directory"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Odd inputs and limits: each refused with exit 1 and a message, nothing left
+// behind, and no wait on a pipe that nobody writes.
+TEST_F(CliSplitTest, APipeOrAFolderAsThePictureIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "folder");
+    for (const char* name : {"pipe", "folder"}) {
+        const auto result = Split(In(name) + " --scheme 2-2 -o " + In("out"));
+        EXPECT_EQ(result.exitCode, 1) << name;
+        EXPECT_NE(result.err.find(dir.File(name)), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(dir.path() / "out")) << name;
+        const auto stacked =
+            RunCommand(std::string(LUMISPLIT_CLI) + " stack " + In(name) + " -o " + In("r.bmp"));
+        EXPECT_EQ(stacked.exitCode, 1) << name;
+        EXPECT_FALSE(fs::exists(dir.path() / "r.bmp")) << name;
+    }
+}
+
+TEST_F(CliSplitTest, AFileSizeLimitIsAFailedWriteNotASilentDeath) {
+    Save(RandomPicture(2000, 2000, 1, 63), "large.bmp"); // shares of about 500 KB each
+    const auto result = RunCommand("ulimit -f 50; " + std::string(LUMISPLIT_CLI) + " split " +
+                                   In("large.bmp") + " --scheme 2-2 -o " + In("out"));
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("ERROR: Can't write image!"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out")); // the folder it made is gone again
+}
+
+TEST_F(CliSplitTest, AFailedWriteTakesAwayTheFoldersItMade) {
+    // A share's name is too long for the file system: the write fails after -o made a/b/c.
+    const std::string tooLong(300, 'x');
+    const auto result = Split(In("secret.bmp") + " --scheme 2-2 -o " + In("a/b/" + tooLong));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "a"));
+}
 
 } // namespace
 } // namespace lumisplit::test

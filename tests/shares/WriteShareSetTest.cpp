@@ -2,12 +2,17 @@
 // temporary file left behind.
 
 #include "ShareTestSupport.h"
+#include "shares/ShareSetFolder.h"
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lumisplit::test {
@@ -122,9 +127,164 @@ TEST(WriteShareSetTest, MissingFolderWritesNothing) {
     EXPECT_FALSE(WriteShareSet(shares, dir.File("absent")));
     EXPECT_FALSE(fs::exists(dir.path() / "absent"));
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    ASSERT_FALSE(sink.messages.empty());
-    EXPECT_EQ(sink.messages.back(), "Cannot write the shares into " + dir.File("absent") +
-                                        "; no share file was changed.");
+    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetNoFolder});
+}
+
+// The set a folder holds: "old", "new", or "mixed" when its shares are of
+// both or some are missing, and whether anything else lies beside them.
+struct FolderState {
+    std::string set;
+    bool clean = true;
+};
+
+FolderState StateOf(const fs::path& folder,
+                    const std::map<std::string, std::vector<unsigned char>>& oldSet,
+                    const std::map<std::string, std::vector<unsigned char>>& newSet) {
+    const auto files = Contents(folder);
+    FolderState state;
+    bool allOld = true, allNew = true;
+    for (const auto& [name, bytes] : newSet) {
+        const auto found = files.find(name);
+        allOld &= found != files.end() && found->second == oldSet.at(name);
+        allNew &= found != files.end() && found->second == bytes;
+    }
+    state.set = allNew ? "new" : allOld ? "old" : "mixed";
+    state.clean = files.size() == newSet.size();
+    return state;
+}
+
+// The bytes of a set as WriteShareSet leaves them, written in a folder of its own.
+std::map<std::string, std::vector<unsigned char>> Written(ShareSet& shares) {
+    TempDir scratch;
+    EXPECT_TRUE(WriteShareSet(shares, scratch.path().string()));
+    return Contents(scratch.path());
+}
+
+int g_stepsLeft = 0;
+int g_stepsTaken = 0;
+void CountStep(const char*) {
+    ++g_stepsTaken;
+}
+// Slow enough that two writers overlap.
+void SlowStep(const char*) {
+    ::usleep(2000);
+}
+void KillAtStep(const char*) {
+    if (g_stepsLeft-- == 0)
+        ::_exit(9); // as a kill would: no unwinding, no clean-up
+}
+
+// Writes `shares` into folder in a child process that dies just before step
+// `stop` of the write (or finishes when there are fewer steps).
+void WriteInChildKilledAt(ShareSet& shares, const fs::path& folder, int stop) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        g_stepsLeft = stop;
+        SetShareSetStepHook(KillAtStep);
+        ::_exit(WriteShareSet(shares, folder.string()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
+TEST(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered) {
+    ShareSet older = MakeSet(3);
+    ShareSet newer = MakeSet(3);
+    for (CBmpImage& share : newer)
+        share.SetPixelBW(0, 0, share.GetPixelBW(0, 0) == 'w'); // differs from the older set
+    const auto oldBytes = Written(older);
+    const auto newBytes = Written(newer);
+    ASSERT_NE(oldBytes, newBytes);
+
+    TempDir probe;
+    SetShareSetStepHook(CountStep);
+    ASSERT_TRUE(WriteShareSet(newer, probe.path().string()));
+    SetShareSetStepHook(nullptr);
+    const int steps = g_stepsTaken;
+    ASSERT_GT(steps, 6);
+
+    std::set<std::string> outcomes;
+    for (int stop = 0; stop <= steps; ++stop) {
+        SCOPED_TRACE("killed before step " + std::to_string(stop));
+        TempDir dir;
+        ASSERT_TRUE(WriteShareSet(older, dir.path().string()));
+        WriteInChildKilledAt(newer, dir.path(), stop);
+        // Whatever the moment, no share file is ever missing.
+        for (const auto& [name, bytes] : newBytes)
+            EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+
+        RecordingSink sink;
+        ASSERT_TRUE(RecoverShareSet(dir.path().string()));
+        const FolderState state = StateOf(dir.path(), oldBytes, newBytes);
+        EXPECT_NE(state.set, "mixed");
+        EXPECT_TRUE(state.clean);
+        outcomes.insert(state.set);
+    }
+    // Early kills keep the older set, late ones complete the new one.
+    EXPECT_EQ(outcomes, (std::set<std::string>{"new", "old"}));
+}
+
+TEST(ShareSetCrashTest, TheNextWriteRecoversFirstAndSaysSo) {
+    ShareSet older = MakeSet(2);
+    ShareSet newer = MakeSet(2);
+    TempDir dir;
+    ASSERT_TRUE(WriteShareSet(older, dir.path().string()));
+    WriteInChildKilledAt(newer, dir.path(), 1); // the first share written, nothing committed
+    RecordingSink sink;
+    ASSERT_TRUE(WriteShareSet(newer, dir.path().string()));
+    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetUndone});
+    EXPECT_EQ(Contents(dir.path()).size(), 2u);
+}
+
+TEST(ShareSetLockTest, ConcurrentWritersNeverMixTheirSets) {
+    ShareSet first = MakeSet(3);
+    ShareSet second = MakeSet(3);
+    for (CBmpImage& share : second)
+        share.SetPixelBW(0, 0, share.GetPixelBW(0, 0) == 'w');
+    const auto firstBytes = Written(first);
+    const auto secondBytes = Written(second);
+    TempDir dir;
+    std::vector<pid_t> children;
+    for (ShareSet* set : {&first, &second}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetShareSetStepHook(SlowStep);
+            ::_exit(WriteShareSet(*set, dir.path().string()) ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const FolderState state = StateOf(dir.path(), firstBytes, secondBytes);
+    EXPECT_NE(state.set, "mixed"); // "old" here is the first set, "new" the second
+    EXPECT_TRUE(state.clean);
+}
+
+TEST(ShareSetLockTest, AFolderHeldByAnotherWriterIsRefusedAfterTheWait) {
+    TempDir dir;
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // flock belongs to the open file, so a child with its own descriptor is a second writer.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ShareSet shares = MakeSet(2);
+        RecordingSink sink;
+        const bool refused = !WriteShareSet(shares, dir.path().string()) &&
+                             sink.codes == std::vector<Failure>{Failure::kShareSetBusy};
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(held);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 } // namespace

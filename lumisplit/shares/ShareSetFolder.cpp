@@ -1,0 +1,63 @@
+#include "shares/ShareSetFolder.h"
+
+#include "base/Report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lumisplit {
+
+namespace {
+ShareSetStepHook g_stepHook = nullptr;
+constexpr std::chrono::milliseconds kLockPoll{50};
+} // namespace
+
+void SetShareSetStepHook(ShareSetStepHook hook) {
+    g_stepHook = hook;
+}
+
+void ShareSetStep(const char* step) {
+    if (g_stepHook)
+        g_stepHook(step);
+}
+
+ShareSetFolder::ShareSetFolder(const std::string& directory)
+    : m_folder(directory.empty() ? std::filesystem::path(".") : std::filesystem::path(directory)),
+      m_name(m_folder.string()) {}
+
+ShareSetFolder::~ShareSetFolder() {
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
+}
+
+bool ShareSetFolder::Lock() {
+    m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) {
+        Report(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            Report(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Report(Failure::kShareSetBusy, {m_name});
+            return false;
+        }
+        std::this_thread::sleep_for(kLockPoll);
+    }
+    return true;
+}
+
+void ShareSetFolder::Sync() const {
+    if (m_fd >= 0)
+        ::fsync(m_fd);
+}
+
+} // namespace lumisplit
