@@ -27,8 +27,7 @@ std::optional<ShareSet> MakeShares(int method, const CBmpImage& secret, CMatrix&
     case kExtendedPreserveDetail:
         return ExtendedPreserveDetail(secret, S0, S1, covers, random, progress);
     default:
-        Report("Cannot split: there is no method " + std::to_string(method) +
-               " (the methods are 0 to 6).");
+        Report(Failure::kSplitUnknownMethod, {std::to_string(method)});
         return std::nullopt;
     }
 }

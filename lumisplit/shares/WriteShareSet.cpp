@@ -50,8 +50,8 @@ void RollBack(std::vector<Slot>& slots) {
         if (slot.hadOld) {
             fs::rename(slot.backup, slot.final, ec);
             if (ec)
-                Report("Could not restore " + slot.final.string() + " from " +
-                       slot.backup.string() + ": " + ec.message() + ".");
+                Report(Failure::kShareSetNotRestored,
+                       {slot.final.string(), slot.backup.string(), ec.message()});
         }
         RemoveQuietly(slot.temporary);
     }
@@ -61,14 +61,13 @@ void RollBack(std::vector<Slot>& slots) {
 
 bool WriteShareSet(ShareSet& shares, const std::string& directory) {
     const fs::path folder = directory.empty() ? fs::path(".") : fs::path(directory);
-    const std::string refused =
-        "Cannot write the shares into " + folder.string() + "; no share file was changed";
+    const std::string where = folder.string();
 
     std::vector<Slot> slots;
     slots.reserve(shares.size());
-    // Reports `refused` followed by why, and undoes what was done so far.
-    const auto fail = [&](const std::string& why) {
-        Report(refused + why);
+    // Reports why, and undoes what was done so far.
+    const auto fail = [&](Failure code, const std::string& why = {}) {
+        Report(code, {where, why});
         RollBack(slots);
         return false;
     };
@@ -78,15 +77,15 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory) {
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(slot.final, ec);
         if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
-            return fail(": " + slot.final.string() + " is not a file.");
+            return fail(Failure::kShareSetNotAFile, slot.final.string());
         slot.temporary = FreeName(folder, share.m_strFileName, ".new");
         const std::string name = share.m_strFileName;
         share.m_strFileName = slot.temporary.string();
-        const bool written = share.Write(); // reports its own failure
+        const Outcome written = share.Write(); // reports its own failure
         share.m_strFileName = name;
         slots.push_back(slot);
         if (!written)
-            return fail(".");
+            return fail(Failure::kShareSetShareNotWritten);
     }
 
     for (Slot& slot : slots) {
@@ -97,12 +96,12 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory) {
             fs::rename(slot.final, slot.backup, ec);
             if (ec) {
                 slot.hadOld = false;
-                return fail(": " + ec.message() + ".");
+                return fail(Failure::kShareSetSystem, ec.message());
             }
         }
         fs::rename(slot.temporary, slot.final, ec);
         if (ec)
-            return fail(": " + ec.message() + ".");
+            return fail(Failure::kShareSetSystem, ec.message());
         slot.placed = true;
     }
     for (const Slot& slot : slots)
