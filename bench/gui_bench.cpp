@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -34,7 +35,8 @@ QString WriteNoise(const char* name, int width, int height) {
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
             image.SetPixelBW(r, c, static_cast<int>(bits() & 1U));
-    image.Write();
+    if (!image.Write())
+        std::abort(); // the benchmark would measure nothing
     return QDir::current().absoluteFilePath(QString::fromLatin1(name));
 }
 

@@ -6,6 +6,7 @@
 #include "support/BmpFixture.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -55,7 +56,8 @@ CBmpImage RandomPicture(const std::string& name, int bits, unsigned seed) {
         for (auto& byte : row)
             byte = static_cast<std::uint8_t>(bits == 1 ? random() : (random() % 2) * 255);
     CBmpImage image(name);
-    image.ReadBytes(lumisplit::test::MakeBmp(f));
+    if (!image.ReadBytes(lumisplit::test::MakeBmp(f)))
+        std::abort(); // the benchmark would measure nothing
     return image;
 }
 
@@ -64,7 +66,8 @@ const std::string& PictureFile(int bits) {
     std::string& file = files[bits];
     if (file.empty()) {
         file = Files().File("picture" + std::to_string(bits) + ".bmp");
-        RandomPicture(file, bits, 1).Write();
+        if (!RandomPicture(file, bits, 1).Write())
+            std::abort();
     }
     return file;
 }

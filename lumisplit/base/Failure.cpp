@@ -47,6 +47,53 @@ constexpr Entry kTexts[] = {
     {Failure::kBmpWriteCannotOpen, "ERROR: Can't open {0}"},
     {Failure::kBmpWriteFailed, "ERROR: Can't write image!"},
     {Failure::kBmpWritePaletteFailed, "ERROR: Can't write bitmap's color palette!"},
+    {Failure::kBasisUnknownScheme,
+     "Unknown access structure {0}: the schemes are numbered 0 to 4."},
+    {Failure::kBasisParticipants, "The number of participants n must be from {0} to {1}, not {2}."},
+    {Failure::kBasisThreshold, "The threshold k must be from 2 to n = {0}, not {1}."},
+    {Failure::kBasisKNTooLarge,
+     "The (k,n) scheme with n = {0}, k = {1} needs {2} subpixels per share, more than this tool "
+     "can build (limit {3})."},
+    {Failure::kBasisKNUncountable,
+     "The (k,n) scheme with n = {0}, k = {1} needs more subpixels per share than this tool can "
+     "count."},
+    {Failure::kBasisQualifiedColumns,
+     "The table of qualified sets has {0} columns, but there are n = {1} participants."},
+    {Failure::kBasisQualifiedNotBinary, "The table of qualified sets may hold only 0 and 1."},
+    {Failure::kBasisQualifiedEmptySet, "A qualified set must name at least one participant."},
+    {Failure::kBasisGeneralTooLarge,
+     "The general access structure with n = {0} has t = {1} maximal forbidden sets and needs {2} "
+     "subpixels per share, more than this tool can build (limit {3})."},
+    {Failure::kBasisNoQualifiedSet,
+     "No minimal qualified set was chosen: the scheme has no subpixels to share."},
+    {Failure::kSplitUnknownMethod,
+     "Cannot split: there is no method {0} (the methods are 0 to 6)."},
+    {Failure::kSplitBasisShape,
+     "Cannot split: the white and black basis matrices differ in shape ({0} x {1} and {2} x "
+     "{3})."},
+    {Failure::kSplitParticipants,
+     "Cannot split: a share set has {0} to {1} participants, one per row of the basis matrices, "
+     "not {2}."},
+    {Failure::kSplitNoColumns,
+     "Cannot split: the basis matrices have no column, so there is no subpixel to draw."},
+    {Failure::kSplitSecretEmpty, "Cannot split: the secret image {0} has no pixels."},
+    {Failure::kSplitCoverCount,
+     "Cannot split: this method needs one cover image per participant ({0}), but {1} were "
+     "given."},
+    {Failure::kSplitCoverEmpty,
+     "Cannot split: the cover image of participant {0} ({1}) has no pixels."},
+    {Failure::kSplitCoverSmaller,
+     "Cannot split: the cover image of participant {0} ({1}) is {2} x {3} pixels, smaller than "
+     "the secret ({4} x {5})."},
+    {Failure::kSplitSecretBelowBlock,
+     "Cannot split: pixel sampling reads the secret in blocks of {0} x {0} pixels, but the "
+     "secret is {1} x {2}."},
+    {Failure::kSplitSharesTooWide,
+     "Cannot split: the shares would be {0} x {1} pixels each, beyond the largest BMP side of "
+     "{2} pixels."},
+    {Failure::kSplitSharesTooLarge,
+     "Cannot split: the shares would be {0} x {1} pixels each ({2} MiB for {3} shares), over "
+     "the limit of {4} MiB per share and {5} MiB per share set."},
     {Failure::kShareSetNoFolder,
      "Cannot write the shares into {0}; no share file was changed: {1}."},
     {Failure::kShareSetBusy,
@@ -68,7 +115,11 @@ constexpr Entry kTexts[] = {
     {Failure::kShareSetUndone,
      "Note: a share set whose writing was interrupted in {0} has been removed; the shares "
      "there are all the older ones."},
-    {Failure::kUnclassified, "{0}"},
+    {Failure::kStackNoLayers, "ERROR: There are no layers to stack."},
+    {Failure::kStackLayerMissing, "ERROR: Layer {0} cannot be read."},
+    {Failure::kStackLayerUnread, "ERROR: Layer {0} ({1}) cannot be read."},
+    {Failure::kStackLayerSmaller,
+     "ERROR: Layer {0} ({1}) is smaller than the first layer ({2} x {3} against {4} x {5})."},
 };
 
 // Every code has its entry, at its own index.
@@ -76,7 +127,7 @@ constexpr bool Complete() {
     for (std::size_t i = 0; i < std::size(kTexts); ++i)
         if (static_cast<std::size_t>(kTexts[i].code) != i)
             return false;
-    return static_cast<std::size_t>(Failure::kUnclassified) + 1 == std::size(kTexts);
+    return static_cast<std::size_t>(Failure::kLast) + 1 == std::size(kTexts);
 }
 static_assert(Complete(), "kTexts lists every Failure once, in enum order");
 

@@ -37,18 +37,58 @@ enum class Failure : int {
     kBmpWriteCannotOpen,      // {0} file
     kBmpWriteFailed,          // the header or the pixels could not be written
     kBmpWritePaletteFailed,   // the colour table could not be written
+    // Building a basis pair.
+    kBasisUnknownScheme,      // {0} scheme
+    kBasisParticipants,       // {0} least, {1} most, {2} n
+    kBasisThreshold,          // {0} n, {1} k
+    kBasisKNTooLarge,         // {0} n, {1} k, {2} subpixels, {3} limit
+    kBasisKNUncountable,      // {0} n, {1} k
+    kBasisQualifiedColumns,   // {0} columns, {1} n
+    kBasisQualifiedNotBinary, // a value other than 0 and 1
+    kBasisQualifiedEmptySet,  // a set without participant
+    kBasisGeneralTooLarge,    // {0} n, {1} t, {2} subpixels, {3} limit
+    kBasisNoQualifiedSet,     // nothing was chosen
+    // Splitting a secret into shares.
+    kSplitUnknownMethod,    // {0} method
+    kSplitBasisShape,       // {0} x {1} rows and columns of S0, {2} x {3} of S1
+    kSplitParticipants,     // {0} least, {1} most, {2} rows
+    kSplitNoColumns,        // the basis has no subpixel
+    kSplitSecretEmpty,      // {0} file
+    kSplitCoverCount,       // {0} needed, {1} given
+    kSplitCoverEmpty,       // {0} participant, {1} file
+    kSplitCoverSmaller,     // {0} participant, {1} file, {2} x {3} cover, {4} x {5} secret
+    kSplitSecretBelowBlock, // {0} block side, {1} x {2} secret
+    kSplitSharesTooWide,    // {0} x {1} share, {2} largest side
+    kSplitSharesTooLarge,   // {0} x {1} share, {2} MiB for {3} shares, {4} and {5} MiB limits
     // Writing a share set.
     kShareSetNoFolder,       // {0} folder, {1} reason
     kShareSetBusy,           // {0} folder
-    kShareSetNotAFile,       // {0} folder, {1} path
-    kShareSetNotWritten,     // {0} folder
+    kShareSetNotAFile,       // {0} folder, {1} the path in the way
+    kShareSetNotWritten,     // {0} folder (the share has said why)
     kShareSetJournal,        // {0} folder, {1} reason
     kShareSetRenameFailed,   // {0} folder, {1} reason
     kShareSetCannotComplete, // {0} folder, {1} reason
     kShareSetCompleted,      // {0} folder: a note, not a failure
     kShareSetUndone,         // {0} folder: a note, not a failure
-    // Codes of the other layers follow, grouped by layer.
-    kUnclassified, // a text not yet given a code of its own: {0} the whole text
+    // Stacking layers.
+    kStackNoLayers,     // nothing to stack
+    kStackLayerMissing, // {0} layer number
+    kStackLayerUnread,  // {0} layer number, {1} file
+    kStackLayerSmaller, // {0} layer number, {1} file, {2} x {3} its size, {4} x {5} the first's
+    kLast = kStackLayerSmaller, // a new code goes in its layer's group; a new last one moves this
+};
+
+// What an operation that can be refused answers: the failure it has reported,
+// or none. True on success, so `if (!image.Read())` reads as it says.
+class [[nodiscard]] Outcome {
+public:
+    constexpr Outcome() = default; // success
+    constexpr explicit Outcome(Failure failure) : m_failure(failure) {}
+    constexpr explicit operator bool() const { return m_failure == Failure::kNone; }
+    constexpr Failure failure() const { return m_failure; }
+
+private:
+    Failure m_failure = Failure::kNone;
 };
 
 // The text of a failure with its particulars in place.

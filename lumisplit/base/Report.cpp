@@ -15,10 +15,6 @@ void Report(Failure code, std::span<const std::string_view> particulars) {
         sink->Report(code, FailureText(code, particulars));
 }
 
-void Report(std::string_view message) {
-    Report(Failure::kUnclassified, {message});
-}
-
 ScopedReportSink::ScopedReportSink(ReportSink& sink) : m_pPrevious(g_pSink.exchange(&sink)) {}
 
 ScopedReportSink::~ScopedReportSink() {

@@ -24,8 +24,6 @@ void Report(Failure code, std::span<const std::string_view> particulars);
 inline void Report(Failure code, std::initializer_list<std::string_view> particulars = {}) {
     Report(code, std::span<const std::string_view>(particulars.begin(), particulars.size()));
 }
-// A text that has no code of its own yet (Failure::kUnclassified).
-void Report(std::string_view message);
 
 // Installs a sink for the lifetime of this object and restores the previous one.
 class ScopedReportSink {

@@ -30,24 +30,20 @@ private:
     std::uint64_t m_done = 0;
 };
 
-std::string TooLarge(const std::string& what, const std::string& subpixels, int n) {
-    return what + " needs " + subpixels +
-           " subpixels per share, more than this tool can build (limit " +
-           std::to_string(SubpixelLimit(n)) + ").";
-}
-
 std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
     if (k < 2 || k > n) {
-        Report("The threshold k must be from 2 to n = " + std::to_string(n) + ", not " +
-               std::to_string(k) + ".");
+        Report(Failure::kBasisThreshold, {std::to_string(n), std::to_string(k)});
         return std::nullopt;
     }
-    const std::string what =
-        "The (k,n) scheme with n = " + std::to_string(n) + ", k = " + std::to_string(k);
     const std::optional<std::uint64_t> subpixels = KNSubpixelCount(n, k);
-    if (!subpixels || *subpixels > SubpixelLimit(n)) {
-        Report(subpixels ? TooLarge(what, std::to_string(*subpixels), n)
-                         : what + " needs more subpixels per share than this tool can count.");
+    if (!subpixels) {
+        Report(Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)});
+        return std::nullopt;
+    }
+    if (*subpixels > SubpixelLimit(n)) {
+        Report(Failure::kBasisKNTooLarge,
+               {std::to_string(n), std::to_string(k), std::to_string(*subpixels),
+                std::to_string(SubpixelLimit(n))});
         return std::nullopt;
     }
     const int N = (n + k - 1) / k * k;
@@ -67,8 +63,7 @@ bool CheckQualifiedSets(const CMatrix* Q, int n) {
     if (Q->GetRows() == 0)
         return true; // refused below, once the pair turns out to have no columns
     if (Q->GetCols() != n) {
-        Report("The table of qualified sets has " + std::to_string(Q->GetCols()) +
-               " columns, but there are n = " + std::to_string(n) + " participants.");
+        Report(Failure::kBasisQualifiedColumns, {std::to_string(Q->GetCols()), std::to_string(n)});
         return false;
     }
     for (int r = 0; r < Q->GetRows(); ++r) {
@@ -76,14 +71,14 @@ bool CheckQualifiedSets(const CMatrix* Q, int n) {
         for (int j = 0; j < n; ++j) {
             const int value = Q->GetAt(r, j);
             if (value != 0 && value != 1) {
-                Report("The table of qualified sets may hold only 0 and 1.");
+                Report(Failure::kBasisQualifiedNotBinary);
                 return false;
             }
             member = member || value == 1;
         }
         // Such a set would make every group qualified, even no participant at all.
         if (!member) {
-            Report("A qualified set must name at least one participant.");
+            Report(Failure::kBasisQualifiedEmptySet);
             return false;
         }
     }
@@ -99,11 +94,11 @@ std::optional<BasisPair> BuildGeneral(int n, const CMatrix* Q, Steps& steps) {
     const int t = F.GetRows();
     // 2^(t-1) columns; t reaches 126 for n = 9 (every 4 of 9 maximal forbidden).
     if (t > 31 || (std::uint64_t{1} << (t - 1)) > SubpixelLimit(n)) {
-        Report(TooLarge("The general access structure with n = " + std::to_string(n) +
-                            " has t = " + std::to_string(t) + " maximal forbidden sets and",
-                        t <= 64 ? std::to_string(std::uint64_t{1} << (t - 1))
-                                : "2^" + std::to_string(t - 1),
-                        n));
+        Report(
+            Failure::kBasisGeneralTooLarge,
+            {std::to_string(n), std::to_string(t),
+             t <= 64 ? std::to_string(std::uint64_t{1} << (t - 1)) : "2^" + std::to_string(t - 1),
+             std::to_string(SubpixelLimit(n))});
         return std::nullopt;
     }
     const CMatrix A = CumulativeArray(F);
@@ -127,15 +122,14 @@ std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Prog
     const CMatrix* qualifiedSets = &request.qualifiedSets;
     Steps steps(progress);
     if (scheme < kScheme22 || scheme > kSchemeGeneral) {
-        Report("Unknown access structure " + std::to_string(scheme) +
-               ": the schemes are numbered 0 to 4.");
+        Report(Failure::kBasisUnknownScheme, {std::to_string(scheme)});
         return std::nullopt;
     }
     if (scheme == kScheme22)
         return BasisPair{Basis22S0(), Basis22S1()};
     if (n < kMinParticipants || n > kMaxParticipants) {
-        Report("The number of participants n must be from " + std::to_string(kMinParticipants) +
-               " to " + std::to_string(kMaxParticipants) + ", not " + std::to_string(n) + ".");
+        Report(Failure::kBasisParticipants, {std::to_string(kMinParticipants),
+                                             std::to_string(kMaxParticipants), std::to_string(n)});
         return std::nullopt;
     }
     switch (scheme) {
@@ -152,7 +146,7 @@ std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Prog
     // Only an empty selection leaves no column: every other one has a group
     // that sees one more black subpixel in S1.
     if (pair && pair->S0.GetCols() == 0) {
-        Report("No minimal qualified set was chosen: the scheme has no subpixels to share.");
+        Report(Failure::kBasisNoQualifiedSet);
         return std::nullopt;
     }
     return pair;

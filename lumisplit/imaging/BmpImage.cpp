@@ -1,6 +1,8 @@
 #include "imaging/BmpImage.h"
 
 #include "base/Report.h"
+#include "imaging/BmpHeader.h"
+#include "imaging/PixelRows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,26 +34,10 @@ public:
 
 namespace {
 
-constexpr std::uint64_t kFileHeaderBytes = 14;
-constexpr std::uint64_t kInfoHeaderBytes = 40;
-constexpr std::uint64_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
-constexpr std::uint16_t kSignature = 0x4D42; // "BM"
-
-bool SupportedDepth(std::uint32_t bits) {
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24;
-}
-
-// Colour-table entries: biClrUsed, or the default for the depth (none at 24).
-// Only called for supported depths.
-std::uint64_t PaletteLength(std::uint32_t clrUsed, std::uint32_t bits) {
-    if (clrUsed != 0)
-        return clrUsed;
-    return bits == 24 ? 0 : std::uint64_t{1} << bits;
-}
-
-// 64-bit throughout: width and depth come from the file and must not wrap.
-std::uint64_t StrideFor(std::uint64_t width, std::uint64_t bits) {
-    return (width * bits + 31) / 32 * 4;
+// Bytes per row of a header's width and depth: both are at most 32 bits wide,
+// so the row length always fits.
+std::uint64_t StrideFor(std::uint32_t width, std::uint16_t bits) {
+    return *RowStride(width, bits);
 }
 
 // Bytes one pixel touches: 3 at 24 bits, else 1.
@@ -71,13 +57,6 @@ PixelBits BitsOf(std::uint32_t bits, int column) {
     return {8 - bits - used, (1u << bits) - 1};
 }
 
-std::uint16_t Get16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 void Put16(std::uint8_t*& p, std::uint16_t v) {
     *p++ = static_cast<std::uint8_t>(v);
     *p++ = static_cast<std::uint8_t>(v >> 8);
@@ -185,7 +164,7 @@ CBmpImage::CBmpImage() : m_strFileName("test.bmp") {}
 CBmpImage::CBmpImage(std::string name) : m_strFileName(std::move(name)) {}
 
 CBmpImage::CBmpImage(std::string name, int height, int width) : m_strFileName(std::move(name)) {
-    bfOffBits = kHeaderBytes + 8;
+    bfOffBits = kBmpHeaderBytes + 8;
     bfSize = bfOffBits;
     biBitCount = 1;
     m_palette[1] = RgbQuad{255, 255, 255, 0};
@@ -215,137 +194,101 @@ void CBmpImage::ResetToDefault() {
     *this = CBmpImage(std::move(name));
 }
 
-bool CBmpImage::Read() {
+Outcome CBmpImage::Read() {
     // Without O_NONBLOCK a FIFO given as a picture would wait forever for a writer.
     Fd fd(::open(m_strFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
         Report(Failure::kBmpCannotOpen, {m_strFileName, std::strerror(errno)});
-        return false;
+        return Outcome(Failure::kBmpCannotOpen);
     }
     if (!S_ISREG(st.st_mode)) {
-        Report(S_ISDIR(st.st_mode) ? Failure::kBmpIsFolder : Failure::kBmpNotAFile,
-               {m_strFileName});
-        return false;
+        const Failure failure = S_ISDIR(st.st_mode) ? Failure::kBmpIsFolder : Failure::kBmpNotAFile;
+        Report(failure, {m_strFileName});
+        return Outcome(failure);
     }
     FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size));
     return ReadFrom(source);
 }
 
-bool CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes) {
+Outcome CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes) {
     MemorySource source(bytes);
     return ReadFrom(source);
 }
 
-bool CBmpImage::ReadFrom(detail::ByteSource& source) {
+Outcome CBmpImage::Refuse(Failure code, std::span<const std::int64_t> numbers) {
     // Every refusal names the file first.
-    auto fail = [this](Failure code, std::initializer_list<std::string_view> more = {}) {
-        std::vector<std::string_view> particulars{m_strFileName};
-        particulars.insert(particulars.end(), more);
-        Report(code, particulars);
-        ResetToDefault();
-        return false;
-    };
+    std::vector<std::string> texts;
+    for (const std::int64_t number : numbers)
+        texts.push_back(std::to_string(number));
+    std::vector<std::string_view> particulars{m_strFileName};
+    particulars.insert(particulars.end(), texts.begin(), texts.end());
+    Report(code, particulars);
+    ResetToDefault();
+    return Outcome(code);
+}
 
+Outcome CBmpImage::ReadFrom(detail::ByteSource& source) {
     const std::uint64_t size = source.Size();
-    std::uint8_t head[kHeaderBytes] = {};
-    if (!source.ReadAt(0, head, std::min(size, kHeaderBytes)))
-        return fail(Failure::kBmpCannotRead);
-    if (size < 2 || Get16(head) != kSignature)
-        return fail(Failure::kBmpNotBmp);
-    if (size < kHeaderBytes)
-        return fail(Failure::kBmpShortHeaders);
+    std::uint8_t head[kBmpHeaderBytes] = {};
+    const auto headLength = static_cast<std::size_t>(std::min(size, kBmpHeaderBytes));
+    if (!source.ReadAt(0, head, headLength))
+        return Refuse(Failure::kBmpCannotRead);
+    const BmpHeaderCheck check = CheckBmpHeader({head, headLength}, size);
+    if (check.failure != Failure::kNone)
+        return Refuse(check.failure, std::span(check.numbers).first(check.numberCount));
+    return LoadPixels(source, check.header);
+}
 
-    const std::uint32_t infoSize = Get32(head + 14);
-    const auto width = static_cast<std::int32_t>(Get32(head + 18));
-    const auto height = static_cast<std::int32_t>(Get32(head + 22));
-    const std::uint16_t bits = Get16(head + 28);
-    const std::uint32_t compression = Get32(head + 30);
-    const std::uint32_t clrUsed = Get32(head + 46);
-    const std::uint32_t offBits = Get32(head + 10);
-
-    if (infoSize < kInfoHeaderBytes)
-        return fail(Failure::kBmpInfoHeaderSize, {std::to_string(infoSize)});
-    if (kFileHeaderBytes + infoSize > size)
-        return fail(Failure::kBmpShortHeaders);
-    if (!SupportedDepth(bits))
-        return fail(Failure::kBmpDepth, {std::to_string(bits)});
-    if (compression != 0)
-        return fail(Failure::kBmpCompressed, {std::to_string(compression)});
-    const std::uint64_t paletteLength = PaletteLength(clrUsed, bits);
-    if (paletteLength > m_palette.size())
-        return fail(Failure::kBmpPaletteTooLarge, {std::to_string(paletteLength)});
-    if (width < 0)
-        return fail(Failure::kBmpNegativeWidth, {std::to_string(width)});
-    // A negative height means rows stored top down; we keep them bottom up.
-    const bool topDown = height < 0;
-    std::uint64_t rows = topDown ? -static_cast<std::int64_t>(height) : height;
-    std::uint64_t columns = static_cast<std::uint64_t>(width);
-    // No pixels at all: keep callers from looping over 2^31 empty rows.
-    if (rows == 0 || columns == 0)
-        rows = columns = 0;
-    const std::uint64_t stride = StrideFor(columns, bits);
-    // Cannot wrap: a stride stays under 2^33 (width < 2^31, 24 bits), rows <= 2^31.
-    const std::uint64_t dataLength = stride * rows;
-    if (dataLength > kMaxPixelBytes)
-        return fail(Failure::kBmpTooLarge, {std::to_string(width), std::to_string(rows)});
-
-    const std::uint64_t paletteAt = kFileHeaderBytes + infoSize;
-    const std::uint64_t paletteEnd = paletteAt + 4 * paletteLength;
+Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h) {
     std::uint8_t palette[4 * 256];
-    if (paletteEnd > size || !source.ReadAt(paletteAt, palette, 4 * paletteLength))
-        return fail(Failure::kBmpPaletteCutShort);
-    // An offset inside the headers or the table is wrong; one after it leaves a gap.
-    if (offBits > size)
-        return fail(Failure::kBmpOffsetBeyondEnd, {std::to_string(offBits)});
-    const std::uint64_t dataAt = std::max<std::uint64_t>(offBits, paletteEnd);
-    if (dataLength > size - std::min(size, dataAt))
-        return fail(Failure::kBmpPixelsCutShort);
-
-    auto pixels = Allocate(dataLength, false);
+    if (!source.ReadAt(h.paletteAt, palette, static_cast<std::size_t>(4 * h.paletteLength)))
+        return Refuse(Failure::kBmpPaletteCutShort);
+    auto pixels = Allocate(h.dataLength, false);
     if (!pixels)
-        return fail(Failure::kImageNoMemory);
-    if (!source.ReadAt(dataAt, pixels.get(), static_cast<std::size_t>(dataLength)))
-        return fail(Failure::kBmpPixelsCutShort);
-    if (topDown && rows > 1) {
-        for (std::uint64_t low = 0, high = rows - 1; low < high; ++low, --high)
-            std::swap_ranges(pixels.get() + low * stride, pixels.get() + (low + 1) * stride,
-                             pixels.get() + high * stride);
+        return Refuse(Failure::kImageNoMemory);
+    if (!source.ReadAt(h.dataAt, pixels.get(), static_cast<std::size_t>(h.dataLength)))
+        return Refuse(Failure::kBmpPixelsCutShort);
+    // We keep rows bottom up.
+    if (h.topDown && h.rows > 1) {
+        for (std::uint64_t low = 0, high = h.rows - 1; low < high; ++low, --high)
+            std::swap_ranges(pixels.get() + low * h.stride, pixels.get() + (low + 1) * h.stride,
+                             pixels.get() + high * h.stride);
     }
 
-    bfType = kSignature;
-    bfSize = Get32(head + 2);
-    bfReserved1 = Get16(head + 6);
-    bfReserved2 = Get16(head + 8);
-    bfOffBits = offBits;
-    biSize = infoSize;
-    biWidth = static_cast<std::uint32_t>(columns);
-    biHeight = static_cast<std::uint32_t>(rows);
-    biPlanes = Get16(head + 26);
-    biBitCount = bits;
-    biCompression = compression;
-    biSizeImage = Get32(head + 34);
-    biXPelsPerMeter = static_cast<std::int32_t>(Get32(head + 38));
-    biYPelsPerMeter = static_cast<std::int32_t>(Get32(head + 42));
-    biClrUsed = clrUsed;
-    biClrImportant = Get32(head + 50);
+    bfType = kBmpSignature;
+    bfSize = h.fileSize;
+    bfReserved1 = h.reserved1;
+    bfReserved2 = h.reserved2;
+    bfOffBits = h.offBits;
+    biSize = h.infoSize;
+    biWidth = static_cast<std::uint32_t>(h.columns);
+    biHeight = static_cast<std::uint32_t>(h.rows);
+    biPlanes = h.planes;
+    biBitCount = h.bits;
+    biCompression = h.compression;
+    biSizeImage = h.sizeImage;
+    biXPelsPerMeter = h.xPelsPerMeter;
+    biYPelsPerMeter = h.yPelsPerMeter;
+    biClrUsed = h.clrUsed;
+    biClrImportant = h.clrImportant;
     // Entries past the file's table keep what they held.
-    for (std::uint64_t i = 0; i < paletteLength; ++i)
+    for (std::uint64_t i = 0; i < h.paletteLength; ++i)
         m_palette[i] =
             RgbQuad{palette[4 * i], palette[4 * i + 1], palette[4 * i + 2], palette[4 * i + 3]};
     m_pPixels = std::move(pixels);
-    m_nPixelBytes = static_cast<std::size_t>(dataLength);
-    return true;
+    m_nPixelBytes = static_cast<std::size_t>(h.dataLength);
+    return Outcome();
 }
 
-bool CBmpImage::Write() {
+Outcome CBmpImage::Write() {
     auto refuse = [this](Failure code, std::string_view particular = {}) {
         Report(code, {m_strFileName, particular});
-        return false;
+        return Outcome(code);
     };
-    if (!SupportedDepth(biBitCount))
+    if (!BmpDepthSupported(biBitCount))
         return refuse(Failure::kBmpWriteDepth, std::to_string(biBitCount));
-    const std::uint64_t paletteLength = PaletteLength(biClrUsed, biBitCount);
+    const std::uint64_t paletteLength = BmpPaletteLength(biClrUsed, biBitCount);
     if (paletteLength > m_palette.size())
         return refuse(Failure::kBmpWritePaletteTooLarge, std::to_string(paletteLength));
     const std::uint64_t stride = StrideFor(biWidth, biBitCount);
@@ -356,15 +299,15 @@ bool CBmpImage::Write() {
     const std::uint64_t dataLength = HasPixels() ? stride * biHeight : 0;
 
     // The header always describes exactly what follows it.
-    bfType = kSignature;
-    bfOffBits = static_cast<std::uint32_t>(kHeaderBytes + 4 * paletteLength);
+    bfType = kBmpSignature;
+    bfOffBits = static_cast<std::uint32_t>(kBmpHeaderBytes + 4 * paletteLength);
     bfSize = static_cast<std::uint32_t>(bfOffBits + dataLength);
-    biSize = kInfoHeaderBytes;
+    biSize = kBmpInfoHeaderBytes;
     biPlanes = 1;
     biCompression = 0;
     biSizeImage = static_cast<std::uint32_t>(dataLength);
 
-    std::uint8_t header[kHeaderBytes];
+    std::uint8_t header[kBmpHeaderBytes];
     std::uint8_t* p = header;
     Put16(p, bfType);
     Put32(p, bfSize);
@@ -392,16 +335,14 @@ bool CBmpImage::Write() {
 
     const std::string temporary = TemporaryNameFor(m_strFileName);
     Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-        Report(Failure::kBmpWriteCannotOpen, {m_strFileName});
-        return false;
-    }
+    if (fd.get() < 0)
+        return refuse(Failure::kBmpWriteCannotOpen);
     // Nothing half-written is left behind: the temporary goes on any failure.
     auto abandon = [&](Failure code) {
         Report(code, {m_strFileName});
         fd.Close();
         ::unlink(temporary.c_str());
-        return false;
+        return Outcome(code);
     };
     if (!WriteAll(fd.get(), header, sizeof header))
         return abandon(Failure::kBmpWriteFailed);
@@ -414,7 +355,7 @@ bool CBmpImage::Write() {
     if (::rename(temporary.c_str(), m_strFileName.c_str()) != 0)
         return abandon(Failure::kBmpWriteCannotOpen);
     SyncFolderOf(m_strFileName);
-    return true;
+    return Outcome();
 }
 
 std::size_t CBmpImage::Stride() const {
@@ -430,7 +371,7 @@ int CBmpImage::Height() const {
 }
 
 std::ptrdiff_t CBmpImage::PixelOffset(int row, int column) const {
-    if (!HasPixels() || !SupportedDepth(biBitCount) || row < 0 || column < 0 ||
+    if (!HasPixels() || !BmpDepthSupported(biBitCount) || row < 0 || column < 0 ||
         static_cast<std::uint32_t>(row) >= biHeight ||
         static_cast<std::uint32_t>(column) >= biWidth)
         return -1;
@@ -442,15 +383,9 @@ std::ptrdiff_t CBmpImage::PixelOffset(int row, int column) const {
 }
 
 char CBmpImage::GetPixelBW(int row, int column) const {
-    const std::ptrdiff_t offset = PixelOffset(row, column);
-    if (offset < 0)
+    if (PixelOffset(row, column) < 0)
         return 'w';
-    const std::uint8_t* p = m_pPixels.get() + offset;
-    const PixelBits bits = BitsOf(biBitCount, column);
-    unsigned value = 0;
-    for (unsigned i = 0; i < PixelBytes(biBitCount); ++i)
-        value |= (p[i] >> bits.shift) & bits.mask;
-    return value == 0 ? 'b' : 'w';
+    return BlackAt(Row(row), biBitCount, static_cast<std::size_t>(column)) ? 'b' : 'w';
 }
 
 void CBmpImage::SetPixelBW(int row, int column, int flag) {

@@ -16,6 +16,7 @@
 // else right after the table. Everything else is refused with a message before
 // any allocation.
 
+#include "base/Failure.h"
 #include "base/Limits.h"
 
 #include <array>
@@ -30,6 +31,7 @@ namespace lumisplit {
 namespace detail {
 class ByteSource;
 }
+struct BmpHeader;
 
 struct RgbQuad {
     std::uint8_t blue = 0, green = 0, red = 0, reserved = 0;
@@ -53,22 +55,23 @@ public:
     CBmpImage(CBmpImage&&) noexcept;
     CBmpImage& operator=(CBmpImage&&) noexcept;
 
-    // Both report failures through Report() and answer whether they succeeded.
+    // All three report a failure through Report() and answer it: the Outcome is
+    // false then, and names the failure.
     //
     // Read: a file that cannot be opened leaves the image unchanged. Any later
     // failure (refused header, file cut short, no memory) leaves the image in
     // the default state under its name: no pixels, width and height 0.
-    bool Read();
+    Outcome Read();
     // Read() from bytes already in memory, as if they were the file's content;
     // messages name m_strFileName.
-    bool ReadBytes(std::span<const std::uint8_t> bytes);
+    Outcome ReadBytes(std::span<const std::uint8_t> bytes);
     // Write: always a consistent file (40-byte info header, bfOffBits, bfSize,
     // biSizeImage and biClrUsed matching what is written; the header fields are
     // updated to match). Written to a temporary file in the same folder and
     // renamed over the target, so a failure never leaves a half-written file
     // in its place. An image without pixels is written only when it has no
     // pixel data to write (width or height 0).
-    bool Write();
+    Outcome Write();
 
     // 'b' or 'w'. Out of range, or without pixels: 'w', nothing touched.
     char GetPixelBW(int row, int column) const;
@@ -110,7 +113,11 @@ public:
     std::array<RgbQuad, 256> m_palette{};
 
 private:
-    bool ReadFrom(detail::ByteSource& source);
+    Outcome ReadFrom(detail::ByteSource& source);
+    // The colour table and the pixels of a file whose header has passed.
+    Outcome LoadPixels(detail::ByteSource& source, const BmpHeader& header);
+    // Reports the failure, naming the file and then the numbers, and resets the image.
+    Outcome Refuse(Failure code, std::span<const std::int64_t> numbers = {});
     void ResetToDefault();
     // Offset of the byte holding pixel (row, column), or -1 when the pixel lies
     // outside the image or its buffer (the header fields are public, so the

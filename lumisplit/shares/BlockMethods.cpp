@@ -216,9 +216,9 @@ std::optional<ShareSet> PixelSampling(const SplitJob& job, RandomSource& random,
     const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(S0.GetCols()));
     if (static_cast<std::uint64_t>(secret.Width()) < side ||
         static_cast<std::uint64_t>(secret.Height()) < side) {
-        Report("Cannot split: pixel sampling reads the secret in blocks of " +
-               std::to_string(side) + " x " + std::to_string(side) + " pixels, but the secret is " +
-               std::to_string(secret.Width()) + " x " + std::to_string(secret.Height()) + ".");
+        Report(Failure::kSplitSecretBelowBlock,
+               {std::to_string(side), std::to_string(secret.Width()),
+                std::to_string(secret.Height())});
         return std::nullopt;
     }
     return PermutedBasisBlocks(

@@ -1,41 +1,16 @@
 #include "shares/PackedShares.h"
 
+#include "imaging/PixelRows.h"
+
 namespace lumisplit {
 
 bool SecretReader::Black(int row, int column) const {
-    const std::uint8_t* bytes = m_image.Row(row);
-    const auto c = static_cast<std::size_t>(column);
-    switch (m_image.biBitCount) {
-    case 1:
-        return ((bytes[c >> 3] >> (7 - (c & 7))) & 1) == 0;
-    case 2:
-        return ((bytes[c >> 2] >> (6 - 2 * (c & 3))) & 3) == 0;
-    case 4:
-        return ((bytes[c >> 1] >> ((c & 1) != 0 ? 0 : 4)) & 15) == 0;
-    case 8:
-        return bytes[c] == 0;
-    case 24:
-        return (bytes[3 * c] | bytes[3 * c + 1] | bytes[3 * c + 2]) == 0;
-    default:
-        return m_image.GetPixelBW(row, column) != 'w';
-    }
+    return BlackAt(m_image.Row(row), m_image.biBitCount, static_cast<std::size_t>(column));
 }
 
 void SecretReader::BlackRow(int row, int x0, int count, std::uint8_t* flags) const {
-    if (m_image.biBitCount == 1 && x0 % 8 == 0) {
-        const std::uint8_t* bytes = m_image.Row(row) + x0 / 8;
-        int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            const unsigned dark = ~static_cast<unsigned>(*bytes++);
-            for (int k = 0; k < 8; ++k)
-                flags[i + k] = static_cast<std::uint8_t>((dark >> (7 - k)) & 1);
-        }
-        for (; i < count; ++i)
-            flags[i] = Black(row, x0 + i) ? 1 : 0;
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        flags[i] = Black(row, x0 + i) ? 1 : 0;
+    BlackFlags(m_image.Row(row), m_image.biBitCount, static_cast<std::size_t>(x0),
+               static_cast<std::size_t>(count), flags);
 }
 
 std::vector<Pattern> ColumnPatterns(const CMatrix& matrix) {

@@ -2,16 +2,13 @@
 
 #include "base/Report.h"
 #include "basis/BasisPair.h"
+#include "imaging/PixelRows.h"
 
 #include <string>
 
 namespace lumisplit {
 
 namespace {
-
-std::string Size(std::uint64_t width, std::uint64_t height) {
-    return std::to_string(width) + " x " + std::to_string(height);
-}
 
 std::string MiB(std::uint64_t bytes) {
     return std::to_string((bytes + (1 << 20) - 1) >> 20);
@@ -21,21 +18,19 @@ std::string MiB(std::uint64_t bytes) {
 
 bool CheckBasisForSplit(const CMatrix& S0, const CMatrix& S1) {
     if (S0.GetRows() != S1.GetRows() || S0.GetCols() != S1.GetCols()) {
-        Report("Cannot split: the white and black basis matrices differ in shape (" +
-               std::to_string(S0.GetRows()) + " x " + std::to_string(S0.GetCols()) + " and " +
-               std::to_string(S1.GetRows()) + " x " + std::to_string(S1.GetCols()) + ").");
+        Report(Failure::kSplitBasisShape,
+               {std::to_string(S0.GetRows()), std::to_string(S0.GetCols()),
+                std::to_string(S1.GetRows()), std::to_string(S1.GetCols())});
         return false;
     }
     const int n = S0.GetRows();
     if (n < kMinParticipants || n > kMaxParticipants) {
-        Report("Cannot split: a share set has " + std::to_string(kMinParticipants) + " to " +
-               std::to_string(kMaxParticipants) +
-               " participants, one per row of the basis matrices, not " + std::to_string(n) + ".");
+        Report(Failure::kSplitParticipants, {std::to_string(kMinParticipants),
+                                             std::to_string(kMaxParticipants), std::to_string(n)});
         return false;
     }
     if (S0.GetCols() == 0) {
-        Report("Cannot split: the basis matrices have no column, so there is no subpixel to "
-               "draw.");
+        Report(Failure::kSplitNoColumns);
         return false;
     }
     return true;
@@ -43,7 +38,7 @@ bool CheckBasisForSplit(const CMatrix& S0, const CMatrix& S1) {
 
 bool CheckSecret(const CBmpImage& secret) {
     if (!secret.HasPixels() || secret.Width() == 0 || secret.Height() == 0) {
-        Report("Cannot split: the secret image " + secret.m_strFileName + " has no pixels.");
+        Report(Failure::kSplitSecretEmpty, {secret.m_strFileName});
         return false;
     }
     return true;
@@ -51,22 +46,21 @@ bool CheckSecret(const CBmpImage& secret) {
 
 bool CheckCovers(const std::vector<CBmpImage>& covers, int n, const CBmpImage& secret) {
     if (covers.size() != static_cast<std::size_t>(n)) {
-        Report("Cannot split: this method needs one cover image per participant (" +
-               std::to_string(n) + "), but " + std::to_string(covers.size()) + " were given.");
+        Report(Failure::kSplitCoverCount, {std::to_string(n), std::to_string(covers.size())});
         return false;
     }
     for (std::size_t p = 0; p < covers.size(); ++p) {
         const CBmpImage& cover = covers[p];
-        const std::string which = "Cannot split: the cover image of participant " +
-                                  std::to_string(p + 1) + " (" + cover.m_strFileName + ")";
+        const std::string participant = std::to_string(p + 1);
         if (!cover.HasPixels() || cover.Width() == 0 || cover.Height() == 0) {
-            Report(which + " has no pixels.");
+            Report(Failure::kSplitCoverEmpty, {participant, cover.m_strFileName});
             return false;
         }
         if (cover.Width() < secret.Width() || cover.Height() < secret.Height()) {
-            Report(which + " is " + Size(cover.Width(), cover.Height()) +
-                   " pixels, smaller than the secret (" + Size(secret.Width(), secret.Height()) +
-                   ").");
+            Report(Failure::kSplitCoverSmaller,
+                   {participant, cover.m_strFileName, std::to_string(cover.Width()),
+                    std::to_string(cover.Height()), std::to_string(secret.Width()),
+                    std::to_string(secret.Height())});
             return false;
         }
     }
@@ -74,21 +68,19 @@ bool CheckCovers(const std::vector<CBmpImage>& covers, int n, const CBmpImage& s
 }
 
 std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_t height) {
-    const std::string what =
-        "Cannot split: the shares would be " + Size(width, height) + " pixels each";
     if (width > kMaxShareDimension || height > kMaxShareDimension) {
-        Report(what + ", beyond the largest BMP side of " + std::to_string(kMaxShareDimension) +
-               " pixels.");
+        Report(Failure::kSplitSharesTooWide,
+               {std::to_string(width), std::to_string(height), std::to_string(kMaxShareDimension)});
         return std::nullopt;
     }
     // Both sides are below 2^31 here, so none of these products can overflow.
-    const std::uint64_t stride = (width + 31) / 32 * 4;
+    const std::uint64_t stride = *RowStride(width, 1);
     const std::uint64_t shareBytes = stride * height;
     const std::uint64_t totalBytes = shareBytes * static_cast<std::uint64_t>(n);
     if (shareBytes > CBmpImage::kMaxPixelBytes || totalBytes > kShareSetBudgetBytes) {
-        Report(what + " (" + MiB(totalBytes) + " MiB for " + std::to_string(n) +
-               " shares), over the limit of " + MiB(CBmpImage::kMaxPixelBytes) +
-               " MiB per share and " + MiB(kShareSetBudgetBytes) + " MiB per share set.");
+        Report(Failure::kSplitSharesTooLarge,
+               {std::to_string(width), std::to_string(height), MiB(totalBytes), std::to_string(n),
+                MiB(CBmpImage::kMaxPixelBytes), MiB(kShareSetBudgetBytes)});
         return std::nullopt;
     }
     ShareSet shares;

@@ -39,11 +39,9 @@ std::string ShareName(int index) {
 
 std::optional<ShareSet> MakeShares(const SplitJob& job, RandomSource& random,
                                    const Progress& progress) {
-    const int method = job.method;
     const MethodFunction function = FunctionOf(job.method);
     if (!function) {
-        Report("Cannot split: there is no method " + std::to_string(method) +
-               " (the methods are 0 to 6).");
+        Report(Failure::kSplitUnknownMethod, {std::to_string(job.method)});
         return std::nullopt;
     }
     const BasisPair& basis = job.basis;

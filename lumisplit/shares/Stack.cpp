@@ -1,8 +1,10 @@
 #include "shares/Stack.h"
 
 #include "base/Report.h"
+#include "imaging/PixelRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,47 +13,41 @@ namespace lumisplit {
 namespace {
 
 constexpr int kRowsPerProgress = 256;
+// Pixels decoded per pass: a multiple of 8, so each pass fills whole bytes.
+constexpr std::size_t kPackChunk = 1024;
 
-// Packs `width` pixels into bytes, most significant bit first, 1 for white.
-template <typename IsWhite> void PackBits(int width, std::uint8_t* out, IsWhite isWhite) {
-    for (int c0 = 0; c0 < width; c0 += 8) {
-        const int n = std::min(8, width - c0);
-        unsigned byte = 0;
-        for (int k = 0; k < n; ++k)
-            byte = (byte << 1) | (isWhite(c0 + k) ? 1u : 0u);
-        out[c0 / 8] = static_cast<std::uint8_t>(byte << (8 - n));
+// Eight black flags (0 or 1) as one byte, the first in the most significant bit.
+std::uint8_t PackEight(const std::uint8_t* black) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The multiplication gathers bit 0 of every byte into the top byte, in order.
+        std::uint64_t word;
+        std::memcpy(&word, black, sizeof word);
+        return static_cast<std::uint8_t>((word * 0x8040201008040201u) >> 56);
     }
+    unsigned byte = 0;
+    for (int k = 0; k < 8; ++k)
+        byte = (byte << 1) | black[k];
+    return static_cast<std::uint8_t>(byte);
 }
 
 // Columns [0, width) of stored row r of `layer` as packed 1-bit values, most
 // significant bit first: 1 white, 0 black, like a 1-bit row.
 void PackRow(const CBmpImage& layer, int r, int width, std::uint8_t* out) {
     const std::uint8_t* in = layer.Row(r);
-    switch (layer.biBitCount) {
-    case 1:
-        std::memcpy(out, in, (static_cast<std::size_t>(width) + 7) / 8);
-        break;
-    case 2:
-        PackBits(width, out, [in](int c) { return (in[c >> 2] << (2 * (c & 3))) & 0xC0; });
-        break;
-    case 4:
-        PackBits(width, out, [in](int c) { return (in[c >> 1] << (4 * (c & 1))) & 0xF0; });
-        break;
-    case 8:
-        PackBits(width, out, [in](int c) { return in[c] != 0; });
-        break;
-    default:
-        PackBits(width, out,
-                 [in](int c) { return (in[3 * c] | in[3 * c + 1] | in[3 * c + 2]) != 0; });
-        break;
+    const auto columns = static_cast<std::size_t>(width);
+    if (layer.biBitCount == 1) {
+        std::memcpy(out, in, (columns + 7) / 8);
+        return;
     }
-}
-
-std::string Describe(std::size_t index, const CBmpImage* layer) {
-    std::string text = "Layer " + std::to_string(index + 1);
-    if (layer)
-        text += " (" + layer->m_strFileName + ")";
-    return text;
+    std::uint8_t black[kPackChunk];
+    for (std::size_t c0 = 0; c0 < columns; c0 += kPackChunk) {
+        const std::size_t count = std::min(kPackChunk, columns - c0);
+        BlackFlags(in, layer.biBitCount, c0, count, black);
+        // The last byte's bits past the row read as black (0), like a blank row.
+        std::fill(black + count, black + (count + 7) / 8 * 8, std::uint8_t{1});
+        for (std::size_t i = 0; i < count; i += 8)
+            *out++ = static_cast<std::uint8_t>(~PackEight(black + i));
+    }
 }
 
 } // namespace
@@ -59,22 +55,26 @@ std::string Describe(std::size_t index, const CBmpImage* layer) {
 std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
                                      const std::string& name, const Progress& progress) {
     if (layers.empty()) {
-        Report("ERROR: There are no layers to stack.");
+        Report(Failure::kStackNoLayers);
         return std::nullopt;
     }
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (!layers[i] || !layers[i]->HasPixels()) {
-            Report("ERROR: " + Describe(i, layers[i]) + " cannot be read.");
+            if (layers[i])
+                Report(Failure::kStackLayerUnread,
+                       {std::to_string(i + 1), layers[i]->m_strFileName});
+            else
+                Report(Failure::kStackLayerMissing, {std::to_string(i + 1)});
             return std::nullopt;
         }
     const int width = layers[0]->Width();
     const int height = layers[0]->Height();
     for (std::size_t i = 1; i < layers.size(); ++i)
         if (layers[i]->Width() < width || layers[i]->Height() < height) {
-            Report("ERROR: " + Describe(i, layers[i]) + " is smaller than the first layer (" +
-                   std::to_string(layers[i]->Width()) + " x " +
-                   std::to_string(layers[i]->Height()) + " against " + std::to_string(width) +
-                   " x " + std::to_string(height) + ").");
+            Report(Failure::kStackLayerSmaller,
+                   {std::to_string(i + 1), layers[i]->m_strFileName,
+                    std::to_string(layers[i]->Width()), std::to_string(layers[i]->Height()),
+                    std::to_string(width), std::to_string(height)});
             return std::nullopt;
         }
 

@@ -23,7 +23,8 @@ struct RefusalCase {
     const char* name;
     int scheme, n, k;
     std::optional<CMatrix> sets;
-    std::string message;
+    Failure code;
+    std::string figures = {}; // computed particulars the message must state
 };
 
 // Test names, not bytes, in failure messages.
@@ -53,87 +54,59 @@ TEST_P(BasisPairRefusalTest, RefusesWithOneClearMessage) {
     RecordingSink sink;
     const CMatrix* sets = c.sets ? &*c.sets : nullptr;
     EXPECT_FALSE(test::BuildBasisPair(c.scheme, c.n, c.k, sets));
-    EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+    if (!sink.messages.empty()) {
+        EXPECT_NE(sink.messages[0].find(c.figures), std::string::npos) << sink.messages[0];
+    }
 }
-
-const std::string kNoSubpixels =
-    "No minimal qualified set was chosen: the scheme has no subpixels to share.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BasisPairRefusalTest,
     testing::Values(
-        RefusalCase{"SchemeAbove",
-                    5,
-                    3,
-                    2,
-                    {},
-                    "Unknown access structure 5: the schemes are numbered 0 to 4."},
-        RefusalCase{"SchemeBelow",
-                    -1,
-                    3,
-                    2,
-                    {},
-                    "Unknown access structure -1: the schemes are numbered 0 to 4."},
-        RefusalCase{"TwoNWithOne",
-                    kScheme2N,
-                    1,
-                    2,
-                    {},
-                    "The number of participants n must be from 2 to 9, not 1."},
-        RefusalCase{"NNWithTen",
-                    kSchemeNN,
-                    10,
-                    2,
-                    {},
-                    "The number of participants n must be from 2 to 9, not 10."},
-        RefusalCase{"KNWithTen",
-                    kSchemeKN,
-                    10,
-                    2,
-                    {},
-                    "The number of participants n must be from 2 to 9, not 10."},
+        RefusalCase{"SchemeAbove", 5, 3, 2, {}, Failure::kBasisUnknownScheme, "structure 5:"},
+        RefusalCase{"SchemeBelow", -1, 3, 2, {}, Failure::kBasisUnknownScheme, "structure -1:"},
+        RefusalCase{"TwoNWithOne", kScheme2N, 1, 2, {}, Failure::kBasisParticipants, "not 1."},
+        RefusalCase{"NNWithTen", kSchemeNN, 10, 2, {}, Failure::kBasisParticipants, "not 10."},
+        RefusalCase{"KNWithTen", kSchemeKN, 10, 2, {}, Failure::kBasisParticipants, "not 10."},
         RefusalCase{"GeneralWithZero", kSchemeGeneral, 0, 2, CMatrix(0, 0),
-                    "The number of participants n must be from 2 to 9, not 0."},
+                    Failure::kBasisParticipants, "not 0."},
+        RefusalCase{"ThresholdOne", kSchemeKN, 5, 1, {}, Failure::kBasisThreshold, "n = 5, not 1."},
         RefusalCase{
-            "ThresholdOne", kSchemeKN, 5, 1, {}, "The threshold k must be from 2 to n = 5, not 1."},
-        RefusalCase{"ThresholdAboveN",
-                    kSchemeKN,
-                    5,
-                    6,
-                    {},
-                    "The threshold k must be from 2 to n = 5, not 6."},
+            "ThresholdAboveN", kSchemeKN, 5, 6, {}, Failure::kBasisThreshold, "n = 5, not 6."},
         RefusalCase{"KNOverBudget",
                     kSchemeKN,
                     9,
                     6,
                     {},
-                    "The (k,n) scheme with n = 9, k = 6 needs 239500800 subpixels per share, more "
-                    "than this tool can build (limit 119304647)."},
+                    Failure::kBasisKNTooLarge,
+                    "n = 9, k = 6 needs 239500800 subpixels per share, more than this tool can "
+                    "build (limit 119304647)."},
         RefusalCase{"KNWithNAbove12",
                     kSchemeKN,
                     9,
                     8,
                     {},
-                    "The (k,n) scheme with n = 9, k = 8 needs 10461394944000 subpixels per share, "
-                    "more than this tool can build (limit 119304647)."},
+                    Failure::kBasisKNTooLarge,
+                    "n = 9, k = 8 needs 10461394944000 subpixels"},
         RefusalCase{"SetsOfOtherWidth", kSchemeGeneral, 3, 0, FromRows({"1100"}),
-                    "The table of qualified sets has 4 columns, but there are n = 3 participants."},
+                    Failure::kBasisQualifiedColumns, "has 4 columns, but there are n = 3"},
         RefusalCase{"SetsNotZeroOne", kSchemeGeneral, 3, 0, FromRows({"120"}),
-                    "The table of qualified sets may hold only 0 and 1."},
+                    Failure::kBasisQualifiedNotBinary},
         RefusalCase{"SetWithoutMember", kSchemeGeneral, 3, 0, FromRows({"110", "000"}),
-                    "A qualified set must name at least one participant."},
-        RefusalCase{"EmptySelection", kSchemeGeneral, 3, 0, CMatrix(0, 3), kNoSubpixels},
-        RefusalCase{"NoTable", kSchemeGeneral, 3, 0, {}, kNoSubpixels},
+                    Failure::kBasisQualifiedEmptySet},
+        RefusalCase{"EmptySelection", kSchemeGeneral, 3, 0, CMatrix(0, 3),
+                    Failure::kBasisNoQualifiedSet},
+        RefusalCase{"NoTable", kSchemeGeneral, 3, 0, {}, Failure::kBasisNoQualifiedSet},
         RefusalCase{"EmptySelectionOfOtherWidth", kSchemeGeneral, 3, 0, CMatrix(0, 5),
-                    kNoSubpixels},
+                    Failure::kBasisNoQualifiedSet},
         RefusalCase{"GeneralOverBudget", kSchemeGeneral, 9, 0, AllGroupsOfNine(3),
-                    "The general access structure with n = 9 has t = 36 maximal forbidden sets "
-                    "and needs 34359738368 subpixels per share, more than this tool can build "
-                    "(limit 119304647)."},
-        RefusalCase{
-            "GeneralFarOverBudget", kSchemeGeneral, 9, 0, AllGroupsOfNine(5),
-            "The general access structure with n = 9 has t = 126 maximal forbidden sets and needs "
-            "2^125 subpixels per share, more than this tool can build (limit 119304647)."}),
+                    Failure::kBasisGeneralTooLarge,
+                    "n = 9 has t = 36 maximal forbidden sets and needs 34359738368 subpixels per "
+                    "share, more than this tool can build (limit 119304647)."},
+        RefusalCase{"GeneralFarOverBudget", kSchemeGeneral, 9, 0, AllGroupsOfNine(5),
+                    Failure::kBasisGeneralTooLarge,
+                    "t = 126 maximal forbidden sets and needs "
+                    "2^125 subpixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BasisPairTest, ElementarySchemesUseTheirOwnMatrices) {
@@ -202,12 +175,7 @@ TEST(KNTableTest, EveryPairBuildsOrIsRefused) {
             const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, n, k, nullptr);
             if (refused.contains({k, n})) {
                 EXPECT_FALSE(pair);
-                ASSERT_EQ(sink.messages.size(), 1u);
-                EXPECT_EQ(sink.messages[0].rfind("The (k,n) scheme with n = " + std::to_string(n) +
-                                                     ", k = " + std::to_string(k) + " needs ",
-                                                 0),
-                          0u)
-                    << sink.messages[0];
+                EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kBasisKNTooLarge});
                 continue;
             }
             ASSERT_TRUE(pair);

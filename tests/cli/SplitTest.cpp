@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "lumisplit-cli: split: this method needs one --cover per participant (3), but "
                   "1 were given"},
         ErrorCase{"{secret}", 2, "lumisplit-cli: split: --scheme is required"},
-        ErrorCase{"{missing} --scheme 2-2", 1, "lumisplit-cli: ERROR: Cannot open {missing}"},
+        ErrorCase{"{missing} --scheme 2-2", 1,
+                  "lumisplit-cli: ERROR: Cannot open {missing}: No such file or directory"},
         ErrorCase{"{big} --scheme n-n -n 9 --method square", 1,
                   "lumisplit-cli: Cannot split: the shares would be 256000 x 256000 pixels each "
                   "(70313 MiB for 9 shares), over the limit of 1024 MiB per share and 2048 MiB "

@@ -44,14 +44,17 @@ inline QString WriteBitmap(const QString& path, int width, int height,
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
             image.SetPixelBW(r, c, isBlack(r, c) ? 1 : 0);
-    image.Write();
+    if (!image.Write())
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 
 // The image in the file, read without touching any window.
 inline CBmpImage ReadBitmap(const QString& path) {
     CBmpImage image(QFile::encodeName(path).toStdString());
-    image.Read();
+    // A file that cannot be read gives an image without pixels, which the
+    // caller's comparisons show.
+    static_cast<void>(image.Read());
     return image;
 }
 

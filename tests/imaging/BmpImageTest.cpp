@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace lumisplit::test {
@@ -65,8 +66,7 @@ TEST(BlankImage, ImpossibleSizesAreRefusedWithoutThrowing) {
         EXPECT_FALSE(image.HasPixels()) << c.height << " x " << c.width;
         EXPECT_EQ(image.biWidth, 0u);
         EXPECT_EQ(image.biHeight, 0u);
-        EXPECT_EQ(sink.messages,
-                  std::vector<std::string>{"ERROR: Can't allocate memory for image!"});
+        EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kImageNoMemory});
     }
 }
 
@@ -207,7 +207,7 @@ TEST(ReadFile, MissingFileIsReportedAndLeavesTheImageAsItWas) {
     TempDir dir;
     RecordingSink sink;
     CBmpImage fresh(dir.File("missing.bmp"));
-    EXPECT_FALSE(fresh.Read());
+    EXPECT_EQ(fresh.Read().failure(), Failure::kBmpCannotOpen);
     EXPECT_EQ(fresh.Width(), 0);
     EXPECT_EQ(fresh.biWidth, 0u);
 
@@ -215,16 +215,26 @@ TEST(ReadFile, MissingFileIsReportedAndLeavesTheImageAsItWas) {
     loaded.m_strFileName = dir.File("missing.bmp");
     EXPECT_FALSE(loaded.Read());
     EXPECT_EQ(loaded.Width(), 5);
-    const std::string expected = "ERROR: Cannot open " + dir.File("missing.bmp");
-    EXPECT_EQ(sink.messages, (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(sink.codes, (std::vector<Failure>{Failure::kBmpCannotOpen, Failure::kBmpCannotOpen}));
+    EXPECT_NE(sink.messages[1].find(dir.File("missing.bmp")), std::string::npos);
 }
 
-TEST(ReadFile, AFolderIsNotAPicture) {
+// A folder or a pipe is refused at once with its own reason; a pipe that
+// nobody writes must not block the read.
+TEST(ReadFile, AFolderOrAPipeIsNotAPicture) {
     TempDir dir;
-    RecordingSink sink;
-    CBmpImage image(dir.path().string());
-    EXPECT_FALSE(image.Read());
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"ERROR: Cannot open " + dir.path().string()});
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        Failure code;
+    } cases[] = {{dir.path().string(), Failure::kBmpIsFolder},
+                 {dir.File("pipe"), Failure::kBmpNotAFile}};
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        CBmpImage image(c.path);
+        EXPECT_EQ(image.Read().failure(), c.code) << c.path;
+        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code}) << c.path;
+    }
 }
 
 // The bundled pictures are 1-bit with black at index 0, so our rule sees

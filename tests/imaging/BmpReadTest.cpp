@@ -1,12 +1,16 @@
 // Reading BMP files: layouts we accept, and headers we refuse before
 // allocating anything, each with its own message.
 
+#include "imaging/BmpHeader.h"
 #include "imaging/BmpImage.h"
 #include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct RefusedCase {
     const char* name;
     std::function<void(Bytes&)> change; // applied to the bytes of EightBit()
-    std::string message; // after "ERROR: Cannot read bad.bmp: " unless it starts with ERROR
+    Failure code;
+    std::vector<std::int64_t> numbers = {}; // what the message names after the file
 };
 
 void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
@@ -124,62 +129,76 @@ void PrintTo(const RefusedCase& c, std::ostream* os) {
 class RefusedFile : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedFile, ReportsWhyAndLeavesNoPixels) {
+    const RefusedCase& c = GetParam();
     Bytes file = MakeBmp(EightBit());
-    GetParam().change(file);
+    c.change(file);
     RecordingSink sink;
     CBmpImage image("bad.bmp", 4, 4); // had pixels before: a failed read drops them
-    EXPECT_FALSE(image.ReadBytes(file));
-    EXPECT_EQ(sink.messages,
-              std::vector<std::string>{RefusalMessage("bad.bmp", GetParam().message)});
+    EXPECT_EQ(image.ReadBytes(file).failure(), c.code);
+    EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
     EXPECT_FALSE(image.HasPixels());
     EXPECT_EQ(image.biWidth, 0u);
     EXPECT_EQ(image.biHeight, 0u);
     EXPECT_EQ(image.m_strFileName, "bad.bmp");
+
+    // The header check alone finds it, and the numbers the message states.
+    const auto head = std::span<const std::uint8_t>(file).first(
+        std::min<std::size_t>(file.size(), kBmpHeaderBytes));
+    const BmpHeaderCheck check = CheckBmpHeader(head, file.size());
+    EXPECT_EQ(check.failure, c.code);
+    EXPECT_EQ(std::vector<std::int64_t>(check.numbers.begin(),
+                                        check.numbers.begin() +
+                                            static_cast<std::ptrdiff_t>(check.numberCount)),
+              c.numbers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, RefusedFile,
     testing::Values(
-        RefusedCase{"Empty", [](Bytes& b) { b.clear(); },
-                    "not a BMP file (it does not start with \"BM\")"},
-        RefusedCase{"OtherSignature", [](Bytes& b) { b[1] = 'A'; },
-                    "not a BMP file (it does not start with \"BM\")"},
+        RefusedCase{"Empty", [](Bytes& b) { b.clear(); }, Failure::kBmpNotBmp},
+        RefusedCase{"OtherSignature", [](Bytes& b) { b[1] = 'A'; }, Failure::kBmpNotBmp},
         RefusedCase{"ShorterThanHeaders", [](Bytes& b) { b.resize(53); },
-                    "the file is shorter than its headers"},
+                    Failure::kBmpShortHeaders},
         RefusedCase{"ShorterThanLongInfoHeader", [](Bytes& b) { Set32(b, 14, 4000); },
-                    "the file is shorter than its headers"},
-        RefusedCase{"Os2InfoHeader", [](Bytes& b) { Set32(b, 14, 12); },
-                    "its info header of 12 bytes is not supported (40 or more expected)"},
-        RefusedCase{"SixteenBits", [](Bytes& b) { b[28] = 16; },
-                    "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-        RefusedCase{"ZeroBits", [](Bytes& b) { b[28] = 0; },
-                    "0 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-        RefusedCase{"Rle8", [](Bytes& b) { b[30] = 1; },
-                    "compressed pixel data (compression 1) is not supported"},
-        RefusedCase{"TooManyColours", [](Bytes& b) { Set32(b, 46, 257); },
-                    "its colour table of 257 entries is too large (256 at most)"},
-        RefusedCase{"NegativeWidth", [](Bytes& b) { Set32(b, 18, static_cast<std::uint32_t>(-4)); },
-                    "its width -4 is negative"},
+                    Failure::kBmpShortHeaders},
+        RefusedCase{
+            "Os2InfoHeader", [](Bytes& b) { Set32(b, 14, 12); }, Failure::kBmpInfoHeaderSize, {12}},
+        RefusedCase{"SixteenBits", [](Bytes& b) { b[28] = 16; }, Failure::kBmpDepth, {16}},
+        RefusedCase{"ZeroBits", [](Bytes& b) { b[28] = 0; }, Failure::kBmpDepth, {0}},
+        RefusedCase{"Rle8", [](Bytes& b) { b[30] = 1; }, Failure::kBmpCompressed, {1}},
+        RefusedCase{"TooManyColours",
+                    [](Bytes& b) { Set32(b, 46, 257); },
+                    Failure::kBmpPaletteTooLarge,
+                    {257}},
+        RefusedCase{"NegativeWidth",
+                    [](Bytes& b) { Set32(b, 18, static_cast<std::uint32_t>(-4)); },
+                    Failure::kBmpNegativeWidth,
+                    {-4}},
         RefusedCase{"OverOneGiB",
                     [](Bytes& b) {
                         Set32(b, 18, 40000);
                         Set32(b, 22, 30000);
                     },
-                    "its 40000 x 30000 pixels need more than 1 GiB of memory"},
-        RefusedCase{"MostNegativeHeight", [](Bytes& b) { Set32(b, 22, 0x80000000u); },
-                    "its 4 x 2147483648 pixels need more than 1 GiB of memory"},
-        RefusedCase{"WidestRow", [](Bytes& b) { Set32(b, 18, 0x7FFFFFFF), b[28] = 24; },
-                    "its 2147483647 x 2 pixels need more than 1 GiB of memory"},
-        RefusedCase{"OffsetBeyondEnd", [](Bytes& b) { Set32(b, 10, 5000); },
-                    "its pixel data offset 5000 lies beyond the end of the file"},
+                    Failure::kBmpTooLarge,
+                    {40000, 30000}},
+        RefusedCase{"MostNegativeHeight",
+                    [](Bytes& b) { Set32(b, 22, 0x80000000u); },
+                    Failure::kBmpTooLarge,
+                    {4, 2147483648}},
+        RefusedCase{"WidestRow",
+                    [](Bytes& b) { Set32(b, 18, 0x7FFFFFFF), b[28] = 24; },
+                    Failure::kBmpTooLarge,
+                    {2147483647, 2}},
+        RefusedCase{"OffsetBeyondEnd",
+                    [](Bytes& b) { Set32(b, 10, 5000); },
+                    Failure::kBmpOffsetBeyondEnd,
+                    {5000}},
         // Cut inside the colour table: one message, not one per missing entry.
-        RefusedCase{"TableCutShort", [](Bytes& b) { b.resize(60); },
-                    "ERROR: Can't read bitmap's color palette!"},
-        RefusedCase{"PixelsCutShort", [](Bytes& b) { b.pop_back(); },
-                    "ERROR: Can't read in image!"},
+        RefusedCase{"TableCutShort", [](Bytes& b) { b.resize(60); }, Failure::kBmpPaletteCutShort},
+        RefusedCase{"PixelsCutShort", [](Bytes& b) { b.pop_back(); }, Failure::kBmpPixelsCutShort},
         // Rows that would need far more than the file holds fail before any allocation.
         RefusedCase{"HugeHeightSmallFile", [](Bytes& b) { Set32(b, 22, 100000); },
-                    "ERROR: Can't read in image!"}),
+                    Failure::kBmpPixelsCutShort}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadFile, TruncatedFileOnDiskIsRefusedLikeInMemory) {
@@ -189,9 +208,9 @@ TEST(ReadFile, TruncatedFileOnDiskIsRefusedLikeInMemory) {
     WriteFileBytes(dir.File("cut.bmp"), file);
     RecordingSink sink;
     CBmpImage image(dir.File("cut.bmp"));
-    EXPECT_FALSE(image.Read());
+    EXPECT_EQ(image.Read().failure(), Failure::kBmpPixelsCutShort);
     EXPECT_FALSE(image.HasPixels());
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"ERROR: Can't read in image!"});
+    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kBmpPixelsCutShort});
 }
 
 TEST(ReadFile, ReadsTheSameFromDiskAsFromMemory) {

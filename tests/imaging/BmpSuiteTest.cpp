@@ -2,7 +2,6 @@
 // read ones are checked against pictures known to hold the same pixels.
 
 #include "imaging/BmpImage.h"
-#include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -17,66 +16,65 @@ namespace {
 
 const std::string kSuite = LUMISPLIT_BMPSUITE_DIR;
 
-// Refused files and the reason given (after "ERROR: Cannot read <file>: ",
-// unless the message is one of the fixed read errors).
-const std::map<std::string, std::string> kRefused = {
-    {"b/badbitcount.bmp", "30000 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"b/badpalettesize.bmp", "its colour table of 305402420 entries is too large (256 at most)"},
-    {"b/badrle.bmp", "compressed pixel data (compression 1) is not supported"},
-    {"b/badrle4.bmp", "compressed pixel data (compression 2) is not supported"},
-    {"b/badrle4bis.bmp", "compressed pixel data (compression 2) is not supported"},
-    {"b/badrle4ter.bmp", "compressed pixel data (compression 2) is not supported"},
-    {"b/badrlebis.bmp", "compressed pixel data (compression 1) is not supported"},
-    {"b/badrleter.bmp", "compressed pixel data (compression 1) is not supported"},
-    {"b/badwidth.bmp", "its width -127 is negative"},
-    {"b/reallybig.bmp", "its 3000000 x 2000000 pixels need more than 1 GiB of memory"},
-    {"b/rgb16-880.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"b/rletopdown.bmp", "compressed pixel data (compression 1) is not supported"},
-    {"b/shortfile.bmp", "ERROR: Can't read in image!"},
-    {"g/pal4rle.bmp", "compressed pixel data (compression 2) is not supported"},
-    {"g/pal8os2.bmp", "its info header of 12 bytes is not supported (40 or more expected)"},
-    {"g/pal8rle.bmp", "compressed pixel data (compression 1) is not supported"},
-    {"g/rgb16-565.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"g/rgb16-565pal.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"g/rgb16.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"g/rgb16bfdef.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"g/rgb32.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"g/rgb32bf.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"g/rgb32bfdef.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/pal1huffmsb.bmp", "compressed pixel data (compression 3) is not supported"},
-    {"q/pal4rlecut.bmp", "compressed pixel data (compression 2) is not supported"},
-    {"q/pal4rletrns.bmp", "compressed pixel data (compression 2) is not supported"},
-    {"q/pal8os2-hs.bmp", "its info header of 12 bytes is not supported (40 or more expected)"},
-    {"q/pal8os2-sz.bmp", "its info header of 12 bytes is not supported (40 or more expected)"},
-    {"q/pal8os2sp.bmp", "its info header of 12 bytes is not supported (40 or more expected)"},
-    {"q/pal8os2v2-16.bmp", "its info header of 16 bytes is not supported (40 or more expected)"},
-    {"q/pal8oversizepal.bmp", "its colour table of 300 entries is too large (256 at most)"},
-    {"q/pal8rlecut.bmp", "compressed pixel data (compression 1) is not supported"},
-    {"q/pal8rletrns.bmp", "compressed pixel data (compression 1) is not supported"},
-    {"q/rgb16-231.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb16-3103.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb16faketrns.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb24jpeg.bmp", "0 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb24largepal.bmp", "its colour table of 300 entries is too large (256 at most)"},
-    {"q/rgb24png.bmp", "0 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb24rle24.bmp", "compressed pixel data (compression 4) is not supported"},
-    {"q/rgb32-111110.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb32-7187.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb32-xbgr.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb32fakealpha.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgb32h52.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba16-1924.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba16-4444.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba16-5551.bmp", "16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba32-1.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba32-1010102.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba32-2.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba32-61754.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba32-81284.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba32abf.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba32h56.bmp", "32 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"q/rgba64.bmp", "64 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
-    {"x/ba-bm.bmp", "not a BMP file (it does not start with \"BM\")"},
+// Refused files and why.
+const std::map<std::string, Failure> kRefused = {
+    {"b/badbitcount.bmp", Failure::kBmpDepth},
+    {"b/badpalettesize.bmp", Failure::kBmpPaletteTooLarge},
+    {"b/badrle.bmp", Failure::kBmpCompressed},
+    {"b/badrle4.bmp", Failure::kBmpCompressed},
+    {"b/badrle4bis.bmp", Failure::kBmpCompressed},
+    {"b/badrle4ter.bmp", Failure::kBmpCompressed},
+    {"b/badrlebis.bmp", Failure::kBmpCompressed},
+    {"b/badrleter.bmp", Failure::kBmpCompressed},
+    {"b/badwidth.bmp", Failure::kBmpNegativeWidth},
+    {"b/reallybig.bmp", Failure::kBmpTooLarge},
+    {"b/rgb16-880.bmp", Failure::kBmpDepth},
+    {"b/rletopdown.bmp", Failure::kBmpCompressed},
+    {"b/shortfile.bmp", Failure::kBmpPixelsCutShort},
+    {"g/pal4rle.bmp", Failure::kBmpCompressed},
+    {"g/pal8os2.bmp", Failure::kBmpInfoHeaderSize},
+    {"g/pal8rle.bmp", Failure::kBmpCompressed},
+    {"g/rgb16-565.bmp", Failure::kBmpDepth},
+    {"g/rgb16-565pal.bmp", Failure::kBmpDepth},
+    {"g/rgb16.bmp", Failure::kBmpDepth},
+    {"g/rgb16bfdef.bmp", Failure::kBmpDepth},
+    {"g/rgb32.bmp", Failure::kBmpDepth},
+    {"g/rgb32bf.bmp", Failure::kBmpDepth},
+    {"g/rgb32bfdef.bmp", Failure::kBmpDepth},
+    {"q/pal1huffmsb.bmp", Failure::kBmpCompressed},
+    {"q/pal4rlecut.bmp", Failure::kBmpCompressed},
+    {"q/pal4rletrns.bmp", Failure::kBmpCompressed},
+    {"q/pal8os2-hs.bmp", Failure::kBmpInfoHeaderSize},
+    {"q/pal8os2-sz.bmp", Failure::kBmpInfoHeaderSize},
+    {"q/pal8os2sp.bmp", Failure::kBmpInfoHeaderSize},
+    {"q/pal8os2v2-16.bmp", Failure::kBmpInfoHeaderSize},
+    {"q/pal8oversizepal.bmp", Failure::kBmpPaletteTooLarge},
+    {"q/pal8rlecut.bmp", Failure::kBmpCompressed},
+    {"q/pal8rletrns.bmp", Failure::kBmpCompressed},
+    {"q/rgb16-231.bmp", Failure::kBmpDepth},
+    {"q/rgb16-3103.bmp", Failure::kBmpDepth},
+    {"q/rgb16faketrns.bmp", Failure::kBmpDepth},
+    {"q/rgb24jpeg.bmp", Failure::kBmpDepth},
+    {"q/rgb24largepal.bmp", Failure::kBmpPaletteTooLarge},
+    {"q/rgb24png.bmp", Failure::kBmpDepth},
+    {"q/rgb24rle24.bmp", Failure::kBmpCompressed},
+    {"q/rgb32-111110.bmp", Failure::kBmpDepth},
+    {"q/rgb32-7187.bmp", Failure::kBmpDepth},
+    {"q/rgb32-xbgr.bmp", Failure::kBmpDepth},
+    {"q/rgb32fakealpha.bmp", Failure::kBmpDepth},
+    {"q/rgb32h52.bmp", Failure::kBmpDepth},
+    {"q/rgba16-1924.bmp", Failure::kBmpDepth},
+    {"q/rgba16-4444.bmp", Failure::kBmpDepth},
+    {"q/rgba16-5551.bmp", Failure::kBmpDepth},
+    {"q/rgba32-1.bmp", Failure::kBmpDepth},
+    {"q/rgba32-1010102.bmp", Failure::kBmpDepth},
+    {"q/rgba32-2.bmp", Failure::kBmpDepth},
+    {"q/rgba32-61754.bmp", Failure::kBmpDepth},
+    {"q/rgba32-81284.bmp", Failure::kBmpDepth},
+    {"q/rgba32abf.bmp", Failure::kBmpDepth},
+    {"q/rgba32h56.bmp", Failure::kBmpDepth},
+    {"q/rgba64.bmp", Failure::kBmpDepth},
+    {"x/ba-bm.bmp", Failure::kBmpNotBmp},
 };
 
 // Read files, by groups that hold the same pixel values under our rule. The
@@ -115,6 +113,17 @@ const std::vector<Group> kGroups = {
     {{"g/pal8w126.bmp"}, 126, 63, -1},
 };
 
+// The suite lies beside our checkout only; without it these tests say so and
+// are skipped.
+class BmpSuite : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(kSuite))
+            GTEST_SKIP() << "the public BMP suite is not at " << kSuite
+                         << " (configure with -DLUMISPLIT_BMPSUITE_DIR=<folder> to run these)";
+    }
+};
+
 std::string Picture(const CBmpImage& image) {
     std::string out;
     for (int r = 0; r < image.Height(); ++r)
@@ -123,9 +132,9 @@ std::string Picture(const CBmpImage& image) {
     return out;
 }
 
-TEST(BmpSuite, EveryFileIsListed) {
+TEST_F(BmpSuite, EveryFileIsListed) {
     std::set<std::string> listed;
-    for (const auto& [file, reason] : kRefused)
+    for (const auto& [file, code] : kRefused)
         listed.insert(file);
     for (const Group& g : kGroups)
         listed.insert(g.files.begin(), g.files.end());
@@ -136,19 +145,17 @@ TEST(BmpSuite, EveryFileIsListed) {
     EXPECT_EQ(present, listed);
 }
 
-TEST(BmpSuite, RefusedFilesSayWhyAndKeepNoPixels) {
-    for (const auto& [file, reason] : kRefused) {
+TEST_F(BmpSuite, RefusedFilesSayWhyAndKeepNoPixels) {
+    for (const auto& [file, code] : kRefused) {
         RecordingSink sink;
         CBmpImage image(kSuite + "/" + file);
-        EXPECT_FALSE(image.Read()) << file;
+        EXPECT_EQ(image.Read().failure(), code) << file;
         EXPECT_FALSE(image.HasPixels()) << file;
-        EXPECT_EQ(sink.messages,
-                  std::vector<std::string>{RefusalMessage(image.m_strFileName, reason)})
-            << file;
+        EXPECT_EQ(sink.codes, std::vector<Failure>{code}) << file;
     }
 }
 
-TEST(BmpSuite, ReadFilesMatchTheirGroup) {
+TEST_F(BmpSuite, ReadFilesMatchTheirGroup) {
     for (const Group& g : kGroups) {
         std::string first;
         for (const std::string& file : g.files) {
@@ -169,7 +176,7 @@ TEST(BmpSuite, ReadFilesMatchTheirGroup) {
     }
 }
 
-TEST(BmpSuite, WhiteFirstTableReadsAsTheInverse) {
+TEST_F(BmpSuite, WhiteFirstTableReadsAsTheInverse) {
     CBmpImage normal(kSuite + "/g/pal1.bmp");
     CBmpImage swapped(kSuite + "/g/pal1wb.bmp");
     ASSERT_TRUE(normal.Read());
@@ -180,7 +187,7 @@ TEST(BmpSuite, WhiteFirstTableReadsAsTheInverse) {
     EXPECT_EQ(Picture(swapped), inverse);
 }
 
-TEST(BmpSuite, KnownPixelsOfTheTwentyFourBitPicture) {
+TEST_F(BmpSuite, KnownPixelsOfTheTwentyFourBitPicture) {
     // Outside decoder, top-left origin: (25,19) is (0,0,0), (0,0) is red,
     // (1,61) is (8,8,8): nearly black still reads white.
     CBmpImage image(kSuite + "/g/rgb24.bmp");

@@ -111,30 +111,28 @@ TEST(Write, RefusalsWriteNothing) {
     struct Case {
         const char* name;
         std::function<void(CBmpImage&)> change;
-        std::string message;
+        Failure code;
     };
     const std::vector<Case> cases = {
         {"nopixels.bmp", [](CBmpImage& i) { i.biWidth = 3, i.biHeight = 2, i.biBitCount = 1; },
-         "the image has no pixels"},
-        {"default.bmp", [](CBmpImage&) {}, "0 bits per pixel is not supported"},
+         Failure::kBmpWriteNoPixels},
+        {"default.bmp", [](CBmpImage&) {}, Failure::kBmpWriteDepth},
         {"table.bmp", [](CBmpImage& i) { i.biBitCount = 8, i.biClrUsed = 300; },
-         "its colour table of 300 entries is too large (256 at most)"},
+         Failure::kBmpWritePaletteTooLarge},
+        // More rows than the buffer holds.
+        {"grown.bmp", [](CBmpImage& i) { i = CBmpImage(i.m_strFileName, 2, 2), i.biHeight = 1000; },
+         Failure::kBmpWritePixelsMismatch},
     };
     for (const Case& c : cases) {
         RecordingSink sink;
         CBmpImage image(dir.File(c.name));
         c.change(image);
-        EXPECT_FALSE(image.Write());
-        EXPECT_EQ(sink.messages, std::vector<std::string>{"ERROR: Can't write " + dir.File(c.name) +
-                                                          ": " + c.message});
+        EXPECT_EQ(image.Write().failure(), c.code) << c.name;
+        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+        // The message names the file it refused.
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_NE(sink.messages[0].find(dir.File(c.name)), std::string::npos);
     }
-    RecordingSink sink;
-    CBmpImage grown(dir.File("grown.bmp"), 2, 2);
-    grown.biHeight = 1000; // more rows than the buffer holds
-    EXPECT_FALSE(grown.Write());
-    EXPECT_EQ(sink.messages,
-              std::vector<std::string>{"ERROR: Can't write " + dir.File("grown.bmp") +
-                                       ": its pixels do not match its width and height"});
     EXPECT_EQ(FilesIn(dir.path()), 0u);
 }
 
@@ -146,9 +144,8 @@ TEST(Write, UnwritableTargetIsReportedAndLeavesNoTemporary) {
     std::filesystem::create_directory(dir.File("folder.bmp"));
     CBmpImage ontoFolder(dir.File("folder.bmp"), 2, 2);
     EXPECT_FALSE(ontoFolder.Write());
-    EXPECT_EQ(sink.messages,
-              (std::vector<std::string>{"ERROR: Can't open " + dir.File("no/such/folder.bmp"),
-                                        "ERROR: Can't open " + dir.File("folder.bmp")}));
+    EXPECT_EQ(sink.codes,
+              (std::vector<Failure>{Failure::kBmpWriteCannotOpen, Failure::kBmpWriteCannotOpen}));
     EXPECT_EQ(FilesIn(dir.path()), 1u); // only the folder
 }
 
@@ -158,11 +155,11 @@ TEST(Write, UnwritableTargetIsReportedAndLeavesNoTemporary) {
 TEST(Write, FailureHalfwayKeepsTheOldFile) {
     struct Case {
         rlim_t limit; // bytes the new file may reach
-        const char* message;
+        Failure code;
     };
-    for (const Case c : {Case{30, "ERROR: Can't write image!"},
-                         Case{58, "ERROR: Can't write bitmap's color palette!"},
-                         Case{1000, "ERROR: Can't write image!"}}) {
+    for (const Case c :
+         {Case{30, Failure::kBmpWriteFailed}, Case{58, Failure::kBmpWritePaletteFailed},
+          Case{1000, Failure::kBmpWriteFailed}}) {
         TempDir dir;
         const std::string target = dir.File("keep.bmp");
         CBmpImage small(target, 1, 1);
@@ -178,7 +175,7 @@ TEST(Write, FailureHalfwayKeepsTheOldFile) {
             RecordingSink sink;
             CBmpImage big(target, 100, 800);
             const bool refused =
-                !big.Write() && sink.messages == std::vector<std::string>{c.message};
+                big.Write().failure() == c.code && sink.codes == std::vector<Failure>{c.code};
             _exit(refused ? 0 : 1);
         };
         EXPECT_EXIT(writeUnderLimit(), testing::ExitedWithCode(0), "") << "limit " << c.limit;

@@ -121,22 +121,28 @@ TEST(StackLayers, RefusesUnusableLayersByName) {
     CBmpImage low("low.bmp", 3, 20);
     struct Case {
         std::vector<const CBmpImage*> layers;
-        std::string message;
+        Failure code;
+        std::string names; // the layer and the sizes the message must name
     };
     const std::vector<Case> cases = {
-        {{}, "ERROR: There are no layers to stack."},
-        {{&unread}, "ERROR: Layer 1 (unread.bmp) cannot be read."},
-        {{&first, nullptr}, "ERROR: Layer 2 cannot be read."},
-        {{&first, &first, &unread}, "ERROR: Layer 3 (unread.bmp) cannot be read."},
+        {{}, Failure::kStackNoLayers, ""},
+        {{&unread}, Failure::kStackLayerUnread, "Layer 1 (unread.bmp)"},
+        {{&first, nullptr}, Failure::kStackLayerMissing, "Layer 2 "},
+        {{&first, &first, &unread}, Failure::kStackLayerUnread, "Layer 3 (unread.bmp)"},
         {{&first, &narrow},
-         "ERROR: Layer 2 (narrow.bmp) is smaller than the first layer (7 x 4 against 8 x 4)."},
+         Failure::kStackLayerSmaller,
+         "Layer 2 (narrow.bmp) is smaller than the first layer (7 x 4 against 8 x 4)"},
         {{&first, &low},
-         "ERROR: Layer 2 (low.bmp) is smaller than the first layer (20 x 3 against 8 x 4)."},
+         Failure::kStackLayerSmaller,
+         "Layer 2 (low.bmp) is smaller than the first layer (20 x 3 against 8 x 4)"},
     };
     for (const Case& c : cases) {
         RecordingSink sink;
         EXPECT_FALSE(StackLayers(c.layers, "out.bmp"));
-        EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+        if (!sink.messages.empty()) {
+            EXPECT_NE(sink.messages[0].find(c.names), std::string::npos) << sink.messages[0];
+        }
     }
 }
 

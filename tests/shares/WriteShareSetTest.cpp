@@ -78,8 +78,8 @@ TEST(WriteShareSetTest, EmptyFolderMeansTheCurrentOne) {
 
 struct FailureCase {
     const char* what;
-    // Spoils the set or the folder; answers the end of the expected last message.
-    std::function<std::string(ShareSet&, const TempDir&)> spoil;
+    // Spoils the set or the folder; answers the failure the set must end with.
+    std::function<Failure(ShareSet&, const TempDir&)> spoil;
 };
 
 class WriteShareSetFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -89,14 +89,13 @@ TEST_P(WriteShareSetFailureTest, LeavesTheOlderSetUntouched) {
     for (const char* name : {"capa1.bmp", "capa2.bmp", "capa3.bmp"})
         WriteFileBytes(dir.File(name), {'o', 'l', 'd', static_cast<unsigned char>(name[4])});
     ShareSet shares = MakeSet(3);
-    const std::string tail = GetParam().spoil(shares, dir);
+    const Failure expected = GetParam().spoil(shares, dir);
     const auto before = Contents(dir.path());
     RecordingSink sink;
     EXPECT_FALSE(WriteShareSet(shares, dir.path().string()));
     EXPECT_EQ(Contents(dir.path()), before);
-    ASSERT_FALSE(sink.messages.empty());
-    EXPECT_EQ(sink.messages.back(), "Cannot write the shares into " + dir.path().string() +
-                                        "; no share file was changed" + tail);
+    ASSERT_FALSE(sink.codes.empty());
+    EXPECT_EQ(sink.codes.back(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, WriteShareSetFailureTest,
@@ -109,14 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Failures, WriteShareSetFailureTest,
                                              broken.biHeight = 4;
                                              broken.biBitCount = 1;
                                              shares[2] = std::move(broken);
-                                             return std::string(".");
+                                             return Failure::kShareSetNotWritten;
                                          }},
                              FailureCase{"a folder in the place of a share",
                                          [](ShareSet&, const TempDir& dir) {
                                              fs::remove(dir.path() / "capa2.bmp");
                                              fs::create_directory(dir.path() / "capa2.bmp");
-                                             return ": " + dir.File("capa2.bmp") +
-                                                    " is not a file.";
+                                             return Failure::kShareSetNotAFile;
                                          }}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 

@@ -67,11 +67,4 @@ inline std::vector<std::uint8_t> MakeBmp(const BmpFixture& f) {
     return out;
 }
 
-// What a refused read of `file` reports: the fixed message itself when
-// `reason` is one (it starts with "ERROR"), else the reason after
-// "ERROR: Cannot read <file>: ".
-inline std::string RefusalMessage(const std::string& file, const std::string& reason) {
-    return reason.rfind("ERROR", 0) == 0 ? reason : "ERROR: Cannot read " + file + ": " + reason;
-}
-
 } // namespace lumisplit::test

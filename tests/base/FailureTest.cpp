@@ -1,0 +1,214 @@
+// Every failure's exact words, with its particulars in place: the one test of
+// each text. The other tests assert codes.
+
+#include "base/Report.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumisplit::test {
+namespace {
+
+struct TextCase {
+    Failure code;
+    std::vector<std::string_view> particulars;
+    std::string_view text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << "code " << static_cast<int>(c.code);
+}
+
+const TextCase kTexts[] = {
+    {Failure::kNone, {}, ""},
+    {Failure::kBmpCannotOpen,
+     {"a.bmp", "No such file or directory"},
+     "ERROR: Cannot open a.bmp: No such file or directory"},
+    {Failure::kBmpIsFolder, {"a.bmp"}, "ERROR: Cannot open a.bmp: it is a folder, not a picture"},
+    {Failure::kBmpNotAFile,
+     {"a.bmp"},
+     "ERROR: Cannot open a.bmp: it is not a file (a pipe, socket or device cannot be a picture)"},
+    {Failure::kBmpCannotRead, {"a.bmp"}, "ERROR: Cannot read a.bmp: the file cannot be read"},
+    {Failure::kBmpNotBmp,
+     {"a.bmp"},
+     "ERROR: Cannot read a.bmp: not a BMP file (it does not start with \"BM\")"},
+    {Failure::kBmpShortHeaders,
+     {"a.bmp"},
+     "ERROR: Cannot read a.bmp: the file is shorter than its headers"},
+    {Failure::kBmpInfoHeaderSize,
+     {"a.bmp", "12"},
+     "ERROR: Cannot read a.bmp: its info header of 12 bytes is not supported (40 or more "
+     "expected)"},
+    {Failure::kBmpDepth,
+     {"a.bmp", "16"},
+     "ERROR: Cannot read a.bmp: 16 bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
+    {Failure::kBmpCompressed,
+     {"a.bmp", "1"},
+     "ERROR: Cannot read a.bmp: compressed pixel data (compression 1) is not supported"},
+    {Failure::kBmpPaletteTooLarge,
+     {"a.bmp", "257"},
+     "ERROR: Cannot read a.bmp: its colour table of 257 entries is too large (256 at most)"},
+    {Failure::kBmpNegativeWidth,
+     {"a.bmp", "-4"},
+     "ERROR: Cannot read a.bmp: its width -4 is negative"},
+    {Failure::kBmpTooLarge,
+     {"a.bmp", "40000", "30000"},
+     "ERROR: Cannot read a.bmp: its 40000 x 30000 pixels need more than 1 GiB of memory"},
+    {Failure::kBmpPaletteCutShort, {"a.bmp"}, "ERROR: Can't read bitmap's color palette!"},
+    {Failure::kBmpOffsetBeyondEnd,
+     {"a.bmp", "5000"},
+     "ERROR: Cannot read a.bmp: its pixel data offset 5000 lies beyond the end of the file"},
+    {Failure::kBmpPixelsCutShort, {"a.bmp"}, "ERROR: Can't read in image!"},
+    {Failure::kImageNoMemory, {}, "ERROR: Can't allocate memory for image!"},
+    {Failure::kBmpWriteDepth,
+     {"a.bmp", "16"},
+     "ERROR: Can't write a.bmp: 16 bits per pixel is not supported"},
+    {Failure::kBmpWritePaletteTooLarge,
+     {"a.bmp", "300"},
+     "ERROR: Can't write a.bmp: its colour table of 300 entries is too large (256 at most)"},
+    {Failure::kBmpWriteNoPixels, {"a.bmp"}, "ERROR: Can't write a.bmp: the image has no pixels"},
+    {Failure::kBmpWritePixelsMismatch,
+     {"a.bmp"},
+     "ERROR: Can't write a.bmp: its pixels do not match its width and height"},
+    {Failure::kBmpWriteCannotOpen, {"a.bmp"}, "ERROR: Can't open a.bmp"},
+    {Failure::kBmpWriteFailed, {"a.bmp"}, "ERROR: Can't write image!"},
+    {Failure::kBmpWritePaletteFailed, {"a.bmp"}, "ERROR: Can't write bitmap's color palette!"},
+    {Failure::kBasisUnknownScheme,
+     {"5"},
+     "Unknown access structure 5: the schemes are numbered 0 to 4."},
+    {Failure::kBasisParticipants,
+     {"2", "9", "10"},
+     "The number of participants n must be from 2 to 9, not 10."},
+    {Failure::kBasisThreshold, {"4", "5"}, "The threshold k must be from 2 to n = 4, not 5."},
+    {Failure::kBasisKNTooLarge,
+     {"9", "4", "70000", "65536"},
+     "The (k,n) scheme with n = 9, k = 4 needs 70000 subpixels per share, more than this tool "
+     "can build (limit 65536)."},
+    {Failure::kBasisKNUncountable,
+     {"9", "4"},
+     "The (k,n) scheme with n = 9, k = 4 needs more subpixels per share than this tool can "
+     "count."},
+    {Failure::kBasisQualifiedColumns,
+     {"3", "4"},
+     "The table of qualified sets has 3 columns, but there are n = 4 participants."},
+    {Failure::kBasisQualifiedNotBinary, {}, "The table of qualified sets may hold only 0 and 1."},
+    {Failure::kBasisQualifiedEmptySet, {}, "A qualified set must name at least one participant."},
+    {Failure::kBasisGeneralTooLarge,
+     {"9", "126", "2^125", "65536"},
+     "The general access structure with n = 9 has t = 126 maximal forbidden sets and needs 2^125 "
+     "subpixels per share, more than this tool can build (limit 65536)."},
+    {Failure::kBasisNoQualifiedSet,
+     {},
+     "No minimal qualified set was chosen: the scheme has no subpixels to share."},
+    {Failure::kSplitUnknownMethod,
+     {"7"},
+     "Cannot split: there is no method 7 (the methods are 0 to 6)."},
+    {Failure::kSplitBasisShape,
+     {"2", "2", "2", "3"},
+     "Cannot split: the white and black basis matrices differ in shape (2 x 2 and 2 x 3)."},
+    {Failure::kSplitParticipants,
+     {"2", "9", "1"},
+     "Cannot split: a share set has 2 to 9 participants, one per row of the basis matrices, not "
+     "1."},
+    {Failure::kSplitNoColumns,
+     {},
+     "Cannot split: the basis matrices have no column, so there is no subpixel to draw."},
+    {Failure::kSplitSecretEmpty, {"s.bmp"}, "Cannot split: the secret image s.bmp has no pixels."},
+    {Failure::kSplitCoverCount,
+     {"2", "1"},
+     "Cannot split: this method needs one cover image per participant (2), but 1 were given."},
+    {Failure::kSplitCoverEmpty,
+     {"2", "c2.bmp"},
+     "Cannot split: the cover image of participant 2 (c2.bmp) has no pixels."},
+    {Failure::kSplitCoverSmaller,
+     {"1", "c1.bmp", "3", "9", "4", "4"},
+     "Cannot split: the cover image of participant 1 (c1.bmp) is 3 x 9 pixels, smaller than the "
+     "secret (4 x 4)."},
+    {Failure::kSplitSecretBelowBlock,
+     {"2", "1", "5"},
+     "Cannot split: pixel sampling reads the secret in blocks of 2 x 2 pixels, but the secret is "
+     "1 x 5."},
+    {Failure::kSplitSharesTooWide,
+     {"2147483648", "256", "2147483647"},
+     "Cannot split: the shares would be 2147483648 x 256 pixels each, beyond the largest BMP side "
+     "of 2147483647 pixels."},
+    {Failure::kSplitSharesTooLarge,
+     {"256000", "256000", "70313", "9", "1024", "2048"},
+     "Cannot split: the shares would be 256000 x 256000 pixels each (70313 MiB for 9 shares), "
+     "over the limit of 1024 MiB per share and 2048 MiB per share set."},
+    {Failure::kShareSetNoFolder,
+     {"out", "No such file or directory"},
+     "Cannot write the shares into out; no share file was changed: No such file or directory."},
+    {Failure::kShareSetBusy,
+     {"out"},
+     "Cannot write the shares into out; no share file was changed: another run is writing a "
+     "share set there."},
+    {Failure::kShareSetNotAFile,
+     {"out", "out/capa1.bmp"},
+     "Cannot write the shares into out; no share file was changed: out/capa1.bmp is not a file."},
+    {Failure::kShareSetNotWritten,
+     {"out"},
+     "Cannot write the shares into out; no share file was changed."},
+    {Failure::kShareSetJournal,
+     {"out", "No space left on device"},
+     "Cannot write the shares into out; no share file was changed: its journal cannot be "
+     "written (No space left on device)."},
+    {Failure::kShareSetRenameFailed,
+     {"out", "Permission denied"},
+     "Cannot write the shares into out; no share file was changed: Permission denied."},
+    {Failure::kShareSetCannotComplete,
+     {"out", "Permission denied"},
+     "An interrupted share set in out cannot be completed: Permission denied. Nothing was "
+     "written."},
+    {Failure::kShareSetCompleted,
+     {"out"},
+     "Note: a share set whose writing was interrupted in out has been completed; its shares are "
+     "all the new ones."},
+    {Failure::kShareSetUndone,
+     {"out"},
+     "Note: a share set whose writing was interrupted in out has been removed; the shares there "
+     "are all the older ones."},
+    {Failure::kStackNoLayers, {}, "ERROR: There are no layers to stack."},
+    {Failure::kStackLayerMissing, {"2"}, "ERROR: Layer 2 cannot be read."},
+    {Failure::kStackLayerUnread, {"1", "a.bmp"}, "ERROR: Layer 1 (a.bmp) cannot be read."},
+    {Failure::kStackLayerSmaller,
+     {"2", "b.bmp", "7", "4", "8", "4"},
+     "ERROR: Layer 2 (b.bmp) is smaller than the first layer (7 x 4 against 8 x 4)."},
+};
+
+class FailureTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(FailureTextTest, ReadsExactlyWithItsParticulars) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(FailureText(c.code, c.particulars), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailureTextTest, testing::ValuesIn(kTexts), [](const auto& info) {
+    return "code" + std::to_string(static_cast<int>(info.param.code));
+});
+
+TEST(FailureTextTest, EveryCodeHasItsCase) {
+    ASSERT_EQ(std::size(kTexts), static_cast<std::size_t>(Failure::kLast) + 1);
+    for (std::size_t i = 0; i < std::size(kTexts); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(kTexts[i].code), i);
+}
+
+TEST(ReportTest, TheSinkGetsTheCodeAndItsText) {
+    RecordingSink sink;
+    Report(Failure::kBmpCannotOpen, {"x.bmp", "Permission denied"});
+    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kBmpCannotOpen});
+    EXPECT_EQ(sink.messages,
+              std::vector<std::string>{"ERROR: Cannot open x.bmp: Permission denied"});
+}
+
+TEST(ReportTest, AnOutcomeIsTrueOnlyWithoutAFailure) {
+    EXPECT_TRUE(Outcome());
+    EXPECT_FALSE(Outcome(Failure::kBmpNotBmp));
+    EXPECT_EQ(Outcome(Failure::kBmpNotBmp).failure(), Failure::kBmpNotBmp);
+}
+
+} // namespace
+} // namespace lumisplit::test
