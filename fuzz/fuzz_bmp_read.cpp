@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lumisplit::CBmpImage image("fuzz.bmp");
-    const bool ok = static_cast<bool>(image.ReadBytes(std::span<const std::uint8_t>(data, size));
+    const bool ok = static_cast<bool>(image.ReadBytes(std::span<const std::uint8_t>(data, size)));
     if (ok != image.HasPixels())
         std::abort(); // a successful read has pixels, a refused one none
     if (!ok)
