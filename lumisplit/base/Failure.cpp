@@ -26,6 +26,8 @@ constexpr Entry kTexts[] = {
      "expected)"},
     {Failure::kBmpDepth,
      "ERROR: Cannot read {0}: {1} bits per pixel is not supported (1, 2, 4, 8 or 24 expected)"},
+    {Failure::kBmpPlanes,
+     "ERROR: Cannot read {0}: {1} colour planes is not supported (1 expected)"},
     {Failure::kBmpCompressed,
      "ERROR: Cannot read {0}: compressed pixel data (compression {1}) is not supported"},
     {Failure::kBmpPaletteTooLarge,

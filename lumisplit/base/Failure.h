@@ -21,6 +21,7 @@ enum class Failure : int {
     kBmpShortHeaders,    // {0} file
     kBmpInfoHeaderSize,  // {0} file, {1} size
     kBmpDepth,           // {0} file, {1} bits
+    kBmpPlanes,          // {0} file, {1} planes
     kBmpCompressed,      // {0} file, {1} compression
     kBmpPaletteTooLarge, // {0} file, {1} entries
     kBmpNegativeWidth,   // {0} file, {1} width

@@ -59,6 +59,8 @@ BmpHeaderCheck CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t 
         return Refuse(Failure::kBmpInfoHeaderSize, h.infoSize);
     if (kBmpFileHeaderBytes + h.infoSize > fileSize)
         return Refuse(Failure::kBmpShortHeaders);
+    if (h.planes != 1)
+        return Refuse(Failure::kBmpPlanes, h.planes);
     if (!BmpDepthSupported(h.bits))
         return Refuse(Failure::kBmpDepth, h.bits);
     if (h.compression != 0)

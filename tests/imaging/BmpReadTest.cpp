@@ -166,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SixteenBits", [](Bytes& b) { b[28] = 16; }, Failure::kBmpDepth, {16}},
         RefusedCase{"ZeroBits", [](Bytes& b) { b[28] = 0; }, Failure::kBmpDepth, {0}},
         RefusedCase{"Rle8", [](Bytes& b) { b[30] = 1; }, Failure::kBmpCompressed, {1}},
+        RefusedCase{"TwoPlanes", [](Bytes& b) { b[26] = 2; }, Failure::kBmpPlanes, {2}},
         RefusedCase{"TooManyColours",
                     [](Bytes& b) { Set32(b, 46, 257); },
                     Failure::kBmpPaletteTooLarge,

@@ -20,6 +20,7 @@ const std::string kSuite = LUMISPLIT_BMPSUITE_DIR;
 const std::map<std::string, Failure> kRefused = {
     {"b/badbitcount.bmp", Failure::kBmpDepth},
     {"b/badpalettesize.bmp", Failure::kBmpPaletteTooLarge},
+    {"b/badplanes.bmp", Failure::kBmpPlanes},
     {"b/badrle.bmp", Failure::kBmpCompressed},
     {"b/badrle4.bmp", Failure::kBmpCompressed},
     {"b/badrle4bis.bmp", Failure::kBmpCompressed},
@@ -88,7 +89,7 @@ struct Group {
 const std::vector<Group> kGroups = {
     // 40, 66 (extra bytes) info headers; table colours differ, indices do not.
     {{"g/pal1.bmp", "g/pal1bg.bmp", "b/badheadersize.bmp", "b/badbitssize.bmp", "b/baddens1.bmp",
-      "b/baddens2.bmp", "b/badfilesize.bmp", "b/badplanes.bmp"},
+      "b/baddens2.bmp", "b/badfilesize.bmp"},
      127,
      64,
      5728},
