@@ -1,4 +1,5 @@
 #include "base/Report.h"
+#include "base/Version.h"
 #include "cli/Cli.h"
 
 #include <csignal>
@@ -20,7 +21,8 @@ constexpr const char* kUsage =
     "  stack   stack share files as printed transparencies would (resultado.bmp)\n"
     "  basis   show or check the basis matrices of an access structure\n"
     "\n"
-    "Run 'lumisplit-cli COMMAND --help' for the options of a command.\n"
+    "Run 'lumisplit-cli COMMAND --help' for the options of a command,\n"
+    "'lumisplit-cli --version' for the version.\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
 // Core failures go to stderr, each on its own line.
@@ -51,6 +53,10 @@ int main(int argc, char** argv) {
     const std::string_view command = args.front();
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
+        return kExitOk;
+    }
+    if (command == "--version" || command == "-V") {
+        std::cout << "lumisplit-cli " << lumisplit::kVersion << '\n';
         return kExitOk;
     }
     // Past a file-size limit a write then fails with EFBIG and is reported like

@@ -1,11 +1,14 @@
 #include "princip/ShareApp.h"
 
+#include "base/Version.h"
 #include "princip/ShareFrame.h"
 #include "shell/FrontDialog.h"
 #include "shell/Interaction.h"
 #include "shell/QtInteraction.h"
 
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace lumisplit {
@@ -20,6 +23,24 @@ CShareApp::CShareApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 CShareApp::~CShareApp() = default;
+
+std::optional<int> CShareApp::AnswerInfoOption(int argc, char** argv) {
+    if (argc != 2)
+        return std::nullopt;
+    const auto is = [&](const char* option) { return std::strcmp(argv[1], option) == 0; };
+    if (is("--version") || is("-V")) {
+        std::printf("lumisplit %s\n", kVersion);
+        return 0;
+    }
+    if (is("--help") || is("-h")) {
+        std::fputs("Usage: lumisplit [--version | --help]\n"
+                   "Opens the window \"Criptografía Visual\" to split a black-and-white BMP\n"
+                   "picture into shares and to stack shares again. See lumisplit(1).\n",
+                   stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
 
 int CShareApp::InitInstance() {
     CQtInteraction interaction;

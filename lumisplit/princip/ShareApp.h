@@ -3,6 +3,7 @@
 // window hidden and runs the front dialog; the program ends with it.
 
 #include <QApplication>
+#include <optional>
 
 namespace lumisplit {
 
@@ -11,6 +12,10 @@ class CInteraction;
 class CShareApp : public QApplication {
 public:
     CShareApp(int& argc, char** argv);
+
+    // Answers --version (-V) and --help (-h) on stdout before any window
+    // system is reached: the exit code, or nothing for every other command line.
+    static std::optional<int> AnswerInfoOption(int argc, char** argv);
     ~CShareApp() override;
 
     // The start-up with the real dialogs and message boxes; answers the exit code.

@@ -1,6 +1,8 @@
 #include "princip/ShareFrame.h"
 
+#include "base/Version.h"
 #include "basis/BasisPair.h"
+#include "princip/HelpText.h"
 #include "random/RandomSource.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
@@ -21,10 +23,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <vector>
-
-#ifndef LUMISPLIT_README
-#define LUMISPLIT_README "/usr/local/share/doc/lumisplit/README.md"
-#endif
 
 namespace lumisplit {
 
@@ -157,7 +155,8 @@ void CShareFrame::ShowSelectedImage() {
         const int index = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
         auto image = std::make_unique<CBmpImage>(
             LocalName(m_strImageNames.at(static_cast<std::size_t>(index))));
-        image->Read(); // a failure is reported; the picture then stays white
+        // A failure is reported; the picture then stays white.
+        static_cast<void>(image->Read());
         DrawImage(*image);
         m_pCurrentImage = std::move(image);
     }
@@ -360,21 +359,19 @@ void CShareFrame::OnExit() {
 }
 
 void CShareFrame::OnHelp() {
-    m_interaction.ShowMessage(
-        this, QStringLiteral("No help file was made for Lumisplit.\n\n"
-                             "The README installed with it explains how to open a secret "
-                             "image,\nchoose a scheme and a method, encrypt the image into "
-                             "shares\nand combine shares again:\n\n") +
-                  QStringLiteral(LUMISPLIT_README));
+    m_interaction.ShowMessage(this, HelpText(QCoreApplication::applicationDirPath()));
 }
 
 void CShareFrame::OnAbout() {
     m_interaction.ShowMessage(
-        this, QStringLiteral("Lumisplit, a visual cryptography tool.\n\n"
-                             "It splits a black-and-white image into shares that reveal it\n"
-                             "only when enough of them are stacked.\n\n"
-                             "Created by the Lumisplit developers, with the help of its testers.\n"
-                             "Thanks to everyone who tried it and reported what they found."));
+        this,
+        QStringLiteral("Lumisplit, a visual cryptography tool.\nVersion ") +
+            QString::fromLatin1(kVersion) +
+            QStringLiteral("\n\n"
+                           "It splits a black-and-white image into shares that reveal it\n"
+                           "only when enough of them are stacked.\n\n"
+                           "Created by the Lumisplit developers, with the help of its testers.\n"
+                           "Thanks to everyone who tried it and reported what they found."));
 }
 
 } // namespace lumisplit

@@ -5,6 +5,8 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = lumisplit::CShareApp::AnswerInfoOption(argc, argv))
+        return *answered;
     // A write past a file-size limit fails and is reported, instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
     lumisplit::CShareApp app(argc, argv);

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks that the desktop programs
-# arrive as a desktop expects them: programs in bin/, an entry per GUI program
-# whose Exec and Icon name what was installed.
-#   install.sh BUILD_DIR
+# Installs the build into a fresh prefix and checks that everything arrives as
+# a desktop and a shell expect it: programs in bin/ that tell their version, an
+# entry per GUI program whose Exec and Icon name what was installed, the
+# AppStream description, the manual pages, the bash completion and the README
+# that Help names.
+#   install.sh BUILD_DIR VERSION
 set -euo pipefail
+build=$1
+version=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$1" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() {
     echo "install: $*" >&2
@@ -15,6 +19,15 @@ fail() {
 
 for program in lumisplit oculet lumisplit-cli; do
     [ -x "$prefix/bin/$program" ] || fail "no bin/$program"
+    # No display at all: a program that reached for a window would fail here.
+    answer=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/$program" --version) ||
+        fail "$program --version failed"
+    [ "$answer" = "$program $version" ] || fail "$program --version says '$answer', not '$program $version'"
+
+    page="$prefix/share/man/man1/$program.1.gz"
+    [ -f "$page" ] || fail "no manual page $program(1)"
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page: $warnings"
 done
 for program in lumisplit oculet; do
     entry="$prefix/share/applications/$program.desktop"
@@ -27,4 +40,18 @@ for program in lumisplit oculet; do
         [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "$icon is not ${size}x${size}"
     done
 done
+
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ -f "${metainfo[0]}" ] || fail "no AppStream metainfo"
+appstreamcli validate --no-net "${metainfo[0]}" >/dev/null || fail "${metainfo[0]} does not validate"
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")
+[ -f "$prefix/share/applications/$launchable" ] || fail "the metainfo launches '$launchable', which is not installed"
+grep -q "<release version=\"$version\"" "${metainfo[0]}" || fail "the metainfo names no release $version"
+
+completion="$prefix/share/bash-completion/completions/lumisplit-cli"
+[ -f "$completion" ] || fail "no bash completion for lumisplit-cli"
+bash -n "$completion" || fail "$completion is not valid bash"
+! grep -q '@[A-Z_]*@' "$completion" || fail "$completion has words left unfilled"
+
+[ -f "$prefix/share/doc/lumisplit/README.md" ] || fail "no README where Help looks for it"
 echo "install: done"

@@ -1,11 +1,14 @@
 // The main window as created, its canvas, and the file commands.
 
 #include "GuiWorkspace.h"
+#include "base/Version.h"
+#include "princip/HelpText.h"
 #include "shell/SchemeBar.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -77,6 +80,8 @@ private slots:
     void saveCurrentAsCancelledChangesNothing();
     void saveCurrentAsThatCannotWriteKeepsTheEntry();
     void helpAndAboutUseTheApplicationCaption();
+    void helpFindsTheReadmeFromTheProgramFolder_data();
+    void helpFindsTheReadmeFromTheProgramFolder();
     void exitEndsEveryEventLoop();
 };
 
@@ -400,10 +405,46 @@ void FrameTest::helpAndAboutUseTheApplicationCaption() {
     ws.frame.OnHelp();
     ws.frame.OnAbout();
     QCOMPARE(ws.ui.messages.size(), std::size_t{2});
-    QVERIFY(ws.ui.messages[0].text.contains("README.md"));
+    // The tests run from the build tree's bin/, which holds a README as an install does.
+    const std::optional<QString> readme = FindReadme(QCoreApplication::applicationDirPath());
+    QVERIFY(readme.has_value());
+    QVERIFY(ws.ui.messages[0].text.contains(*readme));
     QVERIFY(!ws.ui.messages[0].text.contains("http"));
+    QVERIFY(ws.ui.messages[1].text.contains(QString("Version ") + kVersion));
     for (const auto& message : ws.ui.messages)
         QCOMPARE(message.caption, QString("lumisplit"));
+}
+
+void FrameTest::helpFindsTheReadmeFromTheProgramFolder_data() {
+    QTest::addColumn<QString>("readmeAt"); // relative to the prefix; empty: none written
+    QTest::addColumn<bool>("found");
+    QTest::newRow("installed beside bin/") << "share/doc/lumisplit/README.md" << true;
+    QTest::newRow("none installed") << "" << false;
+    QTest::newRow("a folder by that name") << "share/doc/lumisplit/README.md/" << false;
+}
+
+void FrameTest::helpFindsTheReadmeFromTheProgramFolder() {
+    QFETCH(QString, readmeAt);
+    QFETCH(bool, found);
+    GuiWorkspace ws;
+    const QDir prefix(ws.Folder());
+    QVERIFY(prefix.mkpath("bin"));
+    if (readmeAt.endsWith('/')) {
+        QVERIFY(prefix.mkpath(readmeAt));
+    } else if (!readmeAt.isEmpty()) {
+        QVERIFY(prefix.mkpath(QFileInfo(readmeAt).path()));
+        QFile file(prefix.filePath(readmeAt));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString expected = prefix.filePath("share/doc/lumisplit/README.md");
+    const QString programFolder = prefix.filePath("bin");
+
+    QCOMPARE(FindReadme(programFolder).has_value(), found);
+    if (found)
+        QCOMPARE(*FindReadme(programFolder), expected);
+    const QString text = HelpText(programFolder);
+    QVERIFY(text.contains(expected)); // named either way: where it is, or where it belongs
+    QCOMPARE(text.contains("not found"), !found);
 }
 
 void FrameTest::exitEndsEveryEventLoop() {

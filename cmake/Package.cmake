@@ -1,0 +1,26 @@
+# The Debian package (cpack -G DEB), built by scripts/package from a Release
+# build installed into /usr. Its dependencies come from dpkg-shlibdeps, which
+# reads the libraries the programs link.
+set(CPACK_PACKAGE_NAME lumisplit)
+set(CPACK_PACKAGE_VENDOR "The Lumisplit developers")
+set(CPACK_PACKAGE_CONTACT "The Lumisplit developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "visual cryptography for black-and-white pictures")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Lumisplit splits a black-and-white BMP picture into share pictures, one per\n"
+    "participant. Printed on transparencies, any qualified group of shares laid\n"
+    "on top of each other shows the picture, and any other group nothing of it.\n"
+    "Threshold schemes and general access structures for 2 to 9 participants,\n"
+    "seven ways to build the shares. Programs: lumisplit (desktop), oculet (share\n"
+    "viewer) and lumisplit-cli (command line).")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # lumisplit_<version>_<arch>.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(LUMISPLIT_GUI)
+  # Qt loads its window-system plugins at run time; dpkg-shlibdeps cannot see them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+include(CPack)
