@@ -87,6 +87,9 @@ constexpr Entry kTexts[] = {
     {Failure::kSplitCoverSmaller,
      "Cannot split: the cover image of participant {0} ({1}) is {2} x {3} pixels, smaller than "
      "the secret ({4} x {5})."},
+    {Failure::kSplitCoversOverBudget,
+     "Cannot split: the cover pictures hold {0} MiB of pixels together, over the limit of {1} "
+     "MiB; use smaller covers (they need be no larger than the secret)."},
     {Failure::kSplitSecretBelowBlock,
      "Cannot split: pixel sampling reads the secret in blocks of {0} x {0} pixels, but the "
      "secret is {1} x {2}."},
@@ -122,6 +125,9 @@ constexpr Entry kTexts[] = {
     {Failure::kStackLayerUnread, "ERROR: Layer {0} ({1}) cannot be read."},
     {Failure::kStackLayerSmaller,
      "ERROR: Layer {0} ({1}) is smaller than the first layer ({2} x {3} against {4} x {5})."},
+    {Failure::kStackOverBudget,
+     "ERROR: Stacking these {0} layers needs {1} MiB for their pixels and the result, over the "
+     "limit of {2} MiB."},
 };
 
 // Every code has its entry, at its own index.

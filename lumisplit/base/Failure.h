@@ -58,6 +58,7 @@ enum class Failure : int {
     kSplitCoverCount,       // {0} needed, {1} given
     kSplitCoverEmpty,       // {0} participant, {1} file
     kSplitCoverSmaller,     // {0} participant, {1} file, {2} x {3} cover, {4} x {5} secret
+    kSplitCoversOverBudget, // {0} MiB of covers, {1} MiB limit
     kSplitSecretBelowBlock, // {0} block side, {1} x {2} secret
     kSplitSharesTooWide,    // {0} x {1} share, {2} largest side
     kSplitSharesTooLarge,   // {0} x {1} share, {2} MiB for {3} shares, {4} and {5} MiB limits
@@ -76,7 +77,8 @@ enum class Failure : int {
     kStackLayerMissing, // {0} layer number
     kStackLayerUnread,  // {0} layer number, {1} file
     kStackLayerSmaller, // {0} layer number, {1} file, {2} x {3} its size, {4} x {5} the first's
-    kLast = kStackLayerSmaller, // a new code goes in its layer's group; a new last one moves this
+    kStackOverBudget,   // {0} layers, {1} MiB needed, {2} MiB limit
+    kLast = kStackOverBudget, // a new code goes in its layer's group; a new last one moves this
 };
 
 // What an operation that can be refused answers: the failure it has reported,

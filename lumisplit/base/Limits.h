@@ -30,4 +30,15 @@ inline constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{1} << 30;
 inline constexpr std::uint64_t kMaxShareDimension = 0x7FFFFFFF;
 inline constexpr std::uint64_t kShareSetBudgetBytes = std::uint64_t{2} << 30;
 
+// Bytes in whole MiB, rounded up, as the budget messages state them.
+constexpr std::uint64_t WholeMiB(std::uint64_t bytes) {
+    return (bytes + (std::uint64_t{1} << 20) - 1) >> 20;
+}
+
+// Stacking: the pixels of all layers and of the result together.
+inline constexpr std::uint64_t kStackBudgetBytes = std::uint64_t{2} << 30;
+
+// The cover pictures of one split together (the two extended methods).
+inline constexpr std::uint64_t kCoverBudgetBytes = std::uint64_t{2} << 30;
+
 } // namespace lumisplit

@@ -3,6 +3,7 @@
 #include "cli/SchemeOptions.h"
 #include "cli/TerminalProgress.h"
 #include "random/RandomSource.h"
+#include "shares/ShareChecks.h"
 #include "shares/Shares.h"
 
 #include <algorithm>
@@ -174,6 +175,16 @@ int RunSplit(std::span<const std::string_view> args) {
     // The pictures first: they are quick to read, the basis of a large scheme is not.
     CBmpImage secret(options.secret);
     if (!secret.Read())
+        return kExitFailed;
+    // The covers' sizes from their headers before any cover is read.
+    std::vector<BmpHeader> coverHeaders;
+    for (const std::string& name : options.covers) {
+        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(name);
+        if (!header)
+            return kExitFailed; // reported
+        coverHeaders.push_back(*header);
+    }
+    if (!CheckCoverBudget(coverHeaders))
         return kExitFailed;
     std::vector<CBmpImage> covers;
     for (const std::string& name : options.covers) {

@@ -67,6 +67,17 @@ int RunStack(std::span<const std::string_view> args) {
         if (!RecoverShareSet(std::filesystem::path(path).parent_path().string()))
             return kExitFailed;
 
+    // What the layers need is known from their headers before any is read.
+    std::vector<BmpHeader> headers;
+    for (const std::string& path : paths) {
+        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
+        if (!header)
+            return kExitFailed; // reported
+        headers.push_back(*header);
+    }
+    if (!CheckStackBudget(headers))
+        return kExitFailed;
+
     std::vector<CBmpImage> layers;
     layers.reserve(paths.size());
     std::vector<const CBmpImage*> pointers;

@@ -194,11 +194,11 @@ void CBmpImage::ResetToDefault() {
     *this = CBmpImage(std::move(name));
 }
 
-Outcome CBmpImage::Read() {
+Outcome CBmpImage::Open(int& fd, std::uint64_t& size) const {
     // Without O_NONBLOCK a FIFO given as a picture would wait forever for a writer.
-    Fd fd(::open(m_strFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    fd = ::open(m_strFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         Report(Failure::kBmpCannotOpen, {m_strFileName, std::strerror(errno)});
         return Outcome(Failure::kBmpCannotOpen);
     }
@@ -207,8 +207,48 @@ Outcome CBmpImage::Read() {
         Report(failure, {m_strFileName});
         return Outcome(failure);
     }
-    FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size));
+    size = static_cast<std::uint64_t>(st.st_size);
+    return Outcome();
+}
+
+Outcome CBmpImage::Read() {
+    int raw = -1;
+    std::uint64_t size = 0;
+    const Outcome opened = Open(raw, size);
+    Fd fd(raw);
+    if (!opened)
+        return opened;
+    FileSource source(fd.get(), size);
     return ReadFrom(source);
+}
+
+std::optional<BmpHeader> CBmpImage::ReadHeader(const std::string& file) {
+    CBmpImage image(file);
+    int raw = -1;
+    std::uint64_t size = 0;
+    const Outcome opened = image.Open(raw, size);
+    Fd fd(raw);
+    if (!opened)
+        return std::nullopt;
+    FileSource source(fd.get(), size);
+    const BmpHeaderCheck check = image.CheckHeader(source);
+    if (check.failure != Failure::kNone)
+        return std::nullopt;
+    return check.header;
+}
+
+BmpHeaderCheck CBmpImage::CheckHeader(detail::ByteSource& source) {
+    const std::uint64_t size = source.Size();
+    std::uint8_t head[kBmpHeaderBytes] = {};
+    const auto headLength = static_cast<std::size_t>(std::min(size, kBmpHeaderBytes));
+    BmpHeaderCheck check;
+    if (!source.ReadAt(0, head, headLength))
+        check.failure = Failure::kBmpCannotRead;
+    else
+        check = CheckBmpHeader({head, headLength}, size);
+    if (check.failure != Failure::kNone)
+        static_cast<void>(Refuse(check.failure, std::span(check.numbers).first(check.numberCount)));
+    return check;
 }
 
 Outcome CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes) {
@@ -229,14 +269,9 @@ Outcome CBmpImage::Refuse(Failure code, std::span<const std::int64_t> numbers) {
 }
 
 Outcome CBmpImage::ReadFrom(detail::ByteSource& source) {
-    const std::uint64_t size = source.Size();
-    std::uint8_t head[kBmpHeaderBytes] = {};
-    const auto headLength = static_cast<std::size_t>(std::min(size, kBmpHeaderBytes));
-    if (!source.ReadAt(0, head, headLength))
-        return Refuse(Failure::kBmpCannotRead);
-    const BmpHeaderCheck check = CheckBmpHeader({head, headLength}, size);
+    const BmpHeaderCheck check = CheckHeader(source);
     if (check.failure != Failure::kNone)
-        return Refuse(check.failure, std::span(check.numbers).first(check.numberCount));
+        return Outcome(check.failure);
     return LoadPixels(source, check.header);
 }
 

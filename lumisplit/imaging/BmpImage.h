@@ -18,11 +18,13 @@
 
 #include "base/Failure.h"
 #include "base/Limits.h"
+#include "imaging/BmpHeader.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -72,6 +74,10 @@ public:
     // in its place. An image without pixels is written only when it has no
     // pixel data to write (width or height 0).
     Outcome Write();
+    // The checked headers of a picture file without its pixels, for budgets
+    // weighed before any picture is read; empty (and reported as Read() would)
+    // when the file is refused.
+    static std::optional<BmpHeader> ReadHeader(const std::string& file);
 
     // 'b' or 'w'. Out of range, or without pixels: 'w', nothing touched.
     char GetPixelBW(int row, int column) const;
@@ -118,6 +124,10 @@ private:
     Outcome LoadPixels(detail::ByteSource& source, const BmpHeader& header);
     // Reports the failure, naming the file and then the numbers, and resets the image.
     Outcome Refuse(Failure code, std::span<const std::int64_t> numbers = {});
+    // Opens m_strFileName for reading: a regular file, never waiting on a pipe.
+    Outcome Open(int& fd, std::uint64_t& size) const;
+    // The header check of Read(), reporting a refusal.
+    BmpHeaderCheck CheckHeader(detail::ByteSource& source);
     void ResetToDefault();
     // Offset of the byte holding pixel (row, column), or -1 when the pixel lies
     // outside the image or its buffer (the header fields are public, so the

@@ -11,7 +11,7 @@ namespace lumisplit {
 namespace {
 
 std::string MiB(std::uint64_t bytes) {
-    return std::to_string((bytes + (1 << 20) - 1) >> 20);
+    return std::to_string(WholeMiB(bytes));
 }
 
 } // namespace
@@ -91,6 +91,16 @@ std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_
             return std::nullopt; // the image has reported why
     }
     return shares;
+}
+
+bool CheckCoverBudget(const std::vector<BmpHeader>& covers) {
+    std::uint64_t total = 0;
+    for (const BmpHeader& cover : covers)
+        total += cover.dataLength; // each at most 1 GiB, at most 9 of them
+    if (total <= kCoverBudgetBytes)
+        return true;
+    Report(Failure::kSplitCoversOverBudget, {MiB(total), MiB(kCoverBudgetBytes)});
+    return false;
 }
 
 } // namespace lumisplit

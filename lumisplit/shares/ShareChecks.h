@@ -20,6 +20,10 @@ bool CheckSecret(const CBmpImage& secret);
 // n cover images, each with pixels and at least as large as the secret.
 bool CheckCovers(const std::vector<CBmpImage>& covers, int n, const CBmpImage& secret);
 
+// The cover pictures' pixels, from their headers, within kCoverBudgetBytes:
+// checked before any cover is read.
+bool CheckCoverBudget(const std::vector<BmpHeader>& covers);
+
 // n blank shares of width x height, named in participant order, or empty when
 // they would exceed the size budget of Shares.h or cannot be allocated.
 std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_t height);

@@ -107,4 +107,19 @@ std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers
     return result;
 }
 
+bool CheckStackBudget(const std::vector<BmpHeader>& layers) {
+    if (layers.empty())
+        return true;
+    // Every size here comes from a checked header: at most 1 GiB each, 9 layers.
+    std::uint64_t total = RowStride(layers[0].columns, 1).value_or(0) * layers[0].rows;
+    for (const BmpHeader& layer : layers)
+        total += layer.dataLength;
+    if (total <= kStackBudgetBytes)
+        return true;
+    Report(Failure::kStackOverBudget,
+           {std::to_string(layers.size()), std::to_string(WholeMiB(total)),
+            std::to_string(WholeMiB(kStackBudgetBytes))});
+    return false;
+}
+
 } // namespace lumisplit

@@ -15,6 +15,10 @@ namespace lumisplit {
 // layer, or a layer has no pixels ("ERROR: Layer 2 (name) cannot be read.") or
 // is narrower or lower than the first. `progress` is told rows done of rows.
 // Layers of any depth mix; 1-bit layers are combined a byte at a time.
+// The layers' pixels, from their headers, and the 1-bit result together
+// within kStackBudgetBytes: checked before any layer is read.
+bool CheckStackBudget(const std::vector<BmpHeader>& layers);
+
 std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
                                      const std::string& name, const Progress& progress = {});
 

@@ -130,6 +130,10 @@ const TextCase kTexts[] = {
      {"1", "c1.bmp", "3", "9", "4", "4"},
      "Cannot split: the cover image of participant 1 (c1.bmp) is 3 x 9 pixels, smaller than the "
      "secret (4 x 4)."},
+    {Failure::kSplitCoversOverBudget,
+     {"3072", "2048"},
+     "Cannot split: the cover pictures hold 3072 MiB of pixels together, over the limit of 2048 "
+     "MiB; use smaller covers (they need be no larger than the secret)."},
     {Failure::kSplitSecretBelowBlock,
      {"2", "1", "5"},
      "Cannot split: pixel sampling reads the secret in blocks of 2 x 2 pixels, but the secret is "
@@ -180,6 +184,10 @@ const TextCase kTexts[] = {
     {Failure::kStackLayerSmaller,
      {"2", "b.bmp", "7", "4", "8", "4"},
      "ERROR: Layer 2 (b.bmp) is smaller than the first layer (7 x 4 against 8 x 4)."},
+    {Failure::kStackOverBudget,
+     {"9", "9217", "2048"},
+     "ERROR: Stacking these 9 layers needs 9217 MiB for their pixels and the result, over the "
+     "limit of 2048 MiB."},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};
