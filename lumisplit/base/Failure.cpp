@@ -44,6 +44,23 @@ constexpr Entry kTexts[] = {
     {Failure::kBmpWriteCannotOpen, "ERROR: Can't open {0}"},
     {Failure::kBmpWriteFailed, "ERROR: Can't write image!"},
     {Failure::kBmpWritePaletteFailed, "ERROR: Can't write bitmap's color palette!"},
+    {Failure::kPrintModuleBelowDot,
+     "Cannot print: a module of {0} is smaller than one printer dot at {1} dpi"},
+    {Failure::kPrintDotGainTooLarge,
+     "Cannot print: a dot-gain allowance of {0} on each side leaves nothing of a module of {1}"},
+    {Failure::kPrintPaperTooSmall,
+     "Cannot print on {0}: the paper leaves no room for a picture besides the margins, marks "
+     "and labels"},
+    {Failure::kPrintDoesNotFit,
+     "Cannot print {0} on {1} with a module of {2}: it does not fit; the largest module that "
+     "fits is {3}"},
+    {Failure::kPrintNeverFits,
+     "Cannot print {0} on {1}: it does not fit even at one printer dot per module at {2} dpi"},
+    {Failure::kPrintNoPixels, "Cannot print {0}: it has no pixels"},
+    {Failure::kPrintPageTooLarge,
+     "Cannot write {0}: a page of {1} x {2} pixels is too large (at most 32767 pixels each way "
+     "and 1 GiB)"},
+    {Failure::kPrintCannotWrite, "Cannot write {0}: {1}"},
     {Failure::kUnclassified, "{0}"},
 };
 

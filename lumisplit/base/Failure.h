@@ -36,7 +36,16 @@ enum class Failure : int {
     kBmpWriteFailed,          // the header or the pixels could not be written
     kBmpWritePaletteFailed,   // the colour table could not be written
     // Codes of the other layers follow, grouped by layer.
-    kUnclassified, // a text not yet given a code of its own: {0} the whole text
+    // Printing shares.
+    kPrintModuleBelowDot,  // {0} module, {1} dpi
+    kPrintDotGainTooLarge, // {0} dot gain, {1} module
+    kPrintPaperTooSmall,   // {0} paper
+    kPrintDoesNotFit,      // {0} picture, {1} paper, {2} module, {3} largest module that fits
+    kPrintNeverFits,       // {0} picture, {1} paper, {2} dpi
+    kPrintNoPixels,        // {0} file
+    kPrintPageTooLarge,    // {0} file, {1} width, {2} height (pixels)
+    kPrintCannotWrite,     // {0} file, {1} the system's reason
+    kUnclassified,         // a text not yet given a code of its own: {0} the whole text
 };
 
 // The text of a failure with its particulars in place.
