@@ -22,14 +22,16 @@ std::string SizeError(std::string_view option, std::string_view value) {
 
 } // namespace
 
-PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args) {
+PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
+                                         std::string_view outputOption) {
     PrintArgumentsResult result;
     print::PrintOptions& layout = result.arguments.layout;
     std::vector<std::string_view>& seen = result.given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        const bool isOutput = !outputOption.empty() && arg == outputOption;
         const bool takesValue = arg == "--module" || arg == "--dpi" || arg == "--paper" ||
-                                arg == "--dot-gain" || arg == "--title";
+                                arg == "--dot-gain" || arg == "--title" || isOutput;
         if (!takesValue && arg != "--no-marks") {
             result.others.push_back(arg);
             continue;
@@ -48,7 +50,12 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args)
             return result;
         }
         const std::string_view value = args[++i];
-        if (arg == "--module" || arg == "--dot-gain") {
+        if (isOutput) {
+            result.error = CheckPrintOutput(arg, value);
+            if (!result.error.empty())
+                return result;
+            result.arguments.output = value;
+        } else if (arg == "--module" || arg == "--dot-gain") {
             const std::optional<print::Length> length = print::ParseLength(value);
             if (!length) {
                 result.error = SizeError(arg, value);
@@ -89,6 +96,22 @@ std::string PrintOptionsHelp() {
            "                   that spreads (default 0); find it with --calibration\n"
            "  --no-marks       leave out the registration marks\n"
            "  --title TEXT     a first label line on every sheet\n";
+}
+
+std::string SchemeLabel(Scheme scheme, int n, int k) {
+    switch (scheme) {
+    case kScheme22:
+        return "(2,2)";
+    case kScheme2N:
+        return "(2," + std::to_string(n) + ")";
+    case kSchemeNN:
+        return "(" + std::to_string(n) + "," + std::to_string(n) + ")";
+    case kSchemeKN:
+        return "(" + std::to_string(k) + "," + std::to_string(n) + ")";
+    case kSchemeGeneral:
+        break;
+    }
+    return "general, " + std::to_string(n) + " shares";
 }
 
 std::string CheckPrintOutput(std::string_view option, std::string_view output) {

@@ -3,6 +3,7 @@
 // --dot-gain, --no-marks, --title), shared by `print` and `split --print`,
 // and the printing of a share set through them.
 
+#include "base/Vocabulary.h"
 #include "imaging/BmpImage.h"
 #include "print/PageLayout.h"
 
@@ -17,6 +18,7 @@ namespace lumisplit::cli {
 struct PrintArguments {
     print::PrintOptions layout;
     std::string title;
+    std::string output; // the value of the output option, when one is taken
 };
 
 struct PrintArgumentsResult {
@@ -29,8 +31,13 @@ struct PrintArgumentsResult {
 // Takes the print options out of args (each with its value, in any order)
 // and hands every other argument back in `others`. A malformed value (a size
 // without a known unit, a dpi out of range, an unknown paper) or an option
-// given twice is a usage error.
-PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args);
+// given twice is a usage error. A non-empty outputOption ("--print") is
+// taken too, its value checked like -o's and kept in `output`.
+PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
+                                         std::string_view outputOption = {});
+
+// The scheme as a label shows it: "(2,2)", "(3,5)", "general, 4 shares".
+std::string SchemeLabel(Scheme scheme, int n, int k);
 
 // The usage text of the print options, for a subcommand's --help.
 std::string PrintOptionsHelp();
