@@ -98,22 +98,6 @@ std::string PrintOptionsHelp() {
            "  --title TEXT     a first label line on every sheet\n";
 }
 
-std::string SchemeLabel(Scheme scheme, int n, int k) {
-    switch (scheme) {
-    case kScheme22:
-        return "(2,2)";
-    case kScheme2N:
-        return "(2," + std::to_string(n) + ")";
-    case kSchemeNN:
-        return "(" + std::to_string(n) + "," + std::to_string(n) + ")";
-    case kSchemeKN:
-        return "(" + std::to_string(k) + "," + std::to_string(n) + ")";
-    case kSchemeGeneral:
-        break;
-    }
-    return "general, " + std::to_string(n) + " shares";
-}
-
 std::string CheckPrintOutput(std::string_view option, std::string_view output) {
     if (output.empty())
         return std::string(option) + " needs a file name";

@@ -3,7 +3,6 @@
 // --dot-gain, --no-marks, --title), shared by `print` and `split --print`,
 // and the printing of a share set through them.
 
-#include "base/Vocabulary.h"
 #include "imaging/BmpImage.h"
 #include "print/PageLayout.h"
 
@@ -35,9 +34,6 @@ struct PrintArgumentsResult {
 // taken too, its value checked like -o's and kept in `output`.
 PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
                                          std::string_view outputOption = {});
-
-// The scheme as a label shows it: "(2,2)", "(3,5)", "general, 4 shares".
-std::string SchemeLabel(Scheme scheme, int n, int k);
 
 // The usage text of the print options, for a subcommand's --help.
 std::string PrintOptionsHelp();

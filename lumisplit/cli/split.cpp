@@ -188,9 +188,10 @@ int RunSplit(std::span<const std::string_view> args) {
             pointers.push_back(&share);
             names.push_back(share.m_strFileName);
         }
-        job = PlanPrint(pointers, names,
-                        SchemeLabel(parsed.options->scheme, parsed.options->n, parsed.options->k),
-                        print.arguments);
+        job = PlanPrint(
+            pointers, names,
+            print::SchemeLabel(parsed.options->scheme, parsed.options->n, parsed.options->k),
+            print.arguments);
         if (!job)
             return kExitFailed;
     }

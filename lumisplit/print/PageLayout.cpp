@@ -32,6 +32,22 @@ int LabelBlock(int dpi) {
 
 } // namespace
 
+std::string SchemeLabel(Scheme scheme, int n, int k) {
+    switch (scheme) {
+    case kScheme22:
+        return "(2,2)";
+    case kScheme2N:
+        return "(2," + std::to_string(n) + ")";
+    case kSchemeNN:
+        return "(" + std::to_string(n) + "," + std::to_string(n) + ")";
+    case kSchemeKN:
+        return "(" + std::to_string(k) + "," + std::to_string(n) + ")";
+    case kSchemeGeneral:
+        break;
+    }
+    return "general, " + std::to_string(n) + " shares";
+}
+
 std::string DescribeDots(int dots, int dpi) {
     return FormatMillimetres(DotsToMillimetres(dots, dpi)) + " (" + std::to_string(dots) +
            (dots == 1 ? " dot" : " dots") + " at " + std::to_string(dpi) + " dpi)";

@@ -4,6 +4,7 @@
 // printer dots. Registration marks stand outside the picture's corners, the
 // label above it, the scale bar and the "100 %" note below.
 
+#include "base/Vocabulary.h"
 #include "imaging/BmpImage.h"
 #include "print/Page.h"
 #include "print/Units.h"
@@ -64,6 +65,9 @@ std::optional<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& o
 
 // The page of one share.
 Page SharePage(const SheetPlan& plan, const CBmpImage& share, const ShareLabel& label);
+
+// The scheme as a label shows it: "(2,2)", "(3,5)", "general, 4 shares".
+std::string SchemeLabel(Scheme scheme, int n, int k);
 
 // "0.508 mm (12 dots at 600 dpi)"
 std::string DescribeDots(int dots, int dpi);
