@@ -316,6 +316,31 @@ TEST_F(PrintCliTest, CalibrationSheetLabelsItsPatches) {
     EXPECT_LT(same, black);
 }
 
+TEST_F(PrintCliTest, SplitRefusesPrintOptionsAndSheetsBeforeWritingShares) {
+    struct Case {
+        const char* options;
+        int exitCode;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"--module 1mm", 2, "split: --module needs --print"},
+          Case{"--print {dir}set.jpg", 2, "split: --print: '{dir}set.jpg' must end in .pdf"},
+          Case{"--print {dir}set.pdf --paper 40x40mm", 1, "Cannot print on 40x40 mm"},
+          Case{"--print {dir}set.pdf --module 0.01mm", 1, "smaller than one printer dot"}}) {
+        std::string options = c.options, message = c.message;
+        for (std::string* text : {&options, &message})
+            for (std::size_t at; (at = text->find("{dir}")) != std::string::npos;)
+                text->replace(at, 5, dir.File(""));
+        SCOPED_TRACE(options);
+        const auto result =
+            Cli("split " + In("a.bmp") + " --scheme 2-2 -o " + In("set") + " " + options);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(dir.path() / "set"));
+        EXPECT_FALSE(fs::exists(dir.path() / "set.pdf"));
+    }
+}
+
 struct ErrorCase {
     const char* arguments; // {a}, {big}, {missing}, {dir} stand for files of the test folder
     int exitCode;
