@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 namespace lumisplit::print {
 
@@ -83,7 +85,13 @@ public:
         return true;
     }
     bool Fail(const std::string& reason) const {
-        Report(Failure::kPrintCannotWrite, {m_target, reason});
+        return Refuse(Failure::kPrintCannotWrite, {reason});
+    }
+    // Reports code with the target's name as its first particular; answers false.
+    bool Refuse(Failure code, std::initializer_list<std::string> particulars) const {
+        std::vector<std::string_view> all{m_target};
+        all.insert(all.end(), particulars.begin(), particulars.end());
+        Report(code, all);
         return false;
     }
     // Renames into place; the caller has checked every file of the run first.
@@ -122,7 +130,7 @@ void Draw(cairo_t* cr, const Page& page, bool clearsToInk) {
     }
     for (const Mark& mark : page.marks) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, mark.x, mark.y, mark.radius, 0, 2 * M_PI);
+        cairo_arc(cr, mark.x, mark.y, mark.radius, 0, 2 * std::numbers::pi);
         cairo_move_to(cr, mark.x - mark.arm, mark.y);
         cairo_line_to(cr, mark.x + mark.arm, mark.y);
         cairo_move_to(cr, mark.x, mark.y - mark.arm);
@@ -176,8 +184,8 @@ bool WritePng(PartialFile& file, const Page& page) {
     const long height = std::lround(page.height);
     if (width > kMaxImageSide || height > kMaxImageSide ||
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixelBytes)
-        return file.Fail("a page of " + std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels is too large (at most 32767 pixels each way and 1 GiB)");
+        return file.Refuse(Failure::kPrintPageTooLarge,
+                           {std::to_string(width), std::to_string(height)});
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
                                                static_cast<int>(height)));
     if (Failed(surface.get(), file))

@@ -76,7 +76,8 @@ std::optional<Paper> ParsePaper(std::string_view text) {
         return std::nullopt;
     rest.remove_prefix(1);
     const std::optional<double> height = LeadingNumber(rest, rest);
-    if (!height || rest != "mm" || *width <= 0 || *height <= 0)
+    if (!height || rest != "mm" || *width <= 0 || *height <= 0 || *width > kMaxPaperMm ||
+        *height > kMaxPaperMm)
         return std::nullopt;
     return Paper{FormatNumber(*width) + "x" + FormatNumber(*height) + " mm", *width, *height,
                  false};

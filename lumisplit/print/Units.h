@@ -33,7 +33,11 @@ struct Paper {
 
 Paper A4();
 Paper Letter();
-// "a4", "letter" (any case) or "WIDTHxHEIGHTmm" with positive numbers.
+// The largest paper side we lay out: a plotter's roll.
+inline constexpr double kMaxPaperMm = 5000;
+
+// "a4", "letter" (any case) or "WIDTHxHEIGHTmm" with sides above 0 and at
+// most kMaxPaperMm.
 std::optional<Paper> ParsePaper(std::string_view text);
 
 // Whole dots to millimetres.

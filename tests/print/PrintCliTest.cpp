@@ -398,6 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"{a} -o {dir}no/such/out.pdf", 1,
                   "Cannot write {dir}no/such/out.pdf: No such file or directory"},
         ErrorCase{"{a} -o {dir}taken.pdf", 1, "Cannot write {dir}taken.pdf: Is a directory"},
+        ErrorCase{"{a} -o {dir}big.png --dpi 9600", 1,
+                  "Cannot write {dir}big-1.png: a page of 79370 x 112252 pixels is too large"},
         ErrorCase{"{a} -o {dir}out.jpg", 2,
                   "print: -o: '{dir}out.jpg' must end in .pdf, .svg or .png"},
         ErrorCase{"{a} -o {dir}out.pdf --dpi 50", 2,

@@ -50,7 +50,7 @@ TEST(ParsePaperTest, NamedAndMeasuredPapers) {
     EXPECT_EQ(custom->widthMm, 100);
     EXPECT_EQ(custom->heightMm, 150.5);
     EXPECT_EQ(custom->name, "100x150.5 mm");
-    for (const char* bad : {"a5", "100x150", "100x0mm", "x150mm", "100x150in", ""})
+    for (const char* bad : {"a5", "100x150", "100x0mm", "x150mm", "100x150in", "5001x100mm", ""})
         EXPECT_FALSE(ParsePaper(bad)) << bad;
 }
 
