@@ -341,6 +341,18 @@ TEST_F(PrintCliTest, SplitRefusesPrintOptionsAndSheetsBeforeWritingShares) {
     }
 }
 
+TEST_F(PrintCliTest, HelpNamesEveryOption) {
+    const auto result = Cli("print --help");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* word :
+         {"-o OUT", "--module SIZE", "--dpi N", "--paper PAPER", "--dot-gain SIZE", "--no-marks",
+          "--title TEXT", "--scheme TEXT", "--calibration", "fit to page"})
+        EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    const auto split = Cli("split --help");
+    EXPECT_NE(split.out.find("--print OUT"), std::string::npos) << split.out;
+    EXPECT_NE(Cli("--help").out.find("print "), std::string::npos);
+}
+
 struct ErrorCase {
     const char* arguments; // {a}, {big}, {missing}, {dir} stand for files of the test folder
     int exitCode;
