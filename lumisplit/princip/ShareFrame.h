@@ -67,7 +67,6 @@ public:
     QString ImageName(int index) const { return m_strImageNames.at(index); }
     const CBmpImage* CurrentImage() const { return m_pCurrentImage.get(); }
     const QImage& Canvas() const { return m_canvas; }
-    const CSharePrinting& Printing() const { return *m_pPrinting; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

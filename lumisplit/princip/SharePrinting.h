@@ -26,7 +26,6 @@ public:
 
     // The share set that Encrypt has just written (absolute paths) and its scheme.
     void SetLastSet(const QStringList& paths, const QString& scheme);
-    const QStringList& LastSet() const { return m_lastSet; }
 
     void OnPrintShares();
     void OnExportShares();

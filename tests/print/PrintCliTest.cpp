@@ -106,6 +106,9 @@ TEST_F(PrintCliTest, PdfPagesMeasureTrueSizeWithMarksAndLabels) {
         EXPECT_EQ(page.BlackIn(plan.picture.x - 20, plan.picture.y - 20, right + 20, bottom + 20),
                   kColumns * kRows / 2 * 144);
     }
+    // The scale bar measures 50 mm.
+    const int barRow = plan.footer.y + print::MillimetresToDots(2.5, kRasterDpi) - 3;
+    EXPECT_NEAR(pages[0].RunAcross(plan.footer.x + 100, barRow), 50 / 25.4 * kRasterDpi, 1);
     // The marks: present, and pixel for pixel the same on every page.
     const int reach = print::MillimetresToDots(5, kRasterDpi);
     for (const print::DotPoint& c : plan.markCentres) {
