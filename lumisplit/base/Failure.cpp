@@ -128,6 +128,23 @@ constexpr Entry kTexts[] = {
     {Failure::kStackOverBudget,
      "ERROR: Stacking these {0} layers needs {1} MiB for their pixels and the result, over the "
      "limit of {2} MiB."},
+    {Failure::kPrintModuleBelowDot,
+     "Cannot print: a module of {0} is smaller than one printer dot at {1} dpi"},
+    {Failure::kPrintDotGainTooLarge,
+     "Cannot print: a dot-gain allowance of {0} on each side leaves nothing of a module of {1}"},
+    {Failure::kPrintPaperTooSmall,
+     "Cannot print on {0}: the paper leaves no room for a picture besides the margins, marks "
+     "and labels"},
+    {Failure::kPrintDoesNotFit,
+     "Cannot print {0} on {1} with a module of {2}: it does not fit; the largest module that "
+     "fits is {3}"},
+    {Failure::kPrintNeverFits,
+     "Cannot print {0} on {1}: it does not fit even at one printer dot per module at {2} dpi"},
+    {Failure::kPrintNoPixels, "Cannot print {0}: it has no pixels"},
+    {Failure::kPrintPageTooLarge,
+     "Cannot write {0}: a page of {1} x {2} pixels is too large (at most 32767 pixels each way "
+     "and 1 GiB)"},
+    {Failure::kPrintCannotWrite, "Cannot write {0}: {1}"},
 };
 
 // Every code has its entry, at its own index.

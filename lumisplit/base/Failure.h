@@ -78,7 +78,16 @@ enum class Failure : int {
     kStackLayerUnread,  // {0} layer number, {1} file
     kStackLayerSmaller, // {0} layer number, {1} file, {2} x {3} its size, {4} x {5} the first's
     kStackOverBudget,   // {0} layers, {1} MiB needed, {2} MiB limit
-    kLast = kStackOverBudget, // a new code goes in its layer's group; a new last one moves this
+    // Printing shares.
+    kPrintModuleBelowDot,      // {0} module, {1} dpi
+    kPrintDotGainTooLarge,     // {0} dot gain, {1} module
+    kPrintPaperTooSmall,       // {0} paper
+    kPrintDoesNotFit,          // {0} picture, {1} paper, {2} module, {3} largest module that fits
+    kPrintNeverFits,           // {0} picture, {1} paper, {2} dpi
+    kPrintNoPixels,            // {0} file
+    kPrintPageTooLarge,        // {0} file, {1} width, {2} height (pixels)
+    kPrintCannotWrite,         // {0} file, {1} the system's reason
+    kLast = kPrintCannotWrite, // a new code goes in its layer's group; a new last one moves this
 };
 
 // What an operation that can be refused answers: the failure it has reported,

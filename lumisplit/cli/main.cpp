@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  split   split a secret picture into share files capa1.bmp ... capaN.bmp\n"
     "  stack   stack share files as printed transparencies would (resultado.bmp)\n"
     "  basis   show or check the basis matrices of an access structure\n"
+    "  print   lay share files out on paper-sized PDF, SVG or PNG sheets at true size\n"
     "\n"
     "Run 'lumisplit-cli COMMAND --help' for the options of a command,\n"
     "'lumisplit-cli --version' for the version.\n"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
             return RunBasis(rest);
         if (command == "split")
             return RunSplit(rest);
+        if (command == "print")
+            return RunPrint(rest);
     } catch (const std::exception& e) {
         std::cerr << "lumisplit-cli: " << e.what() << '\n';
         return kExitFailed;

@@ -1,5 +1,6 @@
 #include "base/Numbers.h"
 #include "cli/Cli.h"
+#include "cli/PrintOptions.h"
 #include "cli/SchemeOptions.h"
 #include "cli/TerminalProgress.h"
 #include "random/RandomSource.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* kSplitUsage =
     "Usage: lumisplit-cli split SECRET.bmp --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
+    "                           [--print OUT.pdf|OUT.svg|OUT.png [print options]]\n"
     "\n"
     "Splits a black-and-white BMP picture into the shares capa1.bmp ... capaN.bmp,\n"
     "one per participant, and prints the path of each. A pixel counts as black\n"
@@ -57,6 +59,9 @@ constexpr const char* kSplitOptions =
     "  --seed S         draw from a generator seeded with S (0 to 2^64-1) instead of\n"
     "                   the system's cryptographic one. Seeded shares are NOT secret:\n"
     "                   anyone who knows or guesses S can recompute them. For tests.\n"
+    "  --print OUT      also lay the shares out for printing, as 'lumisplit-cli print'\n"
+    "                   does, with its options --module, --dpi, --paper, --dot-gain,\n"
+    "                   --no-marks and --title; the sheets name the scheme\n"
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
@@ -159,9 +164,13 @@ int RunSplit(std::span<const std::string_view> args) {
     if (!parsed.request)
         return UsageError("split: " + parsed.error);
     SchemeRequest& request = *parsed.request;
+    const PrintArgumentsResult print = ParsePrintArguments(parsed.others, "--print");
+    if (!print.error.empty())
+        return UsageError("split: " + print.error);
+    if (print.arguments.output.empty() && !print.given.empty())
+        return UsageError("split: " + std::string(print.given.front()) + " needs --print");
     SplitOptions options;
-    if (const std::string error = ParseSplitOptions(parsed.others, options, request);
-        !error.empty())
+    if (const std::string error = ParseSplitOptions(print.others, options, request); !error.empty())
         return UsageError("split: " + error);
     const bool extended = UsesCovers(request.method);
     if (!extended && !options.covers.empty())
@@ -214,6 +223,20 @@ int RunSplit(std::span<const std::string_view> args) {
     }
     if (!shares)
         return kExitFailed;
+    // Planned before anything is written, so that a set that cannot be printed writes nothing.
+    std::optional<PrintJob> job;
+    if (!print.arguments.output.empty()) {
+        std::vector<const CBmpImage*> pointers;
+        std::vector<std::string> names;
+        for (const CBmpImage& share : *shares) {
+            pointers.push_back(&share);
+            names.push_back(share.m_strFileName);
+        }
+        job = PlanPrint(pointers, names, print::SchemeLabel(request.scheme, request.n, request.k),
+                        print.arguments);
+        if (!job)
+            return kExitFailed;
+    }
 
     CreatedFolders created;
     if (!options.folder.empty() && !created.Create(options.folder))
@@ -227,6 +250,8 @@ int RunSplit(std::span<const std::string_view> args) {
                           ? share.m_strFileName
                           : (std::filesystem::path(options.folder) / share.m_strFileName).string())
                   << '\n';
+    if (job)
+        return RunPrintJob(*job, print.arguments.output);
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailed;
 }

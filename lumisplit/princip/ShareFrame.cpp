@@ -3,6 +3,8 @@
 #include "base/Version.h"
 #include "basis/BasisPair.h"
 #include "princip/HelpText.h"
+#include "princip/SharePrinting.h"
+#include "print/PageLayout.h"
 #include "random/RandomSource.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
@@ -63,7 +65,8 @@ QString ViewerProgram() {
 
 CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
     : QMainWindow(parent), m_interaction(interaction),
-      m_canvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32) {
+      m_canvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32),
+      m_pPrinting(std::make_unique<CSharePrinting>(interaction, *this)) {
     setWindowTitle(QStringLiteral("Lumisplit"));
     setGeometry(0, 0, 900, 600);
     CreateMenus();
@@ -99,6 +102,8 @@ void CShareFrame::CreateMenus() {
     addCommand(file, "Close", 2004, &CShareFrame::OnCloseImage);
     addCommand(file, "Close all", 2002, &CShareFrame::OnCloseAll);
     addCommand(file, "Save current as...", 2003, &CShareFrame::OnSaveCurrentAs);
+    addCommand(file, "Print shares...", 2005, &CShareFrame::OnPrintShares);
+    addCommand(file, "Export shares for printing...", 2006, &CShareFrame::OnExportShares);
     file->addSeparator();
     addCommand(file, "Exit", 2000, &CShareFrame::OnExit);
     addCommand(menuBar()->addMenu(QStringLiteral("Encrypt")), "Encrypt SI", 2010,
@@ -248,6 +253,11 @@ void CShareFrame::OnEncrypt() {
 
     // When the list overflows, later shares of the set take the last slot in
     // turn; the first one registered is still the one to show.
+    QStringList written;
+    for (int i = 0; i < static_cast<int>(shares->size()); ++i)
+        written << QDir::current().absoluteFilePath(QString::fromStdString(ShareName(i)));
+    m_pPrinting->SetLastSet(
+        written, QString::fromStdString(print::SchemeLabel(request.scheme, request.n, request.k)));
     int first = -1;
     for (int i = 0; i < static_cast<int>(shares->size()); ++i) {
         const QString name = QString::fromStdString(ShareName(i));
@@ -352,6 +362,14 @@ void CShareFrame::OnSaveCurrentAs() {
     const int selected = std::clamp(selector.currentIndex(), 0, m_nCount - 1);
     m_strImageNames.at(static_cast<std::size_t>(selected)) = path;
     selector.setItemText(selected, info.fileName());
+}
+
+void CShareFrame::OnPrintShares() {
+    m_pPrinting->OnPrintShares();
+}
+
+void CShareFrame::OnExportShares() {
+    m_pPrinting->OnExportShares();
 }
 
 void CShareFrame::OnExit() {

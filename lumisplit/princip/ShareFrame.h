@@ -20,6 +20,7 @@ namespace lumisplit {
 
 class CInteraction;
 class CSchemeBar;
+class CSharePrinting;
 
 class CShareFrame : public QMainWindow, public CFrameCommands {
     Q_OBJECT
@@ -42,7 +43,9 @@ public:
     void OnCloseImage();
     void OnCloseAll();
     void OnSaveCurrentAs();
-    void OnExit(); // ends the whole program cleanly: QCoreApplication::exit(0)
+    void OnPrintShares();  // the printer's dialog with a preview
+    void OnExportShares(); // PDF, SVG or PNG sheets
+    void OnExit();         // ends the whole program cleanly: QCoreApplication::exit(0)
     void OnHelp();
     void OnAbout();
 
@@ -85,6 +88,7 @@ private:
     std::array<std::unique_ptr<CBmpImage>, kMaxLayers> m_pLayers;
     std::array<QString, kMaxImages> m_strImageNames;
     int m_nCount = 0;
+    std::unique_ptr<CSharePrinting> m_pPrinting; // knows the last share set
 };
 
 } // namespace lumisplit

@@ -188,6 +188,29 @@ const TextCase kTexts[] = {
      {"9", "9217", "2048"},
      "ERROR: Stacking these 9 layers needs 9217 MiB for their pixels and the result, over the "
      "limit of 2048 MiB."},
+    {Failure::kPrintModuleBelowDot,
+     {"out.pdf", "12"},
+     "Cannot print: a module of out.pdf is smaller than one printer dot at 12 dpi"},
+    {Failure::kPrintDotGainTooLarge,
+     {"out.pdf", "12"},
+     "Cannot print: a dot-gain allowance of out.pdf on each side leaves nothing of a module of 12"},
+    {Failure::kPrintPaperTooSmall,
+     {"out.pdf"},
+     "Cannot print on out.pdf: the paper leaves no room for a picture besides the margins, marks "
+     "and labels"},
+    {Failure::kPrintDoesNotFit,
+     {"out.pdf", "12", "a4", "0.5 mm"},
+     "Cannot print out.pdf on 12 with a module of a4: it does not fit; the largest module that "
+     "fits is 0.5 mm"},
+    {Failure::kPrintNeverFits,
+     {"out.pdf", "12", "a4"},
+     "Cannot print out.pdf on 12: it does not fit even at one printer dot per module at a4 dpi"},
+    {Failure::kPrintNoPixels, {"out.pdf"}, "Cannot print out.pdf: it has no pixels"},
+    {Failure::kPrintPageTooLarge,
+     {"out.pdf", "12", "a4"},
+     "Cannot write out.pdf: a page of 12 x a4 pixels is too large (at most 32767 pixels each way "
+     "and 1 GiB)"},
+    {Failure::kPrintCannotWrite, {"out.pdf", "12"}, "Cannot write out.pdf: 12"},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

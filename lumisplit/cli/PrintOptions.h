@@ -1,0 +1,62 @@
+#pragma once
+// The options that lay out printed shares (--module, --dpi, --paper,
+// --dot-gain, --no-marks, --title), shared by `print` and `split --print`,
+// and the printing of a share set through them.
+
+#include "imaging/BmpImage.h"
+#include "print/PageLayout.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumisplit::cli {
+
+struct PrintArguments {
+    print::PrintOptions layout;
+    std::string title;
+    std::string output; // the value of the output option, when one is taken
+};
+
+struct PrintArgumentsResult {
+    PrintArguments arguments;
+    std::string error;                    // a usage error, for UsageError()
+    std::vector<std::string_view> others; // the arguments that are not print options, in order
+    std::vector<std::string_view> given;  // the print options found, in order
+};
+
+// Takes the print options out of args (each with its value, in any order)
+// and hands every other argument back in `others`. A malformed value (a size
+// without a known unit, a dpi out of range, an unknown paper) or an option
+// given twice is a usage error. A non-empty outputOption ("--print") is
+// taken too, its value checked like -o's and kept in `output`.
+PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
+                                         std::string_view outputOption = {});
+
+// The usage text of the print options, for a subcommand's --help.
+std::string PrintOptionsHelp();
+
+// One print run of a share set, planned: nothing is written yet.
+struct PrintJob {
+    print::SheetPlan plan;
+    std::vector<const CBmpImage*> shares;
+    std::vector<print::ShareLabel> labels;
+};
+
+// Plans the sheets of the shares; empty after a refusal, which has been
+// reported. names are the shares' file names for their labels; scheme is
+// the scheme's text, e.g. "(2,3)".
+std::optional<PrintJob> PlanPrint(const std::vector<const CBmpImage*>& shares,
+                                  const std::vector<std::string>& names, const std::string& scheme,
+                                  const PrintArguments& arguments);
+
+// Writes the job to output (its format by the extension) and prints the path
+// of each file written; answers an exit code.
+int RunPrintJob(const PrintJob& job, const std::string& output);
+
+// A usage error when output does not end in .pdf, .svg or .png, else empty.
+std::string CheckPrintOutput(std::string_view option, std::string_view output);
+
+} // namespace lumisplit::cli

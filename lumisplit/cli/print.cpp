@@ -1,0 +1,124 @@
+// lumisplit-cli print: share files onto paper-sized PDF, SVG or PNG sheets at
+// their true physical size, or the calibration sheet that finds the settings.
+
+#include "base/Limits.h"
+#include "cli/Cli.h"
+#include "cli/PrintOptions.h"
+#include "print/Calibration.h"
+#include "print/Render.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace lumisplit::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: lumisplit-cli print SHARE.bmp... -o OUT.pdf|OUT.svg|OUT.png [--module SIZE]\n"
+    "                          [--dpi N] [--paper PAPER] [--dot-gain SIZE] [--no-marks]\n"
+    "                          [--title TEXT] [--scheme TEXT]\n"
+    "       lumisplit-cli print --calibration -o OUT [--dpi N] [--paper PAPER]\n"
+    "\n"
+    "Lays each share on a sheet of its own, every share pixel a square module of\n"
+    "whole printer dots, every share at the same place, with registration marks,\n"
+    "a label (share, count, scheme, the set's id, module size) and a scale bar.\n"
+    "Print the sheets at 100 %, never \"fit to page\": the scale bar must measure\n"
+    "its length. A PDF holds one page per share; SVG and PNG give one file per\n"
+    "share, OUT-1.svg, OUT-2.svg, ... The paths written are printed.\n"
+    "\n"
+    "Options:\n"
+    "  -o OUT           the file to write; its extension chooses the format\n";
+
+constexpr const char* kMoreOptions =
+    "  --scheme TEXT    the scheme for the labels, e.g. \"(3,5)\" (default: (?,N) for\n"
+    "                   N shares)\n"
+    "  --calibration    write one sheet of test patches at several module sizes and\n"
+    "                   dot-gain allowances instead; print it twice on film and lay\n"
+    "                   one copy over the other as the sheet explains\n"
+    "  --help           show this text\n"
+    "\n"
+    "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
+
+} // namespace
+
+int RunPrint(std::span<const std::string_view> args) {
+    for (const std::string_view arg : args)
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage << PrintOptionsHelp() << kMoreOptions;
+            return kExitOk;
+        }
+    PrintArgumentsResult parsed = ParsePrintArguments(args);
+    if (!parsed.error.empty())
+        return UsageError("print: " + parsed.error);
+    std::string output;
+    std::optional<std::string> scheme;
+    bool calibration = false;
+    std::vector<std::string> paths;
+    const std::vector<std::string_view>& others = parsed.others;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        const std::string_view arg = others[i];
+        if ((arg == "-o" || arg == "--scheme") && i + 1 == others.size())
+            return UsageError("print: " + std::string(arg) + " needs a value");
+        if (arg == "-o") {
+            if (!output.empty())
+                return UsageError("print: -o is given twice");
+            output = others[++i];
+            if (const std::string error = CheckPrintOutput("-o", output); !error.empty())
+                return UsageError("print: " + error);
+        } else if (arg == "--scheme") {
+            if (scheme)
+                return UsageError("print: --scheme is given twice");
+            scheme = others[++i];
+        } else if (arg == "--calibration") {
+            calibration = true;
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            return UsageError("print: unknown option '" + std::string(arg) + "'");
+        } else {
+            paths.emplace_back(arg);
+        }
+    }
+    if (output.empty())
+        return UsageError("print: no output given (-o OUT.pdf, OUT.svg or OUT.png)");
+
+    const print::PrintOptions& layout = parsed.arguments.layout;
+    if (calibration) {
+        const bool onlyPaper =
+            std::all_of(parsed.given.begin(), parsed.given.end(), [](std::string_view option) {
+                return option == "--dpi" || option == "--paper";
+            });
+        if (!paths.empty() || scheme || !onlyPaper)
+            return UsageError("print: --calibration takes only -o, --dpi and --paper");
+        const std::optional<print::Page> page = print::CalibrationPage(layout.dpi, layout.paper);
+        if (!page || !print::WritePages(output, *print::FormatOfPath(output), 1, false,
+                                        [&page](int) { return *page; }))
+            return kExitFailed;
+        std::cout << output << '\n';
+        std::cout.flush();
+        return std::cout ? kExitOk : kExitFailed;
+    }
+
+    if (paths.empty())
+        return UsageError("print: no share given");
+    if (paths.size() > static_cast<std::size_t>(kMaxParticipants))
+        return UsageError("print: at most " + std::to_string(kMaxParticipants) +
+                          " shares make one set, " + std::to_string(paths.size()) + " given");
+    std::vector<CBmpImage> shares;
+    shares.reserve(paths.size());
+    std::vector<const CBmpImage*> pointers;
+    for (const std::string& path : paths) {
+        CBmpImage& share = shares.emplace_back(path);
+        if (!share.Read())
+            return kExitFailed; // Read() has said why; nothing is written
+        pointers.push_back(&share);
+    }
+    const std::string schemeText = scheme ? *scheme : "(?," + std::to_string(paths.size()) + ")";
+    const std::optional<PrintJob> job = PlanPrint(pointers, paths, schemeText, parsed.arguments);
+    if (!job)
+        return kExitFailed;
+    return RunPrintJob(*job, output);
+}
+
+} // namespace lumisplit::cli

@@ -1,0 +1,261 @@
+#include "print/Render.h"
+
+#include "base/Limits.h"
+#include "base/Report.h"
+#include "print/PngDensity.h"
+#include "print/Units.h"
+
+#include <algorithm>
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace lumisplit::print {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kPointsPerInch = 72;
+constexpr int kMaxImageSide = 32767; // cairo's image surfaces go no further
+constexpr const char* kFontFamily = "DejaVu Sans";
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+// A file being written under a temporary name; removed unless kept.
+class PartialFile {
+public:
+    explicit PartialFile(std::string target)
+        : m_target(std::move(target)),
+          m_partial((fs::path(m_target).parent_path() /
+                     ("." + fs::path(m_target).filename().string() + ".partial"))
+                        .string()) {}
+    ~PartialFile() {
+        if (m_file != nullptr)
+            std::fclose(m_file);
+        if (!m_kept) {
+            std::error_code ignored;
+            fs::remove(m_partial, ignored);
+        }
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    bool Open() {
+        m_file = std::fopen(m_partial.c_str(), "wb");
+        if (m_file == nullptr)
+            return Fail(std::strerror(errno));
+        return true;
+    }
+    // cairo's stream callback.
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+        auto* self = static_cast<PartialFile*>(closure);
+        if (std::fwrite(data, 1, length, self->m_file) != length) {
+            self->m_error = errno;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        return CAIRO_STATUS_SUCCESS;
+    }
+    bool WriteAll(const std::string& bytes) {
+        return Write(this, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned int>(bytes.size())) == CAIRO_STATUS_SUCCESS ||
+               Fail(std::strerror(m_error));
+    }
+    bool Close() {
+        const int failed = std::fclose(m_file);
+        m_file = nullptr;
+        if (failed != 0 || m_error != 0)
+            return Fail(std::strerror(m_error != 0 ? m_error : errno));
+        return true;
+    }
+    bool Fail(const std::string& reason) const {
+        return Refuse(Failure::kPrintCannotWrite, {reason});
+    }
+    // Reports code with the target's name as its first particular; answers false.
+    bool Refuse(Failure code, std::initializer_list<std::string> particulars) const {
+        std::vector<std::string_view> all{m_target};
+        all.insert(all.end(), particulars.begin(), particulars.end());
+        Report(code, all);
+        return false;
+    }
+    // Renames into place; the caller has checked every file of the run first.
+    bool Keep() {
+        std::error_code ec;
+        fs::rename(m_partial, m_target, ec);
+        if (ec)
+            return Fail(ec.message());
+        m_kept = true;
+        return true;
+    }
+    FILE* File() const { return m_file; }
+
+private:
+    std::string m_target;
+    std::string m_partial;
+    FILE* m_file = nullptr;
+    int m_error = 0;
+    bool m_kept = false;
+};
+
+// Draws a page. On a PNG the surface is alpha only and is written as grey, so
+// "ink" clears the alpha that the white paper set.
+void Draw(cairo_t* cr, const Page& page, bool clearsToInk) {
+    if (clearsToInk) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    for (const auto* list : {&page.modules, &page.rules}) {
+        for (const DotRect& r : *list)
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_fill(cr);
+    }
+    for (const Mark& mark : page.marks) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, mark.x, mark.y, mark.radius, 0, 2 * std::numbers::pi);
+        cairo_move_to(cr, mark.x - mark.arm, mark.y);
+        cairo_line_to(cr, mark.x + mark.arm, mark.y);
+        cairo_move_to(cr, mark.x, mark.y - mark.arm);
+        cairo_line_to(cr, mark.x, mark.y + mark.arm);
+        cairo_set_line_width(cr, mark.lineWidth);
+        cairo_stroke(cr);
+    }
+    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    for (const TextLine& line : page.texts) {
+        cairo_set_font_size(cr, line.size);
+        cairo_move_to(cr, line.x, line.y);
+        cairo_show_text(cr, line.text.c_str());
+    }
+}
+
+bool Failed(cairo_surface_t* surface, PartialFile& file) {
+    const cairo_status_t status = cairo_surface_status(surface);
+    return status != CAIRO_STATUS_SUCCESS && !file.Fail(cairo_status_to_string(status));
+}
+
+// A vector page (or document): user units are printer dots.
+bool WriteVector(PartialFile& file, PrintFormat format, int first, int count,
+                 const PageSource& source) {
+    Page page = source(first);
+    // PDF user space is in points. cairo 1.16 writes an SVG's size as the
+    // number it was given followed by the document unit, so an SVG is made
+    // in millimetres throughout: width="210mm", viewBox="0 0 210 297".
+    const double unitsPerInch = format == PrintFormat::kPdf ? kPointsPerInch : kMillimetresPerInch;
+    const double scale = unitsPerInch / page.dpi;
+    Surface surface(format == PrintFormat::kPdf
+                        ? cairo_pdf_surface_create_for_stream(
+                              &PartialFile::Write, &file, page.width * scale, page.height * scale)
+                        : cairo_svg_surface_create_for_stream(
+                              &PartialFile::Write, &file, page.width * scale, page.height * scale));
+    if (format == PrintFormat::kSvg)
+        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
+    for (int i = first; i < first + count; ++i) {
+        if (i != first)
+            page = source(i);
+        Context cr(cairo_create(surface.get()));
+        cairo_scale(cr.get(), scale, scale);
+        Draw(cr.get(), page, false);
+        cairo_show_page(cr.get());
+    }
+    cairo_surface_finish(surface.get());
+    return !Failed(surface.get(), file);
+}
+
+bool WritePng(PartialFile& file, const Page& page) {
+    const long width = std::lround(page.width);
+    const long height = std::lround(page.height);
+    if (width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixelBytes)
+        return file.Refuse(Failure::kPrintPageTooLarge,
+                           {std::to_string(width), std::to_string(height)});
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
+                                               static_cast<int>(height)));
+    if (Failed(surface.get(), file))
+        return false;
+    {
+        Context cr(cairo_create(surface.get()));
+        Draw(cr.get(), page, true);
+    }
+    std::string png;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface.get(),
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return file.Fail(cairo_status_to_string(status));
+    const std::optional<std::string> withDensity = WithDensity(png, page.dpi);
+    return withDensity ? file.WriteAll(*withDensity) : file.Fail("the PNG encoder failed");
+}
+
+} // namespace
+
+std::optional<PrintFormat> FormatOfPath(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".pdf")
+        return PrintFormat::kPdf;
+    if (extension == ".svg")
+        return PrintFormat::kSvg;
+    if (extension == ".png")
+        return PrintFormat::kPng;
+    return std::nullopt;
+}
+
+std::vector<std::string> OutputPaths(const std::string& path, PrintFormat format, int count,
+                                     bool numbered) {
+    if (format == PrintFormat::kPdf || (count == 1 && !numbered))
+        return {path};
+    const fs::path p(path);
+    std::vector<std::string> paths;
+    for (int i = 1; i <= count; ++i)
+        paths.push_back((p.parent_path() /
+                         (p.stem().string() + "-" + std::to_string(i) + p.extension().string()))
+                            .string());
+    return paths;
+}
+
+bool WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
+                const PageSource& source) {
+    const std::vector<std::string> paths = OutputPaths(path, format, count, numbered);
+    std::vector<std::unique_ptr<PartialFile>> files;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        PartialFile& file = *files.emplace_back(std::make_unique<PartialFile>(paths[i]));
+        if (!file.Open())
+            return false;
+        const int first = static_cast<int>(i);
+        const bool written =
+            format == PrintFormat::kPdf   ? WriteVector(file, format, 0, count, source)
+            : format == PrintFormat::kSvg ? WriteVector(file, format, first, 1, source)
+                                          : WritePng(file, source(first));
+        if (!written || !file.Close())
+            return false;
+    }
+    for (const auto& file : files)
+        if (!file->Keep())
+            return false;
+    return true;
+}
+
+} // namespace lumisplit::print

@@ -1,0 +1,36 @@
+#pragma once
+// Pages onto paper-sized files with cairo: PDF (all pages in one file, each
+// exactly the paper's size), SVG (one file per page, sized in millimetres) and
+// PNG (one file per page at the plan's resolution, one pixel per printer dot,
+// the resolution recorded in the file).
+
+#include "print/Page.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumisplit::print {
+
+enum class PrintFormat { kPdf, kSvg, kPng };
+
+// By the extension (.pdf, .svg, .png in any case); empty for any other.
+std::optional<PrintFormat> FormatOfPath(const std::string& path);
+
+// The files that `count` pages go to: the path itself for a PDF or a single
+// unnumbered page; else the path's stem followed by -1, -2, ... per page.
+std::vector<std::string> OutputPaths(const std::string& path, PrintFormat format, int count,
+                                     bool numbered);
+
+// Hands out page `index` (0-based) when the renderer is ready for it, so that
+// a large run holds one page at a time.
+using PageSource = std::function<Page(int index)>;
+
+// Writes `count` pages to the OutputPaths of path, all or nothing: every file
+// goes to a temporary name beside it and is renamed into place only when all
+// are written. Failures are reported (naming the file) and answered false.
+bool WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
+                const PageSource& source);
+
+} // namespace lumisplit::print

@@ -1,0 +1,431 @@
+// lumisplit-cli print and split --print from the outside: the sheets measured
+// on poppler's rasterisation at 600 dpi (pdftoppm, pdftotext), the SVG and PNG
+// files, the calibration sheet, and the refusals that write nothing.
+
+#include "print/PageLayout.h"
+#include "print/PngDensity.h"
+#include "print/Raster.h"
+#include "shares/ShareTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+
+namespace lumisplit::test {
+namespace {
+
+namespace fs = std::filesystem;
+using print::PlanSheets;
+using print::PrintOptions;
+using print::SheetPlan;
+
+constexpr int kRasterDpi = 600;
+constexpr int kColumns = 10;
+constexpr int kRows = 8;
+
+bool Checker(int row, int column) {
+    return (row + column) % 2 == 0;
+}
+
+class PrintCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Save(MakePicture(kColumns, kRows, 1, Checker), "a.bmp");
+        Save(MakePicture(kColumns, kRows, 1, [](int r, int c) { return !Checker(r, c); }), "b.bmp");
+        Save(MakePicture(kColumns, kRows, 24, Checker), "c.bmp");
+    }
+    void Save(CBmpImage image, const std::string& name) {
+        image.m_strFileName = dir.File(name);
+        ASSERT_TRUE(image.Write());
+    }
+    CommandResult Cli(const std::string& arguments) {
+        return RunCommand(std::string(LUMISPLIT_CLI) + " " + arguments);
+    }
+    std::string In(const std::string& name) const {
+        return std::string("'") + dir.File(name) + "'";
+    }
+    // The plan the CLI follows for this module and paper at 600 dpi.
+    static SheetPlan Plan(const char* module, const char* paper, int columns = kColumns,
+                          int rows = kRows) {
+        PrintOptions options;
+        options.module = *print::ParseLength(module);
+        options.paper = *print::ParsePaper(paper);
+        const std::optional<SheetPlan> plan = PlanSheets(columns, rows, options, "test");
+        EXPECT_TRUE(plan);
+        return plan.value_or(SheetPlan{});
+    }
+    std::vector<Raster> Rasterise(const std::string& pdf) {
+        fs::create_directories(dir.path() / "raster");
+        return RasterisePdf(dir.File(pdf), kRasterDpi, dir.File("raster"));
+    }
+
+    TempDir dir;
+};
+
+#define SKIP_WITHOUT_POPPLER()                                                                     \
+    if (!HavePoppler())                                                                            \
+    GTEST_SKIP() << "pdftoppm/pdftotext not found (Debian package poppler-utils)"
+
+// Centre of module (row from the top, column) of a sheet.
+std::pair<int, int> ModuleCentre(const SheetPlan& plan, int row, int column) {
+    return {plan.picture.x + column * plan.moduleDots + plan.moduleDots / 2,
+            plan.picture.y + row * plan.moduleDots + plan.moduleDots / 2};
+}
+
+TEST_F(PrintCliTest, PdfPagesMeasureTrueSizeWithMarksAndLabels) {
+    SKIP_WITHOUT_POPPLER();
+    const auto result = Cli("print " + In("a.bmp") + " " + In("b.bmp") + " " + In("c.bmp") +
+                            " -o " + In("out.pdf") + " --scheme '(2,3)' --paper 100x120mm");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, dir.File("out.pdf") + "\n");
+    const std::vector<Raster> pages = Rasterise("out.pdf");
+    ASSERT_EQ(pages.size(), 3u);
+    const SheetPlan plan = Plan("0.5mm", "100x120mm");
+    ASSERT_EQ(plan.moduleDots, 12); // 0.5 mm is 11.8 dots: 0.508 mm on paper
+    const double wanted = 0.5 / 25.4 * kRasterDpi;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const Raster& page = pages[p];
+        EXPECT_NEAR(page.width, 100 / 25.4 * kRasterDpi, 1);
+        EXPECT_NEAR(page.height, 120 / 25.4 * kRasterDpi, 1);
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const bool black = Checker(kRows - 1 - row, column) == (p != 1);
+                const auto [x, y] = ModuleCentre(plan, row, column);
+                ASSERT_EQ(page.Black(x, y), black) << row << "," << column;
+                if (black) {
+                    EXPECT_NEAR(page.RunAcross(x, y), wanted, 1) << row << "," << column;
+                }
+            }
+        // Nothing of the picture beyond its modules.
+        const int right = plan.picture.x + kColumns * plan.moduleDots;
+        const int bottom = plan.picture.y + kRows * plan.moduleDots;
+        EXPECT_EQ(page.BlackIn(plan.picture.x - 20, plan.picture.y - 20, right + 20, bottom + 20),
+                  kColumns * kRows / 2 * 144);
+    }
+    // The scale bar measures 50 mm.
+    const int barRow = plan.footer.y + print::MillimetresToDots(2.5, kRasterDpi) - 3;
+    EXPECT_NEAR(pages[0].RunAcross(plan.footer.x + 100, barRow), 50 / 25.4 * kRasterDpi, 1);
+    // The marks: present, and pixel for pixel the same on every page.
+    const int reach = print::MillimetresToDots(5, kRasterDpi);
+    for (const print::DotPoint& c : plan.markCentres) {
+        const auto crop = [&](const Raster& r) {
+            std::vector<bool> bits;
+            for (int y = c.y - reach; y < c.y + reach; ++y)
+                for (int x = c.x - reach; x < c.x + reach; ++x)
+                    bits.push_back(r.Black(x, y));
+            return bits;
+        };
+        EXPECT_GT(pages[0].BlackIn(c.x - reach, c.y - reach, c.x + reach, c.y + reach), 500);
+        EXPECT_EQ(crop(pages[1]), crop(pages[0]));
+        EXPECT_EQ(crop(pages[2]), crop(pages[0]));
+    }
+
+    const std::string text = PdfText(dir.File("out.pdf"));
+    for (const char* words : {"Share 1 of 3", "Share 2 of 3", "Share 3 of 3", "scheme (2,3)",
+                              "module 0.508 mm (12 dots at 600 dpi)", "b.bmp", "50 mm",
+                              "print at 100 %, no fit to page"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+    const std::regex setId("set ([0-9A-F]{4}-[0-9A-F]{4})");
+    std::set<std::string> ids;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), setId);
+         it != std::sregex_iterator(); ++it)
+        ids.insert((*it)[1]);
+    ASSERT_EQ(ids.size(), 1u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3);
+
+    // Another run is another set.
+    ASSERT_EQ(Cli("print " + In("a.bmp") + " -o " + In("again.pdf")).exitCode, 0);
+    const std::string again = PdfText(dir.File("again.pdf"));
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(again, match, setId));
+    EXPECT_EQ(ids.count(match[1]), 0u);
+    EXPECT_NE(again.find("scheme (?,1)"), std::string::npos) << again;
+}
+
+TEST_F(PrintCliTest, PagesHaveTheRequestedPaperSize) {
+    SKIP_WITHOUT_POPPLER();
+    for (const auto& [paper, width, height] :
+         {std::tuple{"a4", 210.0, 297.0}, std::tuple{"letter", 215.9, 279.4},
+          std::tuple{"150x100mm", 150.0, 100.0}}) {
+        SCOPED_TRACE(paper);
+        ASSERT_EQ(
+            Cli("print " + In("a.bmp") + " -o " + In("paper.pdf") + " --paper " + paper).exitCode,
+            0);
+        const std::vector<Raster> pages = Rasterise("paper.pdf");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_NEAR(pages[0].width, width / 25.4 * kRasterDpi, 1);
+        EXPECT_NEAR(pages[0].height, height / 25.4 * kRasterDpi, 1);
+        const std::string text = PdfText(dir.File("paper.pdf"));
+        EXPECT_NE(text.find(std::string(paper) == "letter" ? "2 in" : "50 mm"), std::string::npos);
+    }
+}
+
+TEST_F(PrintCliTest, TwoSheetsOfASplitLaidOnEachOtherShowTheSecret) {
+    SKIP_WITHOUT_POPPLER();
+    constexpr int kWidth = 32, kHeight = 24;
+    const auto secretBlack = [](int row, int column) {
+        return row >= 6 && row < 18 && column >= 8 && column < 20;
+    };
+    Save(MakePicture(kWidth, kHeight, 1, secretBlack), "secret.bmp");
+    const auto result = Cli("split " + In("secret.bmp") + " --scheme 2-2 -o " + In("set") +
+                            " --print " + In("set.pdf") + " --paper 120x120mm --module 0.25mm");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(dir.File("set.pdf")), std::string::npos) << result.out;
+    EXPECT_TRUE(fs::exists(dir.path() / "set" / "capa2.bmp"));
+    const std::vector<Raster> pages = Rasterise("set.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    const SheetPlan plan = Plan("0.25mm", "120x120mm", kWidth, kHeight);
+    int whiteModules = 0, blackOverWhite = 0;
+    for (int row = 0; row < kHeight; ++row)
+        for (int column = 0; column < kWidth; ++column) {
+            const auto [x, y] = ModuleCentre(plan, row, column);
+            const bool stacked = pages[0].Black(x, y) || pages[1].Black(x, y);
+            if (secretBlack(kHeight - 1 - row, column)) {
+                EXPECT_TRUE(stacked) << row << "," << column;
+            } else {
+                ++whiteModules;
+                blackOverWhite += stacked ? 1 : 0;
+            }
+        }
+    EXPECT_NEAR(static_cast<double>(blackOverWhite) / whiteModules, 0.5, 0.1);
+    const std::string text = PdfText(dir.File("set.pdf"));
+    EXPECT_NE(text.find("scheme (2,2)"), std::string::npos) << text;
+    EXPECT_NE(text.find("capa2.bmp"), std::string::npos) << text;
+}
+
+TEST_F(PrintCliTest, DotGainShrinksBlackModulesOnEverySide) {
+    SKIP_WITHOUT_POPPLER();
+    for (const auto& [gain, dots] : {std::pair{"1dot", 1}, std::pair{"0.085mm", 2}}) {
+        SCOPED_TRACE(gain);
+        ASSERT_EQ(Cli("print " + In("a.bmp") + " -o " + In("gain.pdf") +
+                      " --paper 100x120mm --module 12dots --dot-gain " + gain)
+                      .exitCode,
+                  0);
+        const std::vector<Raster> pages = Rasterise("gain.pdf");
+        ASSERT_EQ(pages.size(), 1u);
+        const SheetPlan plan = Plan("12dots", "100x120mm");
+        const auto [x, y] = ModuleCentre(plan, kRows - 1, 0); // black in the checkerboard
+        EXPECT_NEAR(pages[0].RunAcross(x, y), 12 - 2 * dots, 1);
+        const int left = plan.picture.x, top = plan.picture.y + (kRows - 1) * 12;
+        EXPECT_EQ(pages[0].BlackIn(left, top, left + 12, top + 12),
+                  (12 - 2 * dots) * (12 - 2 * dots));
+        EXPECT_EQ(pages[0].BlackIn(left, top, left + dots, top + 12), 0);
+        EXPECT_EQ(pages[0].BlackIn(left, top + 12 - dots, left + 12, top + 12), 0);
+    }
+}
+
+TEST_F(PrintCliTest, SvgIsSizedInMillimetresLikeThePdf) {
+    const auto result = Cli("print " + In("a.bmp") + " " + In("b.bmp") + " -o " + In("s.svg") +
+                            " --paper 100x120mm");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, dir.File("s-1.svg") + "\n" + dir.File("s-2.svg") + "\n");
+    const SheetPlan plan = Plan("0.5mm", "100x120mm");
+    const double mmPerDot = 25.4 / kRasterDpi;
+    // cairo keeps coordinates to 1/256 of the SVG's unit, here 4 micrometres (0.1 dot).
+    constexpr double kSvgPrecision = 2.0 / 256;
+    for (const char* name : {"s-1.svg", "s-2.svg"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = ReadFileBytes(dir.File(name));
+        const std::string svg(bytes.begin(), bytes.end());
+        EXPECT_NE(svg.find(R"(width="100mm" height="120mm" viewBox="0 0 100 120")"),
+                  std::string::npos);
+        // The modules are the first filled path: rectangles M x y L x y L x y L x y Z in mm.
+        const std::size_t at = svg.find("fill-rule");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t d = svg.find("d=\"", at) + 3;
+        const std::string path = svg.substr(d, svg.find('"', d) - d);
+        const std::string number = R"(\s+([0-9.]+))";
+        const std::regex rect("M" + number + number + " L" + number + number + " L" + number +
+                              number + " L" + number + number + " Z");
+        double minX = 1e9, minY = 1e9, maxX = 0, maxY = 0;
+        int rects = 0;
+        for (auto it = std::sregex_iterator(path.begin(), path.end(), rect);
+             it != std::sregex_iterator(); ++it, ++rects) {
+            double x[4], y[4];
+            for (int i = 0; i < 4; ++i) {
+                x[i] = std::stod((*it)[1 + 2 * i]);
+                y[i] = std::stod((*it)[2 + 2 * i]);
+            }
+            const auto [lox, hix] = std::minmax({x[0], x[1], x[2], x[3]});
+            const auto [loy, hiy] = std::minmax({y[0], y[1], y[2], y[3]});
+            EXPECT_NEAR(hix - lox, 12 * mmPerDot, kSvgPrecision);
+            EXPECT_NEAR(hiy - loy, 12 * mmPerDot, kSvgPrecision);
+            minX = std::min(minX, lox), maxX = std::max(maxX, hix);
+            minY = std::min(minY, loy), maxY = std::max(maxY, hiy);
+        }
+        EXPECT_EQ(rects, kColumns * kRows / 2);
+        EXPECT_NEAR(minX, plan.picture.x * mmPerDot, kSvgPrecision);
+        EXPECT_NEAR(minY, plan.picture.y * mmPerDot, kSvgPrecision);
+        EXPECT_NEAR(maxX - minX, kColumns * 12 * mmPerDot, kSvgPrecision);
+        EXPECT_NEAR(maxY - minY, kRows * 12 * mmPerDot, kSvgPrecision);
+    }
+}
+
+TEST_F(PrintCliTest, PngRecordsItsDpiAndHasExactModules) {
+    const auto result = Cli("print " + In("a.bmp") + " " + In("b.bmp") + " -o " + In("p.png") +
+                            " --dpi 300 --module 4dots --paper 100x120mm");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    PrintOptions options;
+    options.dpi = 300;
+    options.module = *print::ParseLength("4dots");
+    options.paper = *print::ParsePaper("100x120mm");
+    const std::optional<SheetPlan> plan = PlanSheets(kColumns, kRows, options, "test");
+    ASSERT_TRUE(plan);
+    for (const auto& [name, first] : {std::pair{"p-1.png", true}, std::pair{"p-2.png", false}}) {
+        SCOPED_TRACE(name);
+        const auto bytes = ReadFileBytes(dir.File(name));
+        EXPECT_EQ(print::DensityOf(std::string(bytes.begin(), bytes.end())), 300);
+        const Raster png = ReadPng(dir.File(name));
+        EXPECT_EQ(png.width, std::lround(100 / 25.4 * 300));
+        EXPECT_EQ(png.height, std::lround(120 / 25.4 * 300));
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const int x = plan->picture.x + column * 4, y = plan->picture.y + row * 4;
+                const bool black = Checker(kRows - 1 - row, column) == first;
+                ASSERT_EQ(png.BlackIn(x, y, x + 4, y + 4), black ? 16 : 0) << row << "," << column;
+            }
+        EXPECT_EQ(png.BlackIn(plan->picture.x - 3, plan->picture.y - 3,
+                              plan->picture.x + kColumns * 4 + 3, plan->picture.y + kRows * 4 + 3),
+                  kColumns * kRows / 2 * 16);
+    }
+}
+
+TEST_F(PrintCliTest, CalibrationSheetLabelsItsPatches) {
+    SKIP_WITHOUT_POPPLER();
+    const auto result = Cli("print --calibration -o " + In("cal.pdf") + " --paper letter");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<Raster> pages = Rasterise("cal.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 215.9 / 25.4 * kRasterDpi, 1);
+    const std::string text = PdfText(dir.File("cal.pdf"));
+    for (const char* words : {"Calibration sheet at 600 dpi", "0.254 mm /", "0.508 mm /",
+                              "0.085 mm", "2 in", "print at 100 %, no fit to page"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+    // Share 2 stands on the right half, half a page from share 1: the halves differ.
+    const Raster& page = pages[0];
+    const int half = page.width / 2;
+    long same = 0, black = 0;
+    for (int y = 0; y < page.height; y += 3)
+        for (int x = 0; x < half; x += 3)
+            if (page.Black(x, y) || page.Black(x + half, y)) {
+                ++black;
+                same += page.Black(x, y) == page.Black(x + half, y) ? 1 : 0;
+            }
+    EXPECT_GT(black, 1000);
+    EXPECT_LT(same, black);
+}
+
+TEST_F(PrintCliTest, SplitRefusesPrintOptionsAndSheetsBeforeWritingShares) {
+    struct Case {
+        const char* options;
+        int exitCode;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"--module 1mm", 2, "split: --module needs --print"},
+          Case{"--print {dir}set.jpg", 2, "split: --print: '{dir}set.jpg' must end in .pdf"},
+          Case{"--print {dir}set.pdf --paper 40x40mm", 1, "Cannot print on 40x40 mm"},
+          Case{"--print {dir}set.pdf --module 0.01mm", 1, "smaller than one printer dot"}}) {
+        std::string options = c.options, message = c.message;
+        for (std::string* text : {&options, &message})
+            for (std::size_t at; (at = text->find("{dir}")) != std::string::npos;)
+                text->replace(at, 5, dir.File(""));
+        SCOPED_TRACE(options);
+        const auto result =
+            Cli("split " + In("a.bmp") + " --scheme 2-2 -o " + In("set") + " " + options);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(dir.path() / "set"));
+        EXPECT_FALSE(fs::exists(dir.path() / "set.pdf"));
+    }
+}
+
+TEST_F(PrintCliTest, HelpNamesEveryOption) {
+    const auto result = Cli("print --help");
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* word :
+         {"-o OUT", "--module SIZE", "--dpi N", "--paper PAPER", "--dot-gain SIZE", "--no-marks",
+          "--title TEXT", "--scheme TEXT", "--calibration", "fit to page"})
+        EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    const auto split = Cli("split --help");
+    EXPECT_NE(split.out.find("--print OUT"), std::string::npos) << split.out;
+    EXPECT_NE(Cli("--help").out.find("print "), std::string::npos);
+}
+
+struct ErrorCase {
+    const char* arguments; // {a}, {big}, {missing}, {dir} stand for files of the test folder
+    int exitCode;
+    const char* message; // a part of the first line on stderr
+};
+
+class PrintCliErrorTest : public PrintCliTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(PrintCliErrorTest, ExitsWithAMessageAndWritesNothing) {
+    Save(CBmpImage("big.bmp", 600, 600), "big.bmp");
+    fs::create_directories(dir.path() / "taken.pdf");
+    std::string arguments = GetParam().arguments;
+    std::string message = GetParam().message;
+    for (const auto& [token, file] :
+         {std::pair{"{a}", "a.bmp"}, std::pair{"{big}", "big.bmp"},
+          std::pair{"{missing}", "missing.bmp"}, std::pair{"{dir}", ""}}) {
+        const std::string name = token;
+        for (std::size_t at; (at = arguments.find(name)) != std::string::npos;)
+            arguments.replace(at, name.size(), dir.File(file));
+        for (std::size_t at; (at = message.find(name)) != std::string::npos;)
+            message.replace(at, name.size(), dir.File(file));
+    }
+    std::set<fs::path> before;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        before.insert(entry.path());
+    const auto result = Cli("print " + arguments);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_NE(result.err.substr(0, result.err.find('\n')).find(message), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    std::set<fs::path> after;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        after.insert(entry.path());
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, PrintCliErrorTest,
+    ::testing::Values(
+        ErrorCase{"{a} -o {dir}out.pdf --module 0.5cm", 2,
+                  "print: --module: '0.5cm' is not a size (a number followed by mm, in or dots"},
+        ErrorCase{"{a} -o {dir}out.pdf --dot-gain 2", 2, "print: --dot-gain: '2' is not a size"},
+        ErrorCase{"{a} -o {dir}out.pdf --module 0.01mm", 1,
+                  "Cannot print: a module of 0.01 mm is smaller than one printer dot at 600 dpi"},
+        ErrorCase{"{a} -o {dir}out.pdf --module 4dots --dot-gain 2dots", 1,
+                  "Cannot print: a dot-gain allowance of 0.085 mm (2 dots at 600 dpi) on each "
+                  "side leaves nothing of a module of 0.169 mm (4 dots at 600 dpi)"},
+        ErrorCase{"{a} -o {dir}out.pdf --paper 40x40mm", 1,
+                  "Cannot print on 40x40 mm: the paper leaves no room for a picture"},
+        ErrorCase{"{big} -o {dir}out.svg", 1,
+                  "Cannot print 1 share of 600 x 600 pixels on A4 with a module of 0.508 mm (12 "
+                  "dots at 600 dpi): it does not fit; the largest module that fits is 0.254 mm "
+                  "(6 dots at 600 dpi)"},
+        ErrorCase{"{a} {missing} -o {dir}out.pdf", 1, "ERROR: Cannot open {missing}"},
+        ErrorCase{"{a} -o {dir}no/such/out.pdf", 1,
+                  "Cannot write {dir}no/such/out.pdf: No such file or directory"},
+        ErrorCase{"{a} -o {dir}taken.pdf", 1, "Cannot write {dir}taken.pdf: Is a directory"},
+        ErrorCase{"{a} -o {dir}big.png --dpi 9600", 1,
+                  "Cannot write {dir}big-1.png: a page of 79370 x 112252 pixels is too large"},
+        ErrorCase{"{a} -o {dir}out.jpg", 2,
+                  "print: -o: '{dir}out.jpg' must end in .pdf, .svg or .png"},
+        ErrorCase{"{a} -o {dir}out.pdf --dpi 50", 2,
+                  "print: --dpi: '50' is not a whole number from 72 to 9600"},
+        ErrorCase{"{a} -o {dir}out.pdf --paper b5", 2, "print: --paper: 'b5' is not a paper"},
+        ErrorCase{"{a}", 2, "print: no output given"},
+        ErrorCase{"-o {dir}out.pdf", 2, "print: no share given"},
+        ErrorCase{"{a} -o {dir}out.pdf --title x --title y", 2, "print: --title is given twice"},
+        ErrorCase{"--calibration -o {dir}out.pdf --module 1mm", 2,
+                  "print: --calibration takes only -o, --dpi and --paper"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+} // namespace
+} // namespace lumisplit::test
