@@ -36,7 +36,17 @@ enum class Failure : int {
     kBmpWriteFailed,          // the header or the pixels could not be written
     kBmpWritePaletteFailed,   // the colour table could not be written
     // Codes of the other layers follow, grouped by layer.
-    kUnclassified, // a text not yet given a code of its own: {0} the whole text
+    // Optimal-contrast schemes.
+    kOptimalUnknownScheme, // {0} scheme number
+    kOptimalParticipants,  // {0} least, {1} most, {2} n
+    kOptimalThreshold,     // {0} n, {1} k
+    kOptimalNoSets,        // no minimal qualified set
+    kOptimalSetsWidth,     // {0} columns, {1} n
+    kOptimalSetsValues,    // a value other than 0 and 1
+    kOptimalEmptySet,      // a set without members
+    kOptimalNoSolution,    // {0} structure, {1} milliseconds
+    kOptimalUnverified,    // {0} structure
+    kUnclassified,         // a text not yet given a code of its own: {0} the whole text
 };
 
 // The text of a failure with its particulars in place.
