@@ -57,9 +57,9 @@ constexpr Entry kTexts[] = {
     {Failure::kOptimalEmptySet, "A qualified set must name at least one participant."},
     {Failure::kOptimalNoSolution,
      "No optimal-contrast scheme for {0} was found within the time bound of {1} ms."},
-    {Failure::kOptimalUnverified,
-     "The optimal-contrast scheme computed for {0} did not pass the exact check, so it is "
-     "not used."},
+    {Failure::kPairUnverified,
+     "The basis matrices computed for {0} did not pass the exact check, so they are not "
+     "used."},
     {Failure::kUnclassified, "{0}"},
 };
 

@@ -45,7 +45,7 @@ enum class Failure : int {
     kOptimalSetsValues,    // a value other than 0 and 1
     kOptimalEmptySet,      // a set without members
     kOptimalNoSolution,    // {0} structure, {1} milliseconds
-    kOptimalUnverified,    // {0} structure
+    kPairUnverified,       // {0} structure
     kUnclassified,         // a text not yet given a code of its own: {0} the whole text
 };
 

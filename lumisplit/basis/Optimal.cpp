@@ -260,7 +260,7 @@ std::optional<OptimalPair> Compute(const AccessStructure& s) {
         (!best || best->pair.S0.GetCols() > alpha->denominator))
         consider(program.Smallest(*alpha, best ? best->pair.S0.GetCols() : kMostColumns, left));
     if (!best)
-        Report(Failure::kOptimalUnverified, {s.name});
+        Report(Failure::kPairUnverified, {s.name});
     return best;
 }
 

@@ -1,5 +1,6 @@
 #include "base/Numbers.h"
 #include "cli/Cli.h"
+#include "cli/Figures.h"
 #include "cli/SchemeOptions.h"
 #include "cli/TerminalProgress.h"
 #include "random/RandomSource.h"
@@ -19,10 +20,12 @@ namespace {
 
 constexpr const char* kSplitUsage =
     "Usage: lumisplit-cli split SECRET.bmp --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
+    "                           [--construction C]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
     "\n"
     "Splits a black-and-white BMP picture into the shares capa1.bmp ... capaN.bmp,\n"
-    "one per participant, and prints the path of each. A pixel counts as black\n"
+    "one per participant, and prints the path of each, then m and the contrast of\n"
+    "the basis matrices on the last line. A pixel counts as black\n"
     "when its value is 0 (at 24 bits, all three bytes 0), as white otherwise.\n"
     "\n"
     "Options:\n";
@@ -148,13 +151,14 @@ int RunSplit(std::span<const std::string_view> args) {
         if (!covers.back().Read())
             return kExitFailed;
     }
-    std::optional<BasisPair> pair;
+    std::optional<BuiltPair> built;
     {
         TerminalProgress progress("split: building the basis matrices");
-        pair = BuildPair(*parsed.options, progress.Callback());
+        built = BuildPair(*parsed.options, progress.Callback());
     }
-    if (!pair)
+    if (!built)
         return kExitFailed;
+    BasisPair& pair = built->pair;
 
     std::unique_ptr<RandomSource> random;
     if (options.seed)
@@ -164,7 +168,7 @@ int RunSplit(std::span<const std::string_view> args) {
     std::optional<ShareSet> shares;
     {
         TerminalProgress progress("split");
-        shares = MakeShares(options.method, secret, pair->S0, pair->S1, *random, covers,
+        shares = MakeShares(options.method, secret, pair.S0, pair.S1, *random, covers,
                             progress.Callback());
     }
     if (!shares)
@@ -186,6 +190,8 @@ int RunSplit(std::span<const std::string_view> args) {
                           ? share.m_strFileName
                           : (std::filesystem::path(options.folder) / share.m_strFileName).string())
                   << '\n';
+    // The columns may have been reordered by the method, never changed in number.
+    std::cout << PairFigures(*built, parsed.options->construction) << '\n';
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailed;
 }

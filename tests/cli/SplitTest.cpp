@@ -37,7 +37,8 @@ TEST_F(CliSplitTest, WritesTheSharesAndPrintsTheirPaths) {
     const auto result = Split(In("secret.bmp") + " --scheme n-n -n 3 -o " + In("a/b"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, dir.File("a/b/capa1.bmp") + "\n" + dir.File("a/b/capa2.bmp") + "\n" +
-                              dir.File("a/b/capa3.bmp") + "\n");
+                              dir.File("a/b/capa3.bmp") + "\n" +
+                              "m = 4, contrast 1/4 (classic construction)\n");
     EXPECT_EQ(result.err, "");
     CBmpImage share(dir.File("a/b/capa3.bmp"));
     ASSERT_TRUE(share.Read());

@@ -1,0 +1,46 @@
+#include "basis/Construction.h"
+
+#include "base/Report.h"
+#include "basis/Optimal.h"
+
+namespace lumisplit {
+
+std::string_view ConstructionToken(Construction construction) {
+    return construction == Construction::kOptimal ? "optimal" : "classic";
+}
+
+std::optional<Construction> ConstructionFromText(std::string_view text) {
+    for (Construction c : {Construction::kClassic, Construction::kOptimal})
+        if (text == ConstructionToken(c))
+            return c;
+    return std::nullopt;
+}
+
+std::optional<BuiltPair> BuildPairWithContrast(int scheme, int n, int k, const CMatrix* Q,
+                                               Construction construction,
+                                               const Progress& progress) {
+    if (construction == Construction::kOptimal) {
+        const std::optional<AccessStructure> s = SchemeStructure(scheme, n, k, Q);
+        if (!s)
+            return std::nullopt;
+        std::optional<OptimalPair> optimal = BuildOptimalPair(*s);
+        if (!optimal)
+            return std::nullopt;
+        return BuiltPair{std::move(optimal->pair), optimal->contrast};
+    }
+    std::optional<BasisPair> pair = BuildBasisPair(scheme, n, k, Q, progress);
+    if (!pair)
+        return std::nullopt;
+    // The classic pair was accepted, so its structure is too.
+    const std::optional<AccessStructure> s = SchemeStructure(scheme, n, k, Q);
+    if (!s)
+        return std::nullopt;
+    const std::optional<Fraction> contrast = VerifiedContrast(*pair, s->qualified);
+    if (!contrast) {
+        Report(Failure::kPairUnverified, {s->name});
+        return std::nullopt;
+    }
+    return BuiltPair{std::move(*pair), *contrast};
+}
+
+} // namespace lumisplit
