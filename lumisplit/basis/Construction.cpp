@@ -16,6 +16,12 @@ std::optional<Construction> ConstructionFromText(std::string_view text) {
     return std::nullopt;
 }
 
+std::string FiguresText(const BuiltPair& built, Construction construction) {
+    return "m = " + std::to_string(built.pair.S0.GetCols()) + ", contrast " +
+           FractionText(built.contrast) + " (" + std::string(ConstructionToken(construction)) +
+           " construction)";
+}
+
 std::optional<BuiltPair> BuildPairWithContrast(int scheme, int n, int k, const CMatrix* Q,
                                                Construction construction,
                                                const Progress& progress) {

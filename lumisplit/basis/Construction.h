@@ -7,6 +7,7 @@
 #include "basis/Fraction.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lumisplit {
@@ -22,6 +23,9 @@ struct BuiltPair {
     // The smallest (h - l) / m over the qualified groups, as the verifier finds it.
     Fraction contrast;
 };
+
+// "m = 6, contrast 1/6 (optimal construction)"
+std::string FiguresText(const BuiltPair& built, Construction construction);
 
 // The scheme's pair by the construction, with its contrast. Refusals are
 // reported as BuildBasisPair and BuildOptimalPair report them.

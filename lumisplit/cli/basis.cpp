@@ -1,7 +1,7 @@
 #include "basis/General.h"
 #include "basis/Verify.h"
 #include "cli/Cli.h"
-#include "cli/Figures.h"
+#include "cli/ContrastTable.h"
 #include "cli/SchemeOptions.h"
 #include "cli/TerminalProgress.h"
 
@@ -137,7 +137,7 @@ int RunBasis(std::span<const std::string_view> args) {
                              "sees the same columns in both.\n";
             else
                 std::cout << "Check FAILED: " << check->failure << ".\n";
-            std::cout << PairFigures(*built, options.construction) << '\n';
+            std::cout << FiguresText(*built, options.construction) << '\n';
         }
     }
     std::cout.flush();

@@ -1,6 +1,5 @@
 #include "base/Numbers.h"
 #include "cli/Cli.h"
-#include "cli/Figures.h"
 #include "cli/SchemeOptions.h"
 #include "cli/TerminalProgress.h"
 #include "random/RandomSource.h"
@@ -191,7 +190,7 @@ int RunSplit(std::span<const std::string_view> args) {
                           : (std::filesystem::path(options.folder) / share.m_strFileName).string())
                   << '\n';
     // The columns may have been reordered by the method, never changed in number.
-    std::cout << PairFigures(*built, parsed.options->construction) << '\n';
+    std::cout << FiguresText(*built, parsed.options->construction) << '\n';
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailed;
 }

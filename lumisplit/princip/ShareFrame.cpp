@@ -1,6 +1,6 @@
 #include "princip/ShareFrame.h"
 
-#include "basis/BasisPair.h"
+#include "basis/Construction.h"
 #include "random/RandomSource.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <algorithm>
 #include <vector>
 
@@ -103,8 +104,13 @@ void CShareFrame::CreateMenus() {
     addCommand(file, "Save current as...", 2003, &CShareFrame::OnSaveCurrentAs);
     file->addSeparator();
     addCommand(file, "Exit", 2000, &CShareFrame::OnExit);
-    addCommand(menuBar()->addMenu(QStringLiteral("Encrypt")), "Encrypt SI", 2010,
-               &CShareFrame::OnEncrypt);
+    QMenu* encrypt = menuBar()->addMenu(QStringLiteral("Encrypt"));
+    addCommand(encrypt, "Encrypt SI", 2010, &CShareFrame::OnEncrypt);
+    // Off by default: Encrypt builds the classic matrices unless asked otherwise.
+    m_pOptimalContrast = encrypt->addAction(QStringLiteral("Optimal contrast"));
+    m_pOptimalContrast->setObjectName(QString::number(kOptimalContrastId));
+    m_pOptimalContrast->setData(kOptimalContrastId);
+    m_pOptimalContrast->setCheckable(true);
     addCommand(menuBar()->addMenu(QStringLiteral("Coalesce")), "Combine shares...", 2020,
                &CShareFrame::OnCombineShares);
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
@@ -222,20 +228,24 @@ void CShareFrame::OnEncrypt() {
         return;
     }
     const CSchemeBar& bar = *m_pSchemeBar;
-    std::optional<BasisPair> pair;
+    const Construction construction =
+        m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
+    std::optional<BuiltPair> built;
     {
         // The largest (k,n) schemes take seconds to build.
         CProgressFeedback building(this, QStringLiteral("Building the basis matrices..."));
-        pair = BuildBasisPair(bar.m_nScheme, bar.m_nParticipants, bar.m_nThreshold,
-                              bar.m_pQualifiedSets ? &*bar.m_pQualifiedSets : nullptr,
-                              building.Callback());
+        built = BuildPairWithContrast(bar.m_nScheme, bar.m_nParticipants, bar.m_nThreshold,
+                                      bar.m_pQualifiedSets ? &*bar.m_pQualifiedSets : nullptr,
+                                      construction, building.Callback());
     }
-    if (!pair)
+    if (!built)
         return; // refused and reported by the core
+    statusBar()->showMessage(QString::fromStdString(FiguresText(*built, construction)));
+    BasisPair& pair = built->pair;
 
     std::vector<CBmpImage> covers;
     if (UsesCovers(bar.m_nMethod)) {
-        auto chosen = ChooseInnocentImages(pair->S0.GetRows());
+        auto chosen = ChooseInnocentImages(pair.S0.GetRows());
         if (!chosen)
             return;
         covers = std::move(*chosen);
@@ -243,7 +253,7 @@ void CShareFrame::OnEncrypt() {
 
     SystemRandom random;
     CProgressFeedback progress(this, QStringLiteral("Encrypting..."));
-    auto shares = MakeShares(bar.m_nMethod, *m_pCurrentImage, pair->S0, pair->S1, random, covers,
+    auto shares = MakeShares(bar.m_nMethod, *m_pCurrentImage, pair.S0, pair.S1, random, covers,
                              progress.Callback());
     if (!shares || !WriteShareSet(*shares))
         return; // reported by the core; nothing was written

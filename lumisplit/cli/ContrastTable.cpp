@@ -1,4 +1,4 @@
-#include "cli/Figures.h"
+#include "cli/ContrastTable.h"
 
 #include "base/Limits.h"
 #include "basis/Threshold.h"
@@ -12,12 +12,6 @@ namespace {
 constexpr std::uint64_t kMostClassicColumns = std::uint64_t{1} << 21;
 
 } // namespace
-
-std::string PairFigures(const BuiltPair& built, Construction construction) {
-    return "m = " + std::to_string(built.pair.S0.GetCols()) + ", contrast " +
-           FractionText(built.contrast) + " (" + std::string(ConstructionToken(construction)) +
-           " construction)";
-}
 
 bool PrintContrastTable(std::ostream& out) {
     out << "| (k,n) | classic m | classic contrast | optimal m | optimal contrast |\n"
