@@ -211,6 +211,10 @@ TEST(BasisCliTest, TableComparesBothConstructionsForEveryThresholdScheme) {
     EXPECT_NE(result.out.find("| (3,5) | 360 | 1/10 | 8 | 1/8 |\n"), std::string::npos);
     EXPECT_NE(result.out.find("| (9,9) | 92897280 before removal | – | 256 | 1/256 |\n"),
               std::string::npos);
+    // The README shows the table as the program prints it.
+    const std::vector<unsigned char> readme = test::ReadFileBytes(LUMISPLIT_README);
+    EXPECT_NE(std::string(readme.begin(), readme.end()).find(result.out), std::string::npos)
+        << "README.md: regenerate its table with lumisplit-cli basis --table";
 }
 
 TEST(BasisCliTest, GeneralWithFourParticipants) {
