@@ -238,8 +238,11 @@ std::optional<OptimalPair> Compute(const AccessStructure& s) {
         Report(Failure::kOptimalNoSolution, {s.name, std::to_string(kTimeBoundMilliseconds)});
         return std::nullopt;
     }
-    const std::optional<Fraction> alpha =
-        NearestFraction(relaxed->first, kTolerance, kMostDenominator);
+    std::optional<Fraction> alpha = NearestFraction(relaxed->first, kTolerance, kMostDenominator);
+    // A threshold scheme has a second, smaller program over column weights;
+    // the two must agree.
+    if (alpha && s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
+        alpha.reset();
     std::optional<OptimalPair> best;
     auto consider = [&](const std::optional<std::vector<std::int64_t>>& counts) {
         if (!counts || !alpha)
@@ -302,7 +305,7 @@ std::optional<AccessStructure> GeneralStructure(int n, const CMatrix* Q) {
         sets.push_back(set);
     }
     AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false),
-                      "the general access structure " + SetsText(*Q)};
+                      "the general access structure " + SetsText(*Q), std::nullopt};
     for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
         for (std::uint32_t set : sets)
             if ((g & set) == set)
@@ -333,7 +336,7 @@ std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const C
         return std::nullopt;
     }
     AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false),
-                      "(" + std::to_string(k) + "," + std::to_string(n) + ")"};
+                      "(" + std::to_string(k) + "," + std::to_string(n) + ")", k};
     for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
         s.qualified[g] = std::popcount(g) >= k;
     return s;

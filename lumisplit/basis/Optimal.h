@@ -25,7 +25,8 @@ namespace lumisplit {
 struct AccessStructure {
     int n = 0;
     std::vector<bool> qualified;
-    std::string name; // "(3,4)" or "the general access structure {1,2};{2,3}"
+    std::string name;             // "(3,4)" or "the general access structure {1,2};{2,3}"
+    std::optional<int> threshold; // k of a threshold scheme
 };
 
 // The structure a scheme stands for: (2,2), (2,n), (n,n), (k,n), or general
