@@ -27,7 +27,7 @@ constexpr std::int64_t kMostDenominator = 1'000'000;
 // takes a few hundred milliseconds, the search for a smaller m gets what is
 // left. Within this, the search is bounded by nodes, so that it answers the
 // same on every machine unless the clock runs out first.
-constexpr int kTimeBoundMilliseconds = 1500;
+constexpr int kTimeBoundMilliseconds = 1200;
 constexpr int kIntegerNodes = 2000;
 // GLPK cannot stop the integer program's first relaxation on time: with 512
 // types of column (nine participants and no symmetry) that alone takes seconds,
@@ -36,33 +36,78 @@ constexpr std::size_t kMostSearchTypes = 256;
 // The matrices the engine builds stay small; m beyond this is refused.
 constexpr std::int64_t kMostColumns = 1'000'000;
 
-std::uint32_t Rotate(std::uint32_t code, int n) {
-    const std::uint32_t all = (std::uint32_t{1} << n) - 1;
-    return ((code << 1) | (code >> (n - 1))) & all;
+// A permutation of the participants: participant j goes to place[j].
+using Permutation = std::vector<int>;
+
+std::uint32_t Apply(const Permutation& place, std::uint32_t code) {
+    std::uint32_t image = 0;
+    for (std::size_t j = 0; j < place.size(); ++j)
+        image |= ((code >> j) & 1u) << place[j];
+    return image;
 }
 
-bool RotationInvariant(const AccessStructure& s) {
+bool Preserves(const AccessStructure& s, const Permutation& place) {
     for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
-        if (s.qualified[g] != s.qualified[Rotate(g, s.n)])
+        if (s.qualified[g] != s.qualified[Apply(place, g)])
             return false;
     return true;
 }
 
-// The codes 0 .. 2^n - 1 grouped into orbits under rotating the participants
-// (or each alone): a structure that rotation maps onto itself has an optimal
-// scheme that rotation maps onto itself, and the programs shrink n-fold.
-std::vector<std::vector<std::uint32_t>> Orbits(int n, bool rotate) {
+Permutation Rotation(int n) {
+    Permutation place(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        place[static_cast<std::size_t>(j)] = (j + 1) % n;
+    return place;
+}
+
+// The rotation when it maps the structure onto itself, else nothing.
+std::vector<Permutation> RotationSymmetry(const AccessStructure& s) {
+    if (Preserves(s, Rotation(s.n)))
+        return {Rotation(s.n)};
+    return {};
+}
+
+// The reversal of the participants and every swap of two that map the
+// structure onto itself.
+std::vector<Permutation> MirrorAndSwapSymmetries(const AccessStructure& s) {
+    std::vector<Permutation> found;
+    Permutation mirror(static_cast<std::size_t>(s.n));
+    for (int j = 0; j < s.n; ++j)
+        mirror[static_cast<std::size_t>(j)] = s.n - 1 - j;
+    if (Preserves(s, mirror))
+        found.push_back(mirror);
+    for (int i = 0; i < s.n; ++i)
+        for (int j = i + 1; j < s.n; ++j) {
+            Permutation swap(static_cast<std::size_t>(s.n));
+            for (int p = 0; p < s.n; ++p)
+                swap[static_cast<std::size_t>(p)] = p == i ? j : (p == j ? i : p);
+            if (Preserves(s, swap))
+                found.push_back(swap);
+        }
+    return found;
+}
+
+// The codes 0 .. 2^n - 1 grouped into orbits under the group that the
+// permutations generate: a structure that they map onto itself has an optimal
+// scheme that they map onto itself (average any one over the group), and the
+// programs shrink by the size of the orbits.
+std::vector<std::vector<std::uint32_t>> Orbits(int n, const std::vector<Permutation>& generators) {
     const std::uint32_t count = std::uint32_t{1} << n;
     std::vector<bool> seen(count, false);
     std::vector<std::vector<std::uint32_t>> orbits;
     for (std::uint32_t code = 0; code < count; ++code) {
         if (seen[code])
             continue;
-        std::vector<std::uint32_t> orbit;
-        for (std::uint32_t c = code; !seen[c]; c = rotate ? Rotate(c, n) : c) {
-            seen[c] = true;
-            orbit.push_back(c);
-        }
+        seen[code] = true;
+        std::vector<std::uint32_t> orbit{code};
+        for (std::size_t next = 0; next < orbit.size(); ++next)
+            for (const Permutation& place : generators) {
+                const std::uint32_t image = Apply(place, orbit[next]);
+                if (!seen[image]) {
+                    seen[image] = true;
+                    orbit.push_back(image);
+                }
+            }
         orbits.push_back(std::move(orbit));
     }
     return orbits;
@@ -74,10 +119,11 @@ std::vector<std::vector<std::uint32_t>> Orbits(int n, bool rotate) {
 // fixed by these white counts over its subgroups.
 class ColumnProgram {
 public:
-    explicit ColumnProgram(const AccessStructure& s)
-        : m_structure(s), m_types(Orbits(s.n, RotationInvariant(s))) {
-        const auto groups = Orbits(s.n, RotationInvariant(s));
-        for (const auto& orbit : groups)
+    // symmetries: permutations that map the structure onto itself.
+    ColumnProgram(const AccessStructure& s, const std::vector<Permutation>& symmetries)
+        : m_structure(s), m_types(Orbits(s.n, symmetries)) {
+        // Groups fall into the same orbits; one of each orbit stands for all.
+        for (const auto& orbit : m_types)
             if (orbit.front() != 0)
                 m_groups.push_back(orbit.front());
     }
@@ -232,7 +278,7 @@ private:
 
 std::optional<OptimalPair> Compute(const AccessStructure& s) {
     const auto start = std::chrono::steady_clock::now();
-    const ColumnProgram program(s);
+    const ColumnProgram program(s, RotationSymmetry(s));
     const auto relaxed = program.Relaxed(kTimeBoundMilliseconds);
     if (!relaxed) {
         Report(Failure::kOptimalNoSolution, {s.name, std::to_string(kTimeBoundMilliseconds)});
@@ -244,24 +290,34 @@ std::optional<OptimalPair> Compute(const AccessStructure& s) {
     if (alpha && s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
         alpha.reset();
     std::optional<OptimalPair> best;
-    auto consider = [&](const std::optional<std::vector<std::int64_t>>& counts) {
+    auto consider = [&](const ColumnProgram& from,
+                        const std::optional<std::vector<std::int64_t>>& counts) {
         if (!counts || !alpha)
             return;
-        std::optional<BasisPair> pair = program.Matrices(*counts);
+        std::optional<BasisPair> pair = from.Matrices(*counts);
         if (!pair || (best && pair->S0.GetCols() >= best->pair.S0.GetCols()))
             return;
         if (VerifiedContrast(*pair, s.qualified) == alpha)
             best = OptimalPair{std::move(*pair), *alpha};
     };
-    consider(program.Scaled(relaxed->second));
+    consider(program, program.Scaled(relaxed->second));
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - start)
                            .count();
     const int left = kTimeBoundMilliseconds - static_cast<int>(spent);
     // m is a multiple of alpha's denominator, so a vertex that reaches it is smallest.
-    if (alpha && left > 0 && program.TypeCount() <= kMostSearchTypes &&
-        (!best || best->pair.S0.GetCols() > alpha->denominator))
-        consider(program.Smallest(*alpha, best ? best->pair.S0.GetCols() : kMostColumns, left));
+    if (alpha && left > 0 && (!best || best->pair.S0.GetCols() > alpha->denominator)) {
+        const std::int64_t most = best ? best->pair.S0.GetCols() : kMostColumns;
+        if (program.TypeCount() <= kMostSearchTypes) {
+            consider(program, program.Smallest(*alpha, most, left));
+        } else {
+            // Too many types to search: search the schemes that the structure's
+            // mirror and swaps leave as they are, when that makes few enough.
+            const ColumnProgram symmetric(s, MirrorAndSwapSymmetries(s));
+            if (symmetric.TypeCount() <= kMostSearchTypes)
+                consider(symmetric, symmetric.Smallest(*alpha, most, left));
+        }
+    }
     if (!best)
         Report(Failure::kPairUnverified, {s.name});
     return best;
