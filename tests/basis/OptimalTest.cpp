@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GeneralCase{"ChainOfSeven", 7, "1 2;2 3;3 4;4 5;5 6;6 7"},
                     GeneralCase{"NineWithDummies", 9, "1;2 3"},
                     GeneralCase{"NineAsymmetric", 9, "1 2;2 3 4;5 6 7 8 9;1 9"},
+                    // No rotation, but a mirror: the search runs on the mirrored schemes.
+                    GeneralCase{"NineMirrored", 9, "1 2 3;4 5 6;7 8 9;1 5 9;3 5 7"},
                     GeneralCase{"NineRing", 9,
                                 "1 2 3;2 3 4;3 4 5;4 5 6;5 6 7;6 7 8;7 8 9;8 9 1;9 1 2"}),
     [](const testing::TestParamInfo<GeneralCase>& info) { return std::string(info.param.name); });
