@@ -145,6 +145,22 @@ constexpr Entry kTexts[] = {
      "Cannot write {0}: a page of {1} x {2} pixels is too large (at most 32767 pixels each way "
      "and 1 GiB)"},
     {Failure::kPrintCannotWrite, "Cannot write {0}: {1}"},
+    {Failure::kOptimalUnknownScheme,
+     "Unknown access structure {0}: the schemes are numbered 0 to 4."},
+    {Failure::kOptimalParticipants,
+     "The number of participants n must be from {0} to {1}, not {2}."},
+    {Failure::kOptimalThreshold, "The threshold k must be from 2 to n = {0}, not {1}."},
+    {Failure::kOptimalNoSets,
+     "No minimal qualified set was chosen: the scheme has no subpixels to share."},
+    {Failure::kOptimalSetsWidth,
+     "The table of qualified sets has {0} columns, but there are n = {1} participants."},
+    {Failure::kOptimalSetsValues, "The table of qualified sets may hold only 0 and 1."},
+    {Failure::kOptimalEmptySet, "A qualified set must name at least one participant."},
+    {Failure::kOptimalNoSolution,
+     "No optimal-contrast scheme for {0} was found within the time bound of {1} ms."},
+    {Failure::kPairUnverified,
+     "The basis matrices computed for {0} did not pass the exact check, so they are not "
+     "used."},
 };
 
 // Every code has its entry, at its own index.

@@ -79,15 +79,25 @@ enum class Failure : int {
     kStackLayerSmaller, // {0} layer number, {1} file, {2} x {3} its size, {4} x {5} the first's
     kStackOverBudget,   // {0} layers, {1} MiB needed, {2} MiB limit
     // Printing shares.
-    kPrintModuleBelowDot,      // {0} module, {1} dpi
-    kPrintDotGainTooLarge,     // {0} dot gain, {1} module
-    kPrintPaperTooSmall,       // {0} paper
-    kPrintDoesNotFit,          // {0} picture, {1} paper, {2} module, {3} largest module that fits
-    kPrintNeverFits,           // {0} picture, {1} paper, {2} dpi
-    kPrintNoPixels,            // {0} file
-    kPrintPageTooLarge,        // {0} file, {1} width, {2} height (pixels)
-    kPrintCannotWrite,         // {0} file, {1} the system's reason
-    kLast = kPrintCannotWrite, // a new code goes in its layer's group; a new last one moves this
+    kPrintModuleBelowDot,  // {0} module, {1} dpi
+    kPrintDotGainTooLarge, // {0} dot gain, {1} module
+    kPrintPaperTooSmall,   // {0} paper
+    kPrintDoesNotFit,      // {0} picture, {1} paper, {2} module, {3} largest module that fits
+    kPrintNeverFits,       // {0} picture, {1} paper, {2} dpi
+    kPrintNoPixels,        // {0} file
+    kPrintPageTooLarge,    // {0} file, {1} width, {2} height (pixels)
+    kPrintCannotWrite,     // {0} file, {1} the system's reason
+    // Optimal-contrast schemes.
+    kOptimalUnknownScheme,   // {0} scheme number
+    kOptimalParticipants,    // {0} least, {1} most, {2} n
+    kOptimalThreshold,       // {0} n, {1} k
+    kOptimalNoSets,          // no minimal qualified set
+    kOptimalSetsWidth,       // {0} columns, {1} n
+    kOptimalSetsValues,      // a value other than 0 and 1
+    kOptimalEmptySet,        // a set without members
+    kOptimalNoSolution,      // {0} structure, {1} milliseconds
+    kPairUnverified,         // {0} structure
+    kLast = kPairUnverified, // a new code goes in its layer's group; a new last one moves this
 };
 
 // What an operation that can be refused answers: the failure it has reported,

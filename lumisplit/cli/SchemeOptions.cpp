@@ -76,7 +76,7 @@ std::optional<CMatrix> ParseSets(std::string_view text, int n, std::string& erro
 
 SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
     SchemeOptionsResult result;
-    std::optional<std::string_view> schemeText, nText, kText, setsText;
+    std::optional<std::string_view> schemeText, nText, kText, setsText, constructionText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         std::optional<std::string_view>* slot = nullptr;
@@ -88,6 +88,8 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
             slot = &kText;
         else if (arg == "--sets")
             slot = &setsText;
+        else if (arg == "--construction")
+            slot = &constructionText;
         if (!slot) {
             result.others.push_back(arg);
             continue;
@@ -167,6 +169,16 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
         return result;
     }
 
+    if (constructionText) {
+        const std::optional<Construction> construction = ConstructionFromText(*constructionText);
+        if (!construction) {
+            result.error = "unknown construction '" + std::string(*constructionText) +
+                           "' (use classic or optimal)";
+            return result;
+        }
+        request.construction = *construction;
+    }
+
     result.request = std::move(request);
     return result;
 }
@@ -182,7 +194,9 @@ std::string SchemeOptionsHelp() {
            " (not for 2-2, which has 2)\n"
            "  -k K             threshold of the k-n scheme, 2 to N\n"
            "  --sets SETS      the minimal qualified sets of the general scheme, separated\n"
-           "                   by ';', members 1 to N separated by blanks, e.g. \"1 2;2 3\"\n";
+           "                   by ';', members 1 to N separated by blanks, e.g. \"1 2;2 3\"\n"
+           "  --construction C classic (default): the matrices of the classic constructions;\n"
+           "                   optimal: the best possible contrast, with the smallest m found\n";
 }
 
 bool AsksForHelp(std::span<const std::string_view> args) {

@@ -2,9 +2,11 @@
 #include "basis/General.h"
 #include "basis/Verify.h"
 #include "cli/Cli.h"
+#include "cli/ContrastTable.h"
 #include "cli/SchemeOptions.h"
 #include "cli/TerminalProgress.h"
 
+#include <algorithm>
 #include <bit>
 #include <iostream>
 #include <string>
@@ -14,7 +16,9 @@ namespace lumisplit::cli {
 namespace {
 
 constexpr const char* kBasisUsage =
-    "Usage: lumisplit-cli basis --scheme SCHEME [-n N] [-k K] [--sets SETS] [--json] [--verify]\n"
+    "Usage: lumisplit-cli basis --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
+    "                           [--construction C] [--json] [--verify]\n"
+    "       lumisplit-cli basis --table\n"
     "\n"
     "Builds the basis matrices S0 (white secret pixels) and S1 (black secret pixels)\n"
     "of an access structure exactly as a split uses them, and prints them: one row\n"
@@ -23,11 +27,15 @@ constexpr const char* kBasisUsage =
     "Options:\n";
 
 constexpr const char* kBasisOptions =
-    "  --json           print one JSON object with n, m, S0 and S1 (each an array of\n"
-    "                   row strings of 0 and 1, row 0 first)\n"
+    "  --json           print one JSON object with n, m, the construction, the contrast\n"
+    "                   (\"a/b\") and S0 and S1 (each an array of row strings of 0 and 1,\n"
+    "                   row 0 first)\n"
     "  --verify         check every group of participants: a qualified group must see\n"
     "                   more black subpixels in S1 than in S0, any other group the\n"
-    "                   same columns in both; exit status 1 when the check fails\n"
+    "                   same columns in both; then prints m and the contrast; exit\n"
+    "                   status 1 when the check fails\n"
+    "  --table          print m and the contrast of the classic and the optimal\n"
+    "                   construction for every (k,n) scheme up to n = 9 (Markdown)\n"
     "  --help           show this text\n"
     "\n"
     "Qualified groups: at least k participants for the threshold schemes (k = 2 for\n"
@@ -70,6 +78,11 @@ int RunBasis(std::span<const std::string_view> args) {
         std::cout << kBasisUsage << SchemeOptionsHelp() << kBasisOptions;
         return kExitOk;
     }
+    if (std::ranges::find(args, "--table") != args.end()) {
+        if (args.size() != 1)
+            return UsageError("basis: --table takes no other argument");
+        return PrintContrastTable(std::cout) ? kExitOk : kExitFailed;
+    }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
     if (!parsed.request)
         return UsageError("basis: " + parsed.error);
@@ -85,26 +98,29 @@ int RunBasis(std::span<const std::string_view> args) {
     }
     const SchemeRequest& request = *parsed.request;
 
-    std::optional<BasisPair> pair;
+    std::optional<BuiltPair> built;
     {
         TerminalProgress progress("basis: building the basis matrices");
-        pair = BuildBasisPair(request, progress.Callback());
+        built = BuildPairWithContrast(request, progress.Callback());
     }
-    if (!pair)
+    if (!built)
         return kExitFailed;
+    const BasisPair& pair = built->pair;
 
     std::optional<PairVerdict> check;
     if (verify)
         check = VerifyBasisPair(
-            *pair, [&request](std::uint32_t group) { return IsQualified(request, group); });
+            pair, [&request](std::uint32_t group) { return IsQualified(request, group); });
 
-    const int n = pair->S0.GetRows();
-    const int m = pair->S0.GetCols();
+    const int n = pair.S0.GetRows();
+    const int m = pair.S0.GetCols();
     if (json) {
-        std::cout << "{\n  \"n\": " << n << ",\n  \"m\": " << m << ",\n";
-        PrintJsonMatrix("S0", pair->S0);
+        std::cout << "{\n  \"n\": " << n << ",\n  \"m\": " << m << ",\n  \"construction\": \""
+                  << ConstructionToken(request.construction) << "\",\n  \"contrast\": \""
+                  << FractionText(built->contrast) << "\",\n";
+        PrintJsonMatrix("S0", pair.S0);
         std::cout << ",\n";
-        PrintJsonMatrix("S1", pair->S1);
+        PrintJsonMatrix("S1", pair.S1);
         if (check) {
             std::cout << ",\n  \"verified\": " << (check->passed ? "true" : "false");
             if (check->smallestContrast)
@@ -113,8 +129,8 @@ int RunBasis(std::span<const std::string_view> args) {
         std::cout << "\n}\n";
     } else {
         std::cout << "n = " << n << ", m = " << m << '\n';
-        PrintText("S0 (white):", pair->S0);
-        PrintText("S1 (black):", pair->S1);
+        PrintText("S0 (white):", pair.S0);
+        PrintText("S1 (black):", pair.S1);
         if (check) {
             if (check->passed)
                 std::cout << "Check passed: every qualified group sees at least "
@@ -123,6 +139,7 @@ int RunBasis(std::span<const std::string_view> args) {
                              "sees the same columns in both.\n";
             else
                 std::cout << "Check FAILED: " << check->failure << ".\n";
+            std::cout << FiguresText(*built, request.construction) << '\n';
         }
     }
     std::cout.flush();

@@ -21,11 +21,13 @@ namespace {
 
 constexpr const char* kSplitUsage =
     "Usage: lumisplit-cli split SECRET.bmp --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
+    "                           [--construction C]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
     "                           [--print OUT.pdf|OUT.svg|OUT.png [print options]]\n"
     "\n"
     "Splits a black-and-white BMP picture into the shares capa1.bmp ... capaN.bmp,\n"
-    "one per participant, and prints the path of each. A pixel counts as black\n"
+    "one per participant, and prints the path of each, then m and the contrast of\n"
+    "the basis matrices on the last line. A pixel counts as black\n"
     "when its value is 0 (at 24 bits, all three bytes 0), as white otherwise.\n"
     "\n"
     "Options:\n";
@@ -201,13 +203,14 @@ int RunSplit(std::span<const std::string_view> args) {
         if (!covers.back().Read())
             return kExitFailed;
     }
-    std::optional<BasisPair> pair;
+    std::optional<BuiltPair> built;
     {
         TerminalProgress progress("split: building the basis matrices");
-        pair = BuildBasisPair(request, progress.Callback());
+        built = BuildPairWithContrast(request, progress.Callback());
     }
-    if (!pair)
+    if (!built)
         return kExitFailed;
+    BasisPair& pair = built->pair;
 
     std::unique_ptr<RandomSource> random;
     if (options.seed)
@@ -218,7 +221,7 @@ int RunSplit(std::span<const std::string_view> args) {
     {
         TerminalProgress progress("split");
         shares = MakeShares(
-            {.method = request.method, .secret = secret, .basis = *pair, .covers = covers}, *random,
+            {.method = request.method, .secret = secret, .basis = pair, .covers = covers}, *random,
             progress.Callback());
     }
     if (!shares)
@@ -250,6 +253,8 @@ int RunSplit(std::span<const std::string_view> args) {
                           ? share.m_strFileName
                           : (std::filesystem::path(options.folder) / share.m_strFileName).string())
                   << '\n';
+    // The columns may have been reordered by the method, never changed in number.
+    std::cout << FiguresText(*built, request.construction) << '\n';
     if (job)
         return RunPrintJob(*job, print.arguments.output);
     std::cout.flush();

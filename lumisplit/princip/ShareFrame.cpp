@@ -2,6 +2,7 @@
 
 #include "base/Version.h"
 #include "basis/BasisPair.h"
+#include "basis/Construction.h"
 #include "princip/HelpText.h"
 #include "princip/SharePrinting.h"
 #include "print/PageLayout.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <algorithm>
 #include <vector>
 
@@ -106,8 +108,13 @@ void CShareFrame::CreateMenus() {
     addCommand(file, "Export shares for printing...", 2006, &CShareFrame::OnExportShares);
     file->addSeparator();
     addCommand(file, "Exit", 2000, &CShareFrame::OnExit);
-    addCommand(menuBar()->addMenu(QStringLiteral("Encrypt")), "Encrypt SI", 2010,
-               &CShareFrame::OnEncrypt);
+    QMenu* encrypt = menuBar()->addMenu(QStringLiteral("Encrypt"));
+    addCommand(encrypt, "Encrypt SI", 2010, &CShareFrame::OnEncrypt);
+    // Off by default: Encrypt builds the classic matrices unless asked otherwise.
+    m_pOptimalContrast = encrypt->addAction(QStringLiteral("Optimal contrast"));
+    m_pOptimalContrast->setObjectName(QString::number(kOptimalContrastId));
+    m_pOptimalContrast->setData(kOptimalContrastId);
+    m_pOptimalContrast->setCheckable(true);
     addCommand(menuBar()->addMenu(QStringLiteral("Coalesce")), "Combine shares...", 2020,
                &CShareFrame::OnCombineShares);
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
@@ -225,19 +232,23 @@ void CShareFrame::OnEncrypt() {
                                   QStringLiteral("Cannot Encrypt"));
         return;
     }
-    const SchemeRequest request = m_pSchemeBar->Request();
-    std::optional<BasisPair> pair;
+    SchemeRequest request = m_pSchemeBar->Request();
+    request.construction =
+        m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
+    std::optional<BuiltPair> built;
     {
         // The largest (k,n) schemes take seconds to build.
         CProgressFeedback building(this, QStringLiteral("Building the basis matrices..."));
-        pair = BuildBasisPair(request, building.Callback());
+        built = BuildPairWithContrast(request, building.Callback());
     }
-    if (!pair)
+    if (!built)
         return; // refused and reported by the core
+    statusBar()->showMessage(QString::fromStdString(FiguresText(*built, request.construction)));
+    BasisPair& pair = built->pair;
 
     std::vector<CBmpImage> covers;
     if (UsesCovers(request.method)) {
-        auto chosen = ChooseInnocentImages(pair->S0.GetRows());
+        auto chosen = ChooseInnocentImages(pair.S0.GetRows());
         if (!chosen)
             return;
         covers = std::move(*chosen);
@@ -246,7 +257,7 @@ void CShareFrame::OnEncrypt() {
     SystemRandom random;
     CProgressFeedback progress(this, QStringLiteral("Encrypting..."));
     auto shares = MakeShares(
-        {.method = request.method, .secret = *m_pCurrentImage, .basis = *pair, .covers = covers},
+        {.method = request.method, .secret = *m_pCurrentImage, .basis = pair, .covers = covers},
         random, progress.Callback());
     if (!shares || !WriteShareSet(*shares))
         return; // reported by the core; nothing was written

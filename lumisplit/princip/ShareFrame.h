@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QComboBox;
 
 namespace lumisplit {
@@ -32,6 +33,7 @@ public:
     static constexpr int kPaintWidth = 800;
     static constexpr int kPaintHeight = 600;
     static constexpr int kImageTopRow = 30; // rows above stay white under the bar
+    static constexpr int kOptimalContrastId = 2011;
 
     explicit CShareFrame(CInteraction& interaction, QWidget* parent = nullptr); // created hidden
     ~CShareFrame() override;
@@ -67,6 +69,8 @@ public:
     QString ImageName(int index) const { return m_strImageNames.at(index); }
     const CBmpImage* CurrentImage() const { return m_pCurrentImage.get(); }
     const QImage& Canvas() const { return m_canvas; }
+    // Encrypt -> Optimal contrast: checked, Encrypt builds the optimal matrices.
+    QAction& OptimalContrastAction() const { return *m_pOptimalContrast; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,7 +88,8 @@ private:
     QString m_strSecretPath;
     std::unique_ptr<CBmpImage> m_pCurrentImage;
     QImage m_canvas;
-    CSchemeBar* m_pSchemeBar = nullptr; // owned by the window
+    CSchemeBar* m_pSchemeBar = nullptr;    // owned by the window
+    QAction* m_pOptimalContrast = nullptr; // owned by the Encrypt menu
     std::array<std::unique_ptr<CBmpImage>, kMaxLayers> m_pLayers;
     std::array<QString, kMaxImages> m_strImageNames;
     int m_nCount = 0;

@@ -4,6 +4,7 @@
 #include "basis/MatrixText.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ CommandResult Basis(const std::string& args) {
 struct BasisJson {
     int n = -1, m = -1;
     Rows S0, S1;
-    std::string verified;
+    std::string verified, construction, contrast;
 };
 
 int NumberAfter(const std::string& json, const std::string& key) {
@@ -45,8 +46,19 @@ Rows StringsAfter(const std::string& json, const std::string& key) {
     return rows;
 }
 
+// The string value of key, empty when there is none.
+std::string TextAfter(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\": \"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t begin = at + key.size() + 5;
+    return json.substr(begin, json.find('"', begin) - begin);
+}
+
 BasisJson ParseJson(const std::string& json) {
     BasisJson parsed;
+    parsed.construction = TextAfter(json, "construction");
+    parsed.contrast = TextAfter(json, "contrast");
     parsed.n = NumberAfter(json, "n");
     parsed.m = NumberAfter(json, "m");
     parsed.S0 = StringsAfter(json, "S0");
@@ -143,6 +155,69 @@ TEST(BasisCliTest, LargeSchemesBuildAndVerify) {
     }
 }
 
+struct FiguresCase {
+    const char* name;
+    std::string args;
+    int m;
+    std::string construction, contrast;
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BasisCliFiguresTest : public testing::TestWithParam<FiguresCase> {};
+
+TEST_P(BasisCliFiguresTest, JsonAndVerifyTellMAndTheContrast) {
+    const FiguresCase& c = GetParam();
+    const CommandResult json = Basis(c.args + " --json --verify");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const BasisJson parsed = ParseJson(json.out);
+    EXPECT_EQ(parsed.m, c.m);
+    EXPECT_EQ(parsed.construction, c.construction);
+    EXPECT_EQ(parsed.contrast, c.contrast);
+    EXPECT_EQ(parsed.verified, "true");
+    const CommandResult text = Basis(c.args + " --verify");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::string last = "m = " + std::to_string(c.m) + ", contrast " + c.contrast + " (" +
+                             c.construction + " construction)\n";
+    EXPECT_TRUE(text.out.ends_with(last)) << text.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constructions, BasisCliFiguresTest,
+    testing::Values(
+        FiguresCase{"ClassicByDefault", "--scheme k-n -n 4 -k 3", 216, "classic", "1/6"},
+        FiguresCase{"ClassicByName", "--scheme k-n -n 6 -k 4 --construction classic", 12960,
+                    "classic", "2/45"},
+        FiguresCase{"OptimalThreshold", "--scheme k-n -n 6 -k 4 --construction optimal", 36,
+                    "optimal", "1/18"},
+        // The classic construction refuses this one as too large.
+        FiguresCase{"OptimalBeyondTheClassicBudget",
+                    "--scheme k-n -n 8 -k 6 --construction optimal", 198, "optimal", "1/99"},
+        FiguresCase{"OptimalTwoOfN", "--scheme 2-n -n 5 --construction optimal", 10, "optimal",
+                    "3/10"},
+        FiguresCase{"OptimalTwoTwo", "--scheme 2-2 --construction optimal", 2, "optimal", "1/2"},
+        FiguresCase{"OptimalGeneral",
+                    "--scheme general -n 4 --sets '1 2;2 3;3 4' --construction optimal", 3,
+                    "optimal", "1/3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BasisCliTest, TableComparesBothConstructionsForEveryThresholdScheme) {
+    const CommandResult result = Basis("--table");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Header, rule, and one row per (k,n) with 2 <= k <= n <= 9.
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2 + 36);
+    EXPECT_NE(result.out.find("| (3,4) | 216 | 1/6 | 6 | 1/6 |\n"), std::string::npos);
+    EXPECT_NE(result.out.find("| (3,5) | 360 | 1/10 | 8 | 1/8 |\n"), std::string::npos);
+    EXPECT_NE(result.out.find("| (9,9) | 92897280 before removal | – | 256 | 1/256 |\n"),
+              std::string::npos);
+    // The README shows the table as the program prints it.
+    const std::vector<unsigned char> readme = test::ReadFileBytes(LUMISPLIT_README);
+    EXPECT_NE(std::string(readme.begin(), readme.end()).find(result.out), std::string::npos)
+        << "README.md: regenerate its table with lumisplit-cli basis --table";
+}
+
 TEST(BasisCliTest, GeneralWithFourParticipants) {
     const BasisJson json =
         ParseJson(Basis("--scheme general -n 4 --sets '1 2;3 4' --json --verify").out);
@@ -158,7 +233,8 @@ TEST(BasisCliTest, TextOutputShowsNMAndBothMatrices) {
                           "S1 (black):\n  1 0\n  0 1\n  1 0\n"
                           "Check passed: every qualified group sees at least 1 more black "
                           "subpixels in S1 than in S0, and every other group sees the same "
-                          "columns in both.\n");
+                          "columns in both.\n"
+                          "m = 2, contrast 1/2 (classic construction)\n");
 }
 
 TEST(BasisCliTest, OutputThatCannotBeWrittenFails) {
@@ -235,8 +311,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptySetInList", "--scheme general -n 3 --sets '1 2;;2 3'",
                     "--sets: a set without members"},
         FailureCase{"OptionTwice", "--scheme n-n -n 3 -n 4", "-n is given twice"},
-        FailureCase{"UnknownArgument", "--scheme n-n -n 3 --pretty",
-                    "unknown argument '--pretty'"}),
+        FailureCase{"UnknownArgument", "--scheme n-n -n 3 --pretty", "unknown argument '--pretty'"},
+        FailureCase{"UnknownConstruction", "--scheme n-n -n 3 --construction best",
+                    "unknown construction 'best' (use classic or optimal)"},
+        FailureCase{"ConstructionTwice",
+                    "--scheme n-n -n 3 --construction optimal --construction classic",
+                    "--construction is given twice"},
+        FailureCase{"TableWithOtherArguments", "--table --json",
+                    "--table takes no other argument"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Parameters the core refuses: exit status 1 and the core's own message.
@@ -260,6 +342,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "The (k,n) scheme with n = 8, k = 6 needs 239500800 subpixels per share, "
                     "more than this tool can build (limit 134217728)."},
         FailureCase{"EmptySelection", "--scheme general -n 3 --sets ''",
+                    "No minimal qualified set was chosen: the scheme has no subpixels to "
+                    "share."},
+        FailureCase{"OptimalKOutOfRange", "--scheme k-n -n 4 -k 5 --construction optimal",
+                    "The threshold k must be from 2 to n = 4, not 5."},
+        FailureCase{"OptimalEmptySelection",
+                    "--scheme general -n 3 --sets '' --construction optimal",
                     "No minimal qualified set was chosen: the scheme has no subpixels to "
                     "share."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -38,7 +38,8 @@ TEST_F(CliSplitTest, WritesTheSharesAndPrintsTheirPaths) {
     const auto result = Split(In("secret.bmp") + " --scheme n-n -n 3 -o " + In("a/b"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, dir.File("a/b/capa1.bmp") + "\n" + dir.File("a/b/capa2.bmp") + "\n" +
-                              dir.File("a/b/capa3.bmp") + "\n");
+                              dir.File("a/b/capa3.bmp") + "\n" +
+                              "m = 4, contrast 1/4 (classic construction)\n");
     EXPECT_EQ(result.err, "");
     CBmpImage share(dir.File("a/b/capa3.bmp"));
     ASSERT_TRUE(share.Read());
@@ -80,11 +81,34 @@ TEST_F(CliSplitTest, MethodNamesAndIndexesAgree) {
     }
 }
 
+// Every method takes the optimal matrices, and a scheme the classic
+// construction refuses as too large splits at once.
+TEST_F(CliSplitTest, OptimalConstructionServesEveryMethod) {
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const bool extended = i >= 5;
+        const std::string scheme = extended ? " --scheme k-n -n 2 -k 2 --cover " +
+                                                  In("cover1.bmp") + " --cover " + In("cover2.bmp")
+                                            : " --scheme k-n -n 5 -k 3";
+        const auto result = Split(In("secret.bmp") + scheme + " --construction optimal --method " +
+                                  std::to_string(i) + " -o " + In("m" + std::to_string(i)));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(result.out.ends_with(extended ? "m = 2, contrast 1/2 (optimal construction)\n"
+                                                  : "m = 8, contrast 1/8 (optimal construction)\n"))
+            << result.out;
+    }
+    const auto large =
+        Split(In("secret.bmp") + " --scheme k-n -n 8 -k 6 --construction optimal -o " + In("l"));
+    ASSERT_EQ(large.exitCode, 0) << large.err;
+    EXPECT_TRUE(large.out.ends_with("m = 198, contrast 1/99 (optimal construction)\n"));
+    EXPECT_TRUE(fs::exists(dir.File("l/capa8.bmp")));
+}
+
 TEST_F(CliSplitTest, HelpNamesEveryOptionAndWarnsAboutSeeds) {
     const auto result = Split("--help");
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* word : {"--scheme", "--sets", "--method", "--cover", "-o DIR", "--seed",
-                             "extended-detail", "NOT secret"})
+    for (const char* word : {"--scheme", "--sets", "--construction", "--method", "--cover",
+                             "-o DIR", "--seed", "extended-detail", "NOT secret"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 

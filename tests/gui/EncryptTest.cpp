@@ -8,6 +8,7 @@
 #include "shell/SchemeBar.h"
 
 #include <QComboBox>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace lumisplit;
@@ -58,7 +59,37 @@ private slots:
     void refusedParametersWriteNothing_data();
     void refusedParametersWriteNothing();
     void shareSetThatCannotBeWrittenKeepsTheList();
+    void optimalContrastShowsItsFiguresAndExpandsLess_data();
+    void optimalContrastShowsItsFiguresAndExpandsLess();
 };
+
+void EncryptTest::optimalContrastShowsItsFiguresAndExpandsLess_data() {
+    QTest::addColumn<bool>("optimal");
+    QTest::addColumn<int>("shareWidth"); // the 8-pixel secret, each pixel a square of m or more
+    QTest::addColumn<QString>("figures");
+    QTest::newRow("classic") << false << 8 * 15 << "m = 216, contrast 1/6 (classic construction)";
+    QTest::newRow("optimal") << true << 8 * 3 << "m = 6, contrast 1/6 (optimal construction)";
+}
+
+// (3,4) with the smallest square w/ filler: m = 216 takes 15 x 15, m = 6 takes 3 x 3.
+void EncryptTest::optimalContrastShowsItsFiguresAndExpandsLess() {
+    QFETCH(bool, optimal);
+    QFETCH(int, shareWidth);
+    QFETCH(QString, figures);
+    GuiWorkspace ws;
+    OpenSecret(ws);
+    CSchemeBar& bar = ws.frame.SchemeBar();
+    bar.m_nScheme = kSchemeKN;
+    bar.m_nParticipants = 4;
+    bar.m_nThreshold = 3;
+    bar.m_nMethod = kSmallestSquareWithFiller;
+    ws.frame.OptimalContrastAction().setChecked(optimal);
+    ws.frame.OnEncrypt();
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+    QCOMPARE(ws.ui.messages[0].text, kDone);
+    QCOMPARE(ws.frame.statusBar()->currentMessage(), figures);
+    QCOMPARE(ReadBitmap(ws.Path("capa1.bmp")).Width(), shareWidth);
+}
 
 void EncryptTest::withoutImageAsksForOne() {
     GuiWorkspace ws;

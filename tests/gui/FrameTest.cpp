@@ -162,13 +162,16 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
             items << item->text() + "=" + item->data().toString();
         }
     }
+    QVERIFY(ws.frame.OptimalContrastAction().isCheckable());
+    QVERIFY(!ws.frame.OptimalContrastAction().isChecked());
     QCOMPARE(ws.frame.menuBar()->objectName(), QString("LUMISPLIT"));
     QCOMPARE(menus, (QStringList{"File", "Encrypt", "Coalesce", "Help"}));
-    QCOMPARE(items,
-             (QStringList{"Open SI...=2001", "Close=2004", "Close all=2002",
-                          "Save current as...=2003", "Print shares...=2005",
-                          "Export shares for printing...=2006", "-", "Exit=2000", "Encrypt SI=2010",
-                          "Combine shares...=2020", "Help...=2051", "About Lumisplit...=2052"}));
+    QCOMPARE(
+        items,
+        (QStringList{"Open SI...=2001", "Close=2004", "Close all=2002", "Save current as...=2003",
+                     "Print shares...=2005", "Export shares for printing...=2006", "-", "Exit=2000",
+                     "Encrypt SI=2010", "Optimal contrast=2011", "Combine shares...=2020",
+                     "Help...=2051", "About Lumisplit...=2052"}));
 }
 
 void FrameTest::canvasPlacement_data() {

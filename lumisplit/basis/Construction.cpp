@@ -1,0 +1,55 @@
+#include "basis/Construction.h"
+
+#include "base/Report.h"
+#include "basis/Optimal.h"
+
+namespace lumisplit {
+
+std::string_view ConstructionToken(Construction construction) {
+    return construction == Construction::kOptimal ? "optimal" : "classic";
+}
+
+std::optional<Construction> ConstructionFromText(std::string_view text) {
+    for (Construction c : {Construction::kClassic, Construction::kOptimal})
+        if (text == ConstructionToken(c))
+            return c;
+    return std::nullopt;
+}
+
+std::string FiguresText(const BuiltPair& built, Construction construction) {
+    return "m = " + std::to_string(built.pair.S0.GetCols()) + ", contrast " +
+           FractionText(built.contrast) + " (" + std::string(ConstructionToken(construction)) +
+           " construction)";
+}
+
+std::optional<BuiltPair> BuildPairWithContrast(const SchemeRequest& request,
+                                               const Progress& progress) {
+    const int scheme = request.scheme;
+    const int n = request.n;
+    const int k = request.k;
+    const CMatrix* Q = request.qualifiedSets.GetRows() > 0 ? &request.qualifiedSets : nullptr;
+    if (request.construction == Construction::kOptimal) {
+        const std::optional<AccessStructure> s = SchemeStructure(scheme, n, k, Q);
+        if (!s)
+            return std::nullopt;
+        std::optional<OptimalPair> optimal = BuildOptimalPair(*s);
+        if (!optimal)
+            return std::nullopt;
+        return BuiltPair{std::move(optimal->pair), optimal->contrast};
+    }
+    std::optional<BasisPair> pair = BuildBasisPair(request, progress);
+    if (!pair)
+        return std::nullopt;
+    // The classic pair was accepted, so its structure is too.
+    const std::optional<AccessStructure> s = SchemeStructure(scheme, n, k, Q);
+    if (!s)
+        return std::nullopt;
+    const std::optional<Fraction> contrast = VerifiedContrast(*pair, s->qualified);
+    if (!contrast) {
+        Report(Failure::kPairUnverified, {s->name});
+        return std::nullopt;
+    }
+    return BuiltPair{std::move(*pair), *contrast};
+}
+
+} // namespace lumisplit

@@ -1,0 +1,49 @@
+#pragma once
+// A small linear or integer program, solved by GLPK. Variables are >= 0 (or
+// free); rows are sparse sums compared with a bound. Kept apart so that the
+// rest of the core never sees the solver's own types.
+
+#include <optional>
+#include <vector>
+
+namespace lumisplit {
+
+class LinearProgram {
+public:
+    enum class Compare { kEqual, kAtLeast, kAtMost };
+    enum class Kind { kContinuous, kInteger };
+    struct Term {
+        int variable;
+        double coefficient;
+    };
+    struct Limits {
+        int milliseconds; // wall-clock bound of one whole solve
+        int integerNodes; // branch-and-bound nodes at most (integer programs)
+    };
+
+    // Index of the new variable, >= 0 unless free.
+    int AddVariable(double objective, Kind kind, bool free = false);
+    // terms may name a variable more than once; their coefficients add up.
+    void AddRow(std::vector<Term> terms, Compare compare, double bound);
+
+    // The values of an optimal solution (maximizing the objective when
+    // maximize is set), or empty when there is none within the limits. An
+    // integer program answers the best solution found, optimal or not.
+    std::optional<std::vector<double>> Solve(bool maximize, const Limits& limits) const;
+
+private:
+    struct Variable {
+        double objective;
+        Kind kind;
+        bool free;
+    };
+    struct Row {
+        std::vector<Term> terms;
+        Compare compare;
+        double bound;
+    };
+    std::vector<Variable> m_variables;
+    std::vector<Row> m_rows;
+};
+
+} // namespace lumisplit

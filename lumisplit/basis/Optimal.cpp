@@ -1,0 +1,473 @@
+#include "basis/Optimal.h"
+
+#include "base/Report.h"
+#include "basis/LinearProgram.h"
+#include "basis/Verify.h"
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <numeric>
+
+namespace lumisplit {
+
+namespace {
+
+using Term = LinearProgram::Term;
+using Compare = LinearProgram::Compare;
+using Kind = LinearProgram::Kind;
+
+// The solver's float answers are exact to far better than this; a value
+// further from every small fraction is not a vertex we can trust.
+constexpr double kTolerance = 1e-7;
+constexpr std::int64_t kMostDenominator = 1'000'000;
+// One structure's whole computation: the linear program of nine participants
+// takes a few hundred milliseconds, the search for a smaller m gets what is
+// left. Within this, the search is bounded by nodes, so that it answers the
+// same on every machine unless the clock runs out first.
+constexpr int kTimeBoundMilliseconds = 1200;
+constexpr int kIntegerNodes = 2000;
+// GLPK cannot stop the integer program's first relaxation on time: with 512
+// types of column (nine participants and no symmetry) that alone takes seconds,
+// so the search runs only on programs up to this many types.
+constexpr std::size_t kMostSearchTypes = 256;
+// The matrices the engine builds stay small; m beyond this is refused.
+constexpr std::int64_t kMostColumns = 1'000'000;
+
+// A permutation of the participants: participant j goes to place[j].
+using Permutation = std::vector<int>;
+
+std::uint32_t Apply(const Permutation& place, std::uint32_t code) {
+    std::uint32_t image = 0;
+    for (std::size_t j = 0; j < place.size(); ++j)
+        image |= ((code >> j) & 1u) << place[j];
+    return image;
+}
+
+bool Preserves(const AccessStructure& s, const Permutation& place) {
+    for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
+        if (s.qualified[g] != s.qualified[Apply(place, g)])
+            return false;
+    return true;
+}
+
+Permutation Rotation(int n) {
+    Permutation place(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        place[static_cast<std::size_t>(j)] = (j + 1) % n;
+    return place;
+}
+
+// The rotation when it maps the structure onto itself, else nothing.
+std::vector<Permutation> RotationSymmetry(const AccessStructure& s) {
+    if (Preserves(s, Rotation(s.n)))
+        return {Rotation(s.n)};
+    return {};
+}
+
+// The reversal of the participants and every swap of two that map the
+// structure onto itself.
+std::vector<Permutation> MirrorAndSwapSymmetries(const AccessStructure& s) {
+    std::vector<Permutation> found;
+    Permutation mirror(static_cast<std::size_t>(s.n));
+    for (int j = 0; j < s.n; ++j)
+        mirror[static_cast<std::size_t>(j)] = s.n - 1 - j;
+    if (Preserves(s, mirror))
+        found.push_back(mirror);
+    for (int i = 0; i < s.n; ++i)
+        for (int j = i + 1; j < s.n; ++j) {
+            Permutation swap(static_cast<std::size_t>(s.n));
+            for (int p = 0; p < s.n; ++p)
+                swap[static_cast<std::size_t>(p)] = p == i ? j : (p == j ? i : p);
+            if (Preserves(s, swap))
+                found.push_back(swap);
+        }
+    return found;
+}
+
+// The codes 0 .. 2^n - 1 grouped into orbits under the group that the
+// permutations generate: a structure that they map onto itself has an optimal
+// scheme that they map onto itself (average any one over the group), and the
+// programs shrink by the size of the orbits.
+std::vector<std::vector<std::uint32_t>> Orbits(int n, const std::vector<Permutation>& generators) {
+    const std::uint32_t count = std::uint32_t{1} << n;
+    std::vector<bool> seen(count, false);
+    std::vector<std::vector<std::uint32_t>> orbits;
+    for (std::uint32_t code = 0; code < count; ++code) {
+        if (seen[code])
+            continue;
+        seen[code] = true;
+        std::vector<std::uint32_t> orbit{code};
+        for (std::size_t next = 0; next < orbit.size(); ++next)
+            for (const Permutation& place : generators) {
+                const std::uint32_t image = Apply(place, orbit[next]);
+                if (!seen[image]) {
+                    seen[image] = true;
+                    orbit.push_back(image);
+                }
+            }
+        orbits.push_back(std::move(orbit));
+    }
+    return orbits;
+}
+
+// The programs over column types: variable o (o + orbits for S1) counts the
+// columns of each type in orbit o. A group sees a white subpixel exactly in
+// the columns that give none of its members black, so what a group sees is
+// fixed by these white counts over its subgroups.
+class ColumnProgram {
+public:
+    // symmetries: permutations that map the structure onto itself.
+    ColumnProgram(const AccessStructure& s, const std::vector<Permutation>& symmetries)
+        : m_structure(s), m_types(Orbits(s.n, symmetries)) {
+        // Groups fall into the same orbits; one of each orbit stands for all.
+        for (const auto& orbit : m_types)
+            if (orbit.front() != 0)
+                m_groups.push_back(orbit.front());
+    }
+
+    // alpha* as a float and the S0 / S1 counts per orbit of one optimal vertex,
+    // scaled to m = 1.
+    std::optional<std::pair<double, std::vector<double>>> Relaxed(int milliseconds) const {
+        LinearProgram lp;
+        AddCounts(lp, Kind::kContinuous, 0.0);
+        const int d = lp.AddVariable(1.0, Kind::kContinuous, /*free=*/true);
+        lp.AddRow(SizeTerms(0, 1.0), Compare::kEqual, 1.0);
+        lp.AddRow(SizeTerms(OrbitCount(), 1.0), Compare::kEqual, 1.0);
+        for (std::uint32_t group : m_groups) {
+            std::vector<Term> terms = GapTerms(group, 1.0);
+            if (!m_structure.qualified[group]) {
+                lp.AddRow(std::move(terms), Compare::kEqual, 0.0);
+                continue;
+            }
+            terms.push_back({d, -1.0});
+            lp.AddRow(std::move(terms), Compare::kAtLeast, 0.0);
+        }
+        std::optional<std::vector<double>> x = lp.Solve(/*maximize=*/true, {milliseconds, 0});
+        if (!x)
+            return std::nullopt;
+        const double contrast = (*x)[static_cast<std::size_t>(d)];
+        x->pop_back();
+        return std::pair{contrast, std::move(*x)};
+    }
+
+    // Integer counts with contrast at least alpha and m at most mostColumns,
+    // m as small as the search finds.
+    std::optional<std::vector<std::int64_t>>
+    Smallest(const Fraction& alpha, std::int64_t mostColumns, int milliseconds) const {
+        LinearProgram ip;
+        AddCounts(ip, Kind::kInteger, 1.0);
+        std::vector<Term> size = SizeTerms(0, 1.0);
+        std::vector<Term> balance = SizeTerms(0, 1.0);
+        for (const Term& t : SizeTerms(OrbitCount(), -1.0))
+            balance.push_back(t);
+        ip.AddRow(balance, Compare::kEqual, 0.0);
+        const auto a = static_cast<double>(alpha.numerator);
+        const auto b = static_cast<double>(alpha.denominator);
+        // h - l = a m / b is whole, so m is a multiple of b: m = b z, z >= 1.
+        const int z = ip.AddVariable(0.0, Kind::kInteger);
+        size.push_back({z, -b});
+        ip.AddRow(size, Compare::kEqual, 0.0);
+        ip.AddRow({{z, 1.0}}, Compare::kAtLeast, 1.0);
+        ip.AddRow({{z, b}}, Compare::kAtMost, static_cast<double>(mostColumns));
+        for (std::uint32_t group : m_groups) {
+            std::vector<Term> terms = GapTerms(group, m_structure.qualified[group] ? b : 1.0);
+            if (!m_structure.qualified[group]) {
+                ip.AddRow(std::move(terms), Compare::kEqual, 0.0);
+                continue;
+            }
+            // b (white in S0 - white in S1) >= a m
+            for (const Term& t : SizeTerms(0, -a))
+                terms.push_back(t);
+            ip.AddRow(std::move(terms), Compare::kAtLeast, 0.0);
+        }
+        const std::optional<std::vector<double>> x =
+            ip.Solve(/*maximize=*/false, {milliseconds, kIntegerNodes});
+        if (!x)
+            return std::nullopt;
+        std::vector<std::int64_t> counts;
+        for (double v : *x)
+            counts.push_back(std::llround(v));
+        counts.pop_back(); // z
+        return counts;
+    }
+
+    // The counts scaled to m = 1 as exact fractions, times their common
+    // denominator; empty when a value is no small fraction.
+    std::optional<std::vector<std::int64_t>> Scaled(const std::vector<double>& x) const {
+        std::vector<Fraction> exact;
+        std::int64_t common = 1;
+        for (double v : x) {
+            const std::optional<Fraction> f = NearestFraction(v, kTolerance, kMostDenominator);
+            if (!f || f->numerator < 0)
+                return std::nullopt;
+            common = std::lcm(common, f->denominator);
+            if (common > kMostColumns)
+                return std::nullopt;
+            exact.push_back(*f);
+        }
+        std::vector<std::int64_t> counts;
+        for (const Fraction& f : exact)
+            counts.push_back(f.numerator * (common / f.denominator));
+        return counts;
+    }
+
+    // S0 and S1 with the counted columns, type by type.
+    std::optional<BasisPair> Matrices(const std::vector<std::int64_t>& counts) const {
+        BasisPair pair;
+        for (int side = 0; side < 2; ++side) {
+            std::vector<std::uint32_t> codes;
+            for (std::size_t o = 0; o < m_types.size(); ++o)
+                for (std::uint32_t code : m_types[o])
+                    for (std::int64_t c = 0; c < counts[side * m_types.size() + o]; ++c) {
+                        if (static_cast<std::int64_t>(codes.size()) >= kMostColumns)
+                            return std::nullopt;
+                        codes.push_back(code);
+                    }
+            CMatrix& m = side == 0 ? pair.S0 : pair.S1;
+            m = CMatrix(m_structure.n, static_cast<int>(codes.size()));
+            for (int r = 0; r < m_structure.n; ++r)
+                for (std::size_t c = 0; c < codes.size(); ++c)
+                    m.SetAt(r, static_cast<int>(c), static_cast<int>((codes[c] >> r) & 1u));
+        }
+        return pair;
+    }
+
+    std::size_t TypeCount() const { return m_types.size(); }
+
+private:
+    int OrbitCount() const { return static_cast<int>(m_types.size()); }
+
+    void AddCounts(LinearProgram& lp, Kind kind, double sizeWeight) const {
+        for (int side = 0; side < 2; ++side)
+            for (const auto& orbit : m_types)
+                lp.AddVariable(side == 0 ? sizeWeight * static_cast<double>(orbit.size()) : 0.0,
+                               kind);
+    }
+
+    // m of one side: every orbit's count times its size.
+    std::vector<Term> SizeTerms(int first, double factor) const {
+        std::vector<Term> terms;
+        for (int o = 0; o < OrbitCount(); ++o)
+            terms.push_back({first + o, factor * static_cast<double>(
+                                                     m_types[static_cast<std::size_t>(o)].size())});
+        return terms;
+    }
+
+    // factor * (white columns of group in S0 - those in S1).
+    std::vector<Term> GapTerms(std::uint32_t group, double factor) const {
+        std::vector<Term> terms;
+        for (int o = 0; o < OrbitCount(); ++o) {
+            int white = 0;
+            for (std::uint32_t code : m_types[static_cast<std::size_t>(o)])
+                white += (code & group) == 0 ? 1 : 0;
+            if (white == 0)
+                continue;
+            terms.push_back({o, factor * white});
+            terms.push_back({OrbitCount() + o, -factor * white});
+        }
+        return terms;
+    }
+
+    const AccessStructure& m_structure;
+    std::vector<std::vector<std::uint32_t>> m_types;
+    std::vector<std::uint32_t> m_groups; // one of each orbit, the empty group left out
+};
+
+std::optional<OptimalPair> Compute(const AccessStructure& s) {
+    const auto start = std::chrono::steady_clock::now();
+    const ColumnProgram program(s, RotationSymmetry(s));
+    const auto relaxed = program.Relaxed(kTimeBoundMilliseconds);
+    if (!relaxed) {
+        Report(Failure::kOptimalNoSolution, {s.name, std::to_string(kTimeBoundMilliseconds)});
+        return std::nullopt;
+    }
+    std::optional<Fraction> alpha = NearestFraction(relaxed->first, kTolerance, kMostDenominator);
+    // A threshold scheme has a second, smaller program over column weights;
+    // the two must agree.
+    if (alpha && s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
+        alpha.reset();
+    std::optional<OptimalPair> best;
+    auto consider = [&](const ColumnProgram& from,
+                        const std::optional<std::vector<std::int64_t>>& counts) {
+        if (!counts || !alpha)
+            return;
+        std::optional<BasisPair> pair = from.Matrices(*counts);
+        if (!pair || (best && pair->S0.GetCols() >= best->pair.S0.GetCols()))
+            return;
+        if (VerifiedContrast(*pair, s.qualified) == alpha)
+            best = OptimalPair{std::move(*pair), *alpha};
+    };
+    consider(program, program.Scaled(relaxed->second));
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    const int left = kTimeBoundMilliseconds - static_cast<int>(spent);
+    // m is a multiple of alpha's denominator, so a vertex that reaches it is smallest.
+    if (alpha && left > 0 && (!best || best->pair.S0.GetCols() > alpha->denominator)) {
+        const std::int64_t most = best ? best->pair.S0.GetCols() : kMostColumns;
+        if (program.TypeCount() <= kMostSearchTypes) {
+            consider(program, program.Smallest(*alpha, most, left));
+        } else {
+            // Too many types to search: search the schemes that the structure's
+            // mirror and swaps leave as they are, when that makes few enough.
+            const ColumnProgram symmetric(s, MirrorAndSwapSymmetries(s));
+            if (symmetric.TypeCount() <= kMostSearchTypes)
+                consider(symmetric, symmetric.Smallest(*alpha, most, left));
+        }
+    }
+    if (!best)
+        Report(Failure::kPairUnverified, {s.name});
+    return best;
+}
+
+std::string SetsText(const CMatrix& Q) {
+    std::string text;
+    for (int r = 0; r < Q.GetRows(); ++r) {
+        std::uint32_t group = 0;
+        for (int j = 0; j < Q.GetCols(); ++j)
+            group |= static_cast<std::uint32_t>(Q.GetAt(r, j) != 0) << j;
+        text += (r > 0 ? ";" : "") + GroupText(group);
+    }
+    return text;
+}
+
+std::optional<AccessStructure> GeneralStructure(int n, const CMatrix* Q) {
+    if (!Q || Q->GetRows() == 0) {
+        Report(Failure::kOptimalNoSets);
+        return std::nullopt;
+    }
+    if (Q->GetCols() != n) {
+        Report(Failure::kOptimalSetsWidth, {std::to_string(Q->GetCols()), std::to_string(n)});
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> sets;
+    for (int r = 0; r < Q->GetRows(); ++r) {
+        std::uint32_t set = 0;
+        for (int j = 0; j < n; ++j) {
+            const int value = Q->GetAt(r, j);
+            if (value != 0 && value != 1) {
+                Report(Failure::kOptimalSetsValues);
+                return std::nullopt;
+            }
+            set |= static_cast<std::uint32_t>(value) << j;
+        }
+        if (set == 0) {
+            Report(Failure::kOptimalEmptySet);
+            return std::nullopt;
+        }
+        sets.push_back(set);
+    }
+    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false),
+                      "the general access structure " + SetsText(*Q), std::nullopt};
+    for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
+        for (std::uint32_t set : sets)
+            if ((g & set) == set)
+                s.qualified[g] = true;
+    return s;
+}
+
+} // namespace
+
+std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const CMatrix* Q) {
+    if (scheme < kScheme22 || scheme > kSchemeGeneral) {
+        Report(Failure::kOptimalUnknownScheme, {std::to_string(scheme)});
+        return std::nullopt;
+    }
+    if (scheme == kScheme22)
+        n = 2;
+    if (n < kMinParticipants || n > kMaxParticipants) {
+        Report(Failure::kOptimalParticipants,
+               {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
+                std::to_string(n)});
+        return std::nullopt;
+    }
+    if (scheme == kSchemeGeneral)
+        return GeneralStructure(n, Q);
+    k = scheme == kScheme22 || scheme == kScheme2N ? 2 : (scheme == kSchemeNN ? n : k);
+    if (k < 2 || k > n) {
+        Report(Failure::kOptimalThreshold, {std::to_string(n), std::to_string(k)});
+        return std::nullopt;
+    }
+    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false),
+                      "(" + std::to_string(k) + "," + std::to_string(n) + ")", k};
+    for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
+        s.qualified[g] = std::popcount(g) >= k;
+    return s;
+}
+
+std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure) {
+    static std::mutex lock;
+    static std::map<std::pair<int, std::vector<bool>>, OptimalPair> cache;
+    const std::pair key{structure.n, structure.qualified};
+    {
+        const std::lock_guard guard(lock);
+        if (const auto found = cache.find(key); found != cache.end())
+            return found->second;
+    }
+    std::optional<OptimalPair> result = Compute(structure);
+    if (result) {
+        const std::lock_guard guard(lock);
+        cache.emplace(key, *result);
+    }
+    return result;
+}
+
+std::optional<Fraction> ThresholdOptimalContrast(int n, int k) {
+    if (k < 2 || k > n || n > kMaxParticipants)
+        return std::nullopt;
+    // c_j (S0) and e_j (S1): how often each column of weight j appears, m = 1.
+    auto binomial = [](int a, int b) {
+        if (b < 0 || b > a)
+            return 0.0;
+        double v = 1;
+        for (int i = 1; i <= b; ++i)
+            v = v * (a - b + i) / i;
+        return v;
+    };
+    LinearProgram lp;
+    for (int j = 0; j < 2 * (n + 1); ++j)
+        lp.AddVariable(0.0, Kind::kContinuous);
+    const int d = lp.AddVariable(1.0, Kind::kContinuous, /*free=*/true);
+    for (int side = 0; side < 2; ++side) {
+        std::vector<Term> size;
+        for (int j = 0; j <= n; ++j)
+            size.push_back({side * (n + 1) + j, binomial(n, j)});
+        lp.AddRow(size, Compare::kEqual, 1.0);
+    }
+    // A group of p sees white in the columns of weight j that miss it: C(n - p, j).
+    for (int p = 1; p <= n; ++p) {
+        std::vector<Term> terms;
+        for (int j = 0; j <= n; ++j) {
+            terms.push_back({j, binomial(n - p, j)});
+            terms.push_back({n + 1 + j, -binomial(n - p, j)});
+        }
+        if (p < k) {
+            lp.AddRow(terms, Compare::kEqual, 0.0);
+            continue;
+        }
+        terms.push_back({d, -1.0});
+        lp.AddRow(terms, Compare::kAtLeast, 0.0);
+    }
+    const std::optional<std::vector<double>> x =
+        lp.Solve(/*maximize=*/true, {kTimeBoundMilliseconds, 0});
+    if (!x)
+        return std::nullopt;
+    return NearestFraction((*x)[static_cast<std::size_t>(d)], kTolerance, kMostDenominator);
+}
+
+std::optional<Fraction> VerifiedContrast(const BasisPair& pair,
+                                         const std::vector<bool>& qualified) {
+    if (pair.S0.GetCols() == 0 || qualified.size() != std::size_t{1}
+                                                          << std::max(0, pair.S0.GetRows()))
+        return std::nullopt;
+    const PairVerdict verdict =
+        VerifyBasisPair(pair, [&qualified](std::uint32_t g) { return qualified[g]; });
+    if (!verdict.passed || !verdict.smallestContrast)
+        return std::nullopt;
+    return MakeFraction(*verdict.smallestContrast, pair.S0.GetCols());
+}
+
+} // namespace lumisplit

@@ -1,0 +1,55 @@
+#pragma once
+// Contrast-optimal basis pairs. The best contrast alpha* = (h - l) / m of an
+// access structure is the optimum of a linear program over how many columns
+// of each type S0 and S1 hold (a column's type is the set of participants it
+// gives a black subpixel): every group inside a forbidden set sees the same
+// columns in both, every qualified group a gap of at least alpha* m. The
+// float optimum is turned into exact integer matrices and accepted only when
+// the verifier, in exact integer arithmetic, finds that very contrast; an
+// integer program then looks, within a bound, for a smaller m.
+
+#include "basis/BasisPair.h"
+#include "basis/Fraction.h"
+#include "basis/Matrix.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumisplit {
+
+// Which of the 2^n groups of participants are qualified, by subset code (bit
+// j = participant j + 1). Closed under adding participants; the empty group
+// is not qualified.
+struct AccessStructure {
+    int n = 0;
+    std::vector<bool> qualified;
+    std::string name;             // "(3,4)" or "the general access structure {1,2};{2,3}"
+    std::optional<int> threshold; // k of a threshold scheme
+};
+
+// The structure a scheme stands for: (2,2), (2,n), (n,n), (k,n), or general
+// with the minimal qualified sets Q (one row per set, n columns). Parameters
+// out of range are refused through Report() and the answer is empty.
+std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const CMatrix* Q);
+
+struct OptimalPair {
+    BasisPair pair;    // the smallest m found at the optimal contrast
+    Fraction contrast; // alpha*, exact, checked on pair by the verifier
+};
+
+// The optimal pair of a structure; computed once per structure and process,
+// then answered from memory. Refused through Report() when the solver finds
+// nothing within its time bound or its answer fails the exact check.
+std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure);
+
+// alpha* of the (k,n) threshold scheme from the smaller linear program over
+// column weights (a symmetric scheme is as good as any), 2 <= k <= n <= 9.
+std::optional<Fraction> ThresholdOptimalContrast(int n, int k);
+
+// The smallest (h - l) / m over the qualified groups of a pair that passes
+// the verifier; empty when it fails or has no column.
+std::optional<Fraction> VerifiedContrast(const BasisPair& pair, const std::vector<bool>& qualified);
+
+} // namespace lumisplit
