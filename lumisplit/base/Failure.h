@@ -36,7 +36,16 @@ enum class Failure : int {
     kBmpWriteFailed,          // the header or the pixels could not be written
     kBmpWritePaletteFailed,   // the colour table could not be written
     // Codes of the other layers follow, grouped by layer.
-    kUnclassified, // a text not yet given a code of its own: {0} the whole text
+    // Converting grey levels to black and white.
+    kHalftoneBadWidth, // {0} width
+    kHalftoneTooLarge, // {0} width, {1} height
+    // Reading and writing pictures of other formats.
+    kPictureCannotOpen,  // {0} file, {1} reason
+    kPictureUnsupported, // {0} file, {1} the formats that are read
+    kPictureCorrupt,     // {0} file, {1} the decoder's reason
+    kPictureTooLarge,    // {0} file, {1} width, {2} height
+    kPictureWriteFailed, // {0} file, {1} reason
+    kUnclassified,       // a text not yet given a code of its own: {0} the whole text
 };
 
 // The text of a failure with its particulars in place.

@@ -30,4 +30,10 @@ inline constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{1} << 30;
 inline constexpr std::uint64_t kMaxShareDimension = 0x7FFFFFFF;
 inline constexpr std::uint64_t kShareSetBudgetBytes = std::uint64_t{2} << 30;
 
+// A picture decoded for conversion to black and white: at most 2^28 pixels
+// (16384 x 16384), so its grey levels fit in 256 MiB and its decoded form in
+// at most 2 GiB even at 8 bytes per pixel.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
+inline constexpr std::uint64_t kMaxDecodedBytesPerPixel = 8;
+
 } // namespace lumisplit

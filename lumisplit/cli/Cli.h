@@ -15,6 +15,7 @@ inline constexpr int kExitUsage = 2;  // the command line itself is wrong
 int RunStack(std::span<const std::string_view> args);
 int RunBasis(std::span<const std::string_view> args);
 int RunSplit(std::span<const std::string_view> args);
+int RunBw(std::span<const std::string_view> args);
 
 // Prints "lumisplit-cli: <message>" and a hint to --help on stderr; answers kExitUsage.
 int UsageError(std::string_view message);

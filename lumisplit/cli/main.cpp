@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "  split   split a secret picture into share files capa1.bmp ... capaN.bmp\n"
     "  stack   stack share files as printed transparencies would (resultado.bmp)\n"
     "  basis   show or check the basis matrices of an access structure\n"
+    "  bw      convert a picture of any format to black and white\n"
     "\n"
     "Run 'lumisplit-cli COMMAND --help' for the options of a command.\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
             return RunBasis(rest);
         if (command == "split")
             return RunSplit(rest);
+        if (command == "bw")
+            return RunBw(rest);
     } catch (const std::exception& e) {
         std::cerr << "lumisplit-cli: " << e.what() << '\n';
         return kExitFailed;

@@ -1,0 +1,44 @@
+#include "formats/BwPictures.h"
+
+#include "formats/PictureFile.h"
+
+namespace lumisplit {
+
+CBmpImage BmpOfBw(const BwImage& bw, std::string name) {
+    CBmpImage image(std::move(name), bw.height, bw.width);
+    if (!image.HasPixels())
+        return image;
+    for (int y = 0; y < bw.height; ++y) {
+        const std::uint8_t* black = bw.Row(y);
+        std::uint8_t* out = image.Row(bw.height - 1 - y);
+        std::fill(out, out + image.Stride(), 0);
+        // Bit 1 is white, the leftmost pixel in the highest bit.
+        for (int x = 0; x < bw.width; ++x)
+            out[x >> 3] |= static_cast<std::uint8_t>((black[x] ^ 1) << (7 - (x & 7)));
+    }
+    return image;
+}
+
+std::optional<BwPicture> ReadBwPicture(const std::string& path,
+                                       const std::optional<BwOptions>& options) {
+    if (!options && IsBmpFile(path)) {
+        BwPicture picture{CBmpImage(path), std::nullopt};
+        if (!picture.image.Read())
+            return std::nullopt;
+        return picture;
+    }
+    const std::optional<GreyImage> grey = ReadGreyPicture(path);
+    if (!grey)
+        return std::nullopt;
+    std::optional<BwResult> converted = ConvertToBw(*grey, options.value_or(BwOptions{}));
+    if (!converted)
+        return std::nullopt;
+    CBmpImage image = BmpOfBw(converted->image, path);
+    if (!image.HasPixels() && !converted->image.black.empty())
+        return std::nullopt; // reported by CBmpImage
+    // The pixels now live in the image; keep only the account of the conversion.
+    converted->image = BwImage{};
+    return BwPicture{std::move(image), std::move(converted)};
+}
+
+} // namespace lumisplit
