@@ -1,7 +1,10 @@
 #include "base/Numbers.h"
 #include "cli/Cli.h"
+#include "cli/ConversionOptions.h"
 #include "cli/SchemeOptions.h"
+#include "cli/ShareFormat.h"
 #include "cli/TerminalProgress.h"
+#include "formats/BwPictures.h"
 #include "random/RandomSource.h"
 #include "shares/Shares.h"
 
@@ -18,12 +21,18 @@ namespace lumisplit::cli {
 namespace {
 
 constexpr const char* kSplitUsage =
-    "Usage: lumisplit-cli split SECRET.bmp --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
+    "Usage: lumisplit-cli split SECRET --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
+    "                           [--format bmp|png] [conversion options]\n"
     "\n"
-    "Splits a black-and-white BMP picture into the shares capa1.bmp ... capaN.bmp,\n"
-    "one per participant, and prints the path of each. A pixel counts as black\n"
-    "when its value is 0 (at 24 bits, all three bytes 0), as white otherwise.\n"
+    "Splits a black-and-white picture into the shares capa1.bmp ... capaN.bmp,\n"
+    "one per participant, and prints the path of each. A BMP picture is taken as\n"
+    "it stands: a pixel counts as black when its value is 0 (at 24 bits, all\n"
+    "three bytes 0), as white otherwise. Pictures of other formats (PNG, JPEG,\n"
+    "TIFF, WebP, GIF), and BMP pictures given a conversion option, are first\n"
+    "converted to black and white as 'lumisplit-cli bw' does; what was chosen is\n"
+    "told on stderr. Covers are converted the same way with the --cover-\n"
+    "options.\n"
     "\n"
     "Options:\n";
 
@@ -56,6 +65,7 @@ constexpr const char* kSplitOptions =
     "  --seed S         draw from a generator seeded with S (0 to 2^64-1) instead of\n"
     "                   the system's cryptographic one. Seeded shares are NOT secret:\n"
     "                   anyone who knows or guesses S can recompute them. For tests.\n"
+    "  --format FORMAT  bmp (default) or png: 1-bit PNG shares capa1.png ...\n"
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
@@ -66,6 +76,9 @@ struct SplitOptions {
     std::vector<std::string> covers;
     std::string folder;
     std::optional<std::uint64_t> seed;
+    ConversionOptions secretConversion;
+    ConversionOptions coverConversion;
+    std::optional<ShareFormat> format;
 };
 
 // Fills options from the arguments left over by the scheme options; answers
@@ -74,6 +87,18 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
     bool methodGiven = false, folderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        std::string error;
+        if (TakeConversionOption(args, i, "", options.secretConversion, error) ||
+            TakeConversionOption(args, i, "cover-", options.coverConversion, error)) {
+            if (!error.empty())
+                return error;
+            continue;
+        }
+        if (TakeShareFormat(args, i, options.format, error)) {
+            if (!error.empty())
+                return error;
+            continue;
+        }
         const bool takesValue =
             arg == "--method" || arg == "--cover" || arg == "-o" || arg == "--seed";
         if (takesValue && i + 1 == args.size())
@@ -116,11 +141,28 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
     return {};
 }
 
+// A picture as the black and white the shares are made of; tells on stderr
+// how it was converted, when it was.
+std::optional<CBmpImage> ReadForSplit(const std::string& path,
+                                      const ConversionOptions& conversion) {
+    std::optional<BwPicture> picture = ReadBwPicture(path, conversion.options);
+    if (!picture)
+        return std::nullopt;
+    if (picture->conversion)
+        std::cerr << "lumisplit-cli: split: " << path << ": "
+                  << ConversionNote(conversion.options.value_or(BwOptions{}), *picture->conversion)
+                  << '\n';
+    return std::move(picture->image);
+}
+
 } // namespace
 
 int RunSplit(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
-        std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp() << kSplitOptions;
+        std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp()
+                  << "Conversion of the secret to black and white:\n"
+                  << ConversionOptionsHelp("") << "Conversion of the covers:\n"
+                  << ConversionOptionsHelp("cover-") << kSplitOptions;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
@@ -133,20 +175,24 @@ int RunSplit(std::span<const std::string_view> args) {
     if (!extended && !options.covers.empty())
         return UsageError("split: --cover is only for the methods extended-size and "
                           "extended-detail");
+    if (!extended && options.coverConversion.options)
+        return UsageError("split: the --cover- options are only for the methods extended-size "
+                          "and extended-detail");
     if (extended && options.covers.size() != static_cast<std::size_t>(parsed.options->n))
         return UsageError("split: this method needs one --cover per participant (" +
                           std::to_string(parsed.options->n) + "), but " +
                           std::to_string(options.covers.size()) + " were given");
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
-    CBmpImage secret(options.secret);
-    if (!secret.Read())
+    std::optional<CBmpImage> secret = ReadForSplit(options.secret, options.secretConversion);
+    if (!secret)
         return kExitFailed;
     std::vector<CBmpImage> covers;
     for (const std::string& name : options.covers) {
-        covers.emplace_back(name);
-        if (!covers.back().Read())
+        std::optional<CBmpImage> cover = ReadForSplit(name, options.coverConversion);
+        if (!cover)
             return kExitFailed;
+        covers.push_back(std::move(*cover));
     }
     std::optional<BasisPair> pair;
     {
@@ -164,7 +210,7 @@ int RunSplit(std::span<const std::string_view> args) {
     std::optional<ShareSet> shares;
     {
         TerminalProgress progress("split");
-        shares = MakeShares(options.method, secret, pair->S0, pair->S1, *random, covers,
+        shares = MakeShares(options.method, *secret, pair->S0, pair->S1, *random, covers,
                             progress.Callback());
     }
     if (!shares)
@@ -179,7 +225,10 @@ int RunSplit(std::span<const std::string_view> args) {
             return kExitFailed;
         }
     }
-    if (!WriteShareSet(*shares, options.folder))
+    const ShareFormat format = options.format.value_or(ShareFormat::kBmp);
+    for (CBmpImage& share : *shares)
+        share.m_strFileName = WithFormatExtension(share.m_strFileName, format);
+    if (!WriteShareSet(*shares, options.folder, WriterFor(format)))
         return kExitFailed;
     for (const CBmpImage& share : *shares)
         std::cout << (options.folder.empty()

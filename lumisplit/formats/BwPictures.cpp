@@ -2,6 +2,9 @@
 
 #include "formats/PictureFile.h"
 
+#include <cctype>
+#include <filesystem>
+
 namespace lumisplit {
 
 CBmpImage BmpOfBw(const BwImage& bw, std::string name) {
@@ -19,9 +22,26 @@ CBmpImage BmpOfBw(const BwImage& bw, std::string name) {
     return image;
 }
 
+namespace {
+
+// BMP files, and files named .bmp that cannot be opened, so that they are
+// refused in the words CBmpImage has always used.
+bool TakenAsBmp(const std::string& path) {
+    if (IsBmpFile(path))
+        return true;
+    const std::filesystem::path name(path);
+    std::string extension = name.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::error_code ec;
+    return extension == ".bmp" && !std::filesystem::is_regular_file(name, ec);
+}
+
+} // namespace
+
 std::optional<BwPicture> ReadBwPicture(const std::string& path,
                                        const std::optional<BwOptions>& options) {
-    if (!options && IsBmpFile(path)) {
+    if (!options && TakenAsBmp(path)) {
         BwPicture picture{CBmpImage(path), std::nullopt};
         if (!picture.image.Read())
             return std::nullopt;

@@ -21,7 +21,8 @@ struct BwPicture {
 };
 
 // A BMP file without `options` is read by CBmpImage as it stands (value 0 is
-// black), as stored shares and earlier callers expect. Every other file, and
+// black), as stored shares and earlier callers expect; so is a missing file
+// named .bmp. Every other file, and
 // a BMP file with options, is decoded (ReadGreyPicture) and converted
 // (ConvertToBw, default options when none are given). The image is named
 // `path`. Refusals are reported; the answer is then empty.

@@ -18,6 +18,7 @@
 #include "imaging/BmpImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,9 +62,14 @@ std::optional<ShareSet> ExtendedPreserveDetail(const CBmpImage& secret, CMatrix&
                                                const std::vector<CBmpImage>& covers,
                                                RandomSource& random, const Progress& progress = {});
 
+// Writes one share to a path; reports its own failure.
+using ShareWriter = std::function<bool(const CBmpImage& share, const std::string& path)>;
+
 // Writes every share to directory/its name, all or nothing: each goes to a
 // temporary file first and they are renamed into place only when all are
-// written. An empty directory means the current folder.
-bool WriteShareSet(ShareSet& shares, const std::string& directory = {});
+// written. An empty directory means the current folder. Shares are written
+// as BMP files unless `writer` is given.
+bool WriteShareSet(ShareSet& shares, const std::string& directory = {},
+                   const ShareWriter& writer = {});
 
 } // namespace lumisplit

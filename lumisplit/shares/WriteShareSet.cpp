@@ -59,7 +59,7 @@ void RollBack(std::vector<Slot>& slots) {
 
 } // namespace
 
-bool WriteShareSet(ShareSet& shares, const std::string& directory) {
+bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer) {
     const fs::path folder = directory.empty() ? fs::path(".") : fs::path(directory);
     const std::string refused =
         "Cannot write the shares into " + folder.string() + "; no share file was changed";
@@ -82,7 +82,8 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory) {
         slot.temporary = FreeName(folder, share.m_strFileName, ".new");
         const std::string name = share.m_strFileName;
         share.m_strFileName = slot.temporary.string();
-        const bool written = share.Write(); // reports its own failure
+        // Both report their own failure.
+        const bool written = writer ? writer(share, share.m_strFileName) : share.Write();
         share.m_strFileName = name;
         slots.push_back(slot);
         if (!written)
