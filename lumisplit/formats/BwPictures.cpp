@@ -22,10 +22,6 @@ CBmpImage BmpOfBw(const BwImage& bw, std::string name) {
     return image;
 }
 
-namespace {
-
-// BMP files, and files named .bmp that cannot be opened, so that they are
-// refused in the words CBmpImage has always used.
 bool TakenAsBmp(const std::string& path) {
     if (IsBmpFile(path))
         return true;
@@ -37,7 +33,6 @@ bool TakenAsBmp(const std::string& path) {
     return extension == ".bmp" && !std::filesystem::is_regular_file(name, ec);
 }
 
-} // namespace
 
 std::optional<BwPicture> ReadBwPicture(const std::string& path,
                                        const std::optional<BwOptions>& options) {

@@ -20,6 +20,10 @@ struct BwPicture {
     std::optional<BwResult> conversion;
 };
 
+// True for a BMP file, and for a file named .bmp that cannot be opened (so
+// that it is refused in the words CBmpImage has always used).
+bool TakenAsBmp(const std::string& path);
+
 // A BMP file without `options` is read by CBmpImage as it stands (value 0 is
 // black), as stored shares and earlier callers expect; so is a missing file
 // named .bmp. Every other file, and
