@@ -91,8 +91,7 @@ std::string ConversionNote(const BwOptions& asked, const BwResult& done) {
     std::string note = Describe(done);
     if (asked.method == BwMethod::kAuto)
         note = "auto chose " + note +
-               (done.method == BwMethod::kOtsu ? " (a two-tone picture)"
-                                               : " (a picture of many tones)");
+               (done.method == BwMethod::kOtsu ? " (a two-tone picture)" : " (many tones)");
     if (asked.invert)
         note += ", inverted";
     return note;

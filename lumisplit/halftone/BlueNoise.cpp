@@ -15,6 +15,9 @@ namespace {
 
 // The filter's spread in cells, Ulichney's choice.
 constexpr double kSigma = 1.5;
+// Beyond this many cells the filter is below 1e-6 of its peak: the energy is
+// updated only within it.
+constexpr int kReach = 8;
 // Share of the cells that the starting pattern sets.
 constexpr double kStartShare = 0.1;
 
@@ -38,10 +41,11 @@ public:
         m_dots[cell] = dot;
         const double sign = dot ? 1.0 : -1.0;
         const int cy = static_cast<int>(cell) / m_size, cx = static_cast<int>(cell) % m_size;
-        for (int y = 0; y < m_size; ++y) {
-            const int dy = (y - cy + m_size) % m_size;
-            for (int x = 0; x < m_size; ++x) {
-                const int dx = (x - cx + m_size) % m_size;
+        const int reach = std::min(kReach, m_size / 2 - 1);
+        for (int oy = -reach; oy <= reach; ++oy) {
+            const int y = (cy + oy + m_size) % m_size, dy = (oy + m_size) % m_size;
+            for (int ox = -reach; ox <= reach; ++ox) {
+                const int x = (cx + ox + m_size) % m_size, dx = (ox + m_size) % m_size;
                 m_energy[static_cast<std::size_t>(y) * m_size + x] +=
                     sign * m_kernel[static_cast<std::size_t>(dy) * m_size + dx];
             }

@@ -53,8 +53,9 @@ std::string DitherTokens() {
 
 std::string Describe(const BwResult& result) {
     if (result.cut >= 0)
-        return "threshold: levels below " + std::to_string(result.cut) + " of 255 turn black" +
-               (result.method == BwMethod::kOtsu ? " (Otsu's level)" : "");
+        return std::string(result.method == BwMethod::kOtsu ? "threshold at Otsu's level"
+                                                            : "threshold") +
+               ": levels below " + std::to_string(result.cut) + " of 255 turn black";
     return std::string(TokenOf(result.method)) + " dithering";
 }
 

@@ -42,8 +42,8 @@ std::optional<BwMethod> DitherFromToken(std::string_view token);
 // "floyd-steinberg, jarvis, ordered, blue-noise", for usage texts.
 std::string DitherTokens();
 
-// What was done, for a person: "threshold at level 128 of 255 (Otsu)",
-// "blue-noise dithering".
+// What was done, for a person: "threshold at Otsu's level: levels below 131
+// of 255 turn black", "blue-noise dithering".
 std::string Describe(const BwResult& result);
 
 } // namespace lumisplit

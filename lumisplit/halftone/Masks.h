@@ -25,7 +25,7 @@ ThresholdMask MaskFromRanks(const std::vector<int>& ranks, int size);
 // Bayer's 8 x 8 ordered dither: regular cross-hatched patterns.
 const ThresholdMask& BayerMask();
 // A 64 x 64 void-and-cluster mask (blue noise): even, patternless dots.
-// Made on first use (a few tens of milliseconds).
+// Made on first use (some tens of milliseconds).
 const ThresholdMask& BlueNoiseMask();
 
 // The void-and-cluster ranks of a size x size mask (size a power of two).

@@ -147,7 +147,7 @@ void ConvertTest::previewFollowsTheControls() {
     method->setCurrentIndex(method->findData(static_cast<int>(BwMethod::kThreshold)));
     QVERIFY(threshold->isEnabled());
     threshold->setValue(30);
-    QVERIFY(dialog.Description().startsWith("threshold: levels below 77 of 255"));
+    QVERIFY(dialog.Description().startsWith("threshold: levels below 77 of 255 turn black"));
     QVERIFY(preview->pixmap().toImage() != before);
     invert->setChecked(true);
     width->setValue(15);
