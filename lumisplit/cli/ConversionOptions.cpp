@@ -67,24 +67,28 @@ bool TakeConversionOption(std::span<const std::string_view> args, std::size_t& i
 }
 
 std::string ConversionOptionsHelp(std::string_view prefix) {
-    const std::string name = "--" + std::string(prefix);
-    return "  " + name +
-           "threshold PERCENT|otsu\n"
-           "                   black where the grey level is below PERCENT of white, or\n"
-           "                   below the level Otsu's method finds\n"
-           "  " +
-           name +
-           "dither METHOD\n"
-           "                   halftone in linear light: " +
-           DitherTokens() +
-           "\n"
-           "  " +
-           name +
-           "invert  swap black and white\n"
-           "  " +
-           name +
-           "width PX\n"
-           "                   scale to PX pixels wide first (height in proportion)\n";
+    // The column where the help texts start, as in the other options' help.
+    constexpr std::size_t kTextColumn = 19;
+    const std::string name = "  --" + std::string(prefix);
+    std::string text;
+    const auto entry = [&](const std::string& option, std::string_view first,
+                           std::string_view second = {}) {
+        std::string line = name + option;
+        if (line.size() + 2 > kTextColumn) {
+            text += line + "\n";
+            line.clear();
+        }
+        line.resize(kTextColumn, ' ');
+        text += line + std::string(first) + "\n";
+        if (!second.empty())
+            text += std::string(kTextColumn, ' ') + std::string(second) + "\n";
+    };
+    entry("threshold PERCENT|otsu", "black where the grey level is below PERCENT of white,",
+          "or below the level Otsu's method finds");
+    entry("dither METHOD", "halftone in linear light by METHOD:", DitherTokens());
+    entry("invert", "swap black and white");
+    entry("width PX", "scale to PX pixels wide first (height in proportion)");
+    return text;
 }
 
 std::string ConversionNote(const BwOptions& asked, const BwResult& done) {

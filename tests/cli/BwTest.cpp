@@ -21,8 +21,10 @@ protected:
         levels = ScatteredLevels(kWidth, kHeight, 11);
         WritePicture(GreyPicture(kWidth, kHeight, levels), dir.File("grey.png"), "png");
     }
+    // Without any display: decoding needs QtGui's image I/O only.
     CommandResult Bw(const std::string& arguments) {
-        return RunCommand(std::string(LUMISPLIT_CLI) + " bw " + arguments);
+        return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                          std::string(LUMISPLIT_CLI) + " bw " + arguments);
     }
     std::string In(const std::string& name) const { return "'" + dir.File(name) + "'"; }
     // The picture in `name` as black (true) and white, top row first.
