@@ -148,9 +148,13 @@ void CConvertDialog::Refresh() {
     const std::optional<BwResult> result = ConvertToBw(m_resized ? *m_resized : m_picture, options);
     if (!result)
         return;
+    // Enlarged, every dot stays a crisp square; reduced, dots blend into the grey they make.
+    const bool enlarged =
+        result->image.width < kPreviewWidth && result->image.height < kPreviewHeight;
     m_pPreview->setPixmap(QPixmap::fromImage(
         PreviewOf(result->image)
-            .scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            .scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio,
+                    enlarged ? Qt::FastTransformation : Qt::SmoothTransformation)));
     m_pDescription->setText(
         QString::fromStdString(Describe(*result)) +
         QStringLiteral(" - %1 x %2 pixels").arg(result->image.width).arg(result->image.height));
