@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QImageWriter>
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,6 +85,16 @@ std::vector<std::uint8_t> OverWhite() {
     return levels;
 }
 
+// 16 bits a channel, opaque.
+QImage Deep() {
+    QImage image(kW, kH, QImage::Format_RGBA64);
+    for (int i = 0; i < kW * kH; ++i) {
+        const quint16 v = static_cast<quint16>(kLevels[i] * 257);
+        image.setPixelColor(i % kW, i / kW, QColor::fromRgba64(v, v, v));
+    }
+    return image;
+}
+
 QImage Colour() {
     return Grey8().convertToFormat(QImage::Format_RGB32);
 }
@@ -96,6 +107,7 @@ TEST(ReadPictureTest, EveryFormatAndDepthReadsAsItsGreyLevels) {
         {"png 1-bit", "png", OneBit, checker, 0},
         {"png palette", "png", Palette, PaletteLevels(), 1},
         {"png rgba", "png", Translucent, OverWhite(), 1},
+        {"png 16-bit rgb", "png", Deep, kLevels, 0},
         {"tiff", "tiff", Grey8, kLevels, 0},
         {"webp", "webp", Colour, kLevels, 0},
     };
