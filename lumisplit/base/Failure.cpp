@@ -161,6 +161,20 @@ constexpr Entry kTexts[] = {
     {Failure::kPairUnverified,
      "The basis matrices computed for {0} did not pass the exact check, so they are not "
      "used."},
+    {Failure::kHalftoneBadWidth,
+     "ERROR: Cannot convert to black and white: the width {0} is not a number of pixels from 1 "
+     "to 65535"},
+    {Failure::kHalftoneTooLarge,
+     "ERROR: Cannot convert to black and white: {0} x {1} pixels are more than this tool takes "
+     "(268435456 pixels at most)"},
+    {Failure::kPictureCannotOpen, "ERROR: Cannot open {0}: {1}"},
+    {Failure::kPictureUnsupported,
+     "ERROR: Cannot read {0}: it is not a picture in a format this tool reads ({1})"},
+    {Failure::kPictureCorrupt, "ERROR: Cannot read {0}: {1}"},
+    {Failure::kPictureTooLarge,
+     "ERROR: Cannot read {0}: its {1} x {2} pixels are more than this tool takes (268435456 "
+     "pixels at most); nothing was decoded"},
+    {Failure::kPictureWriteFailed, "ERROR: Can't write {0}: {1}"},
 };
 
 // Every code has its entry, at its own index.

@@ -88,16 +88,24 @@ enum class Failure : int {
     kPrintPageTooLarge,    // {0} file, {1} width, {2} height (pixels)
     kPrintCannotWrite,     // {0} file, {1} the system's reason
     // Optimal-contrast schemes.
-    kOptimalUnknownScheme,   // {0} scheme number
-    kOptimalParticipants,    // {0} least, {1} most, {2} n
-    kOptimalThreshold,       // {0} n, {1} k
-    kOptimalNoSets,          // no minimal qualified set
-    kOptimalSetsWidth,       // {0} columns, {1} n
-    kOptimalSetsValues,      // a value other than 0 and 1
-    kOptimalEmptySet,        // a set without members
-    kOptimalNoSolution,      // {0} structure, {1} milliseconds
-    kPairUnverified,         // {0} structure
-    kLast = kPairUnverified, // a new code goes in its layer's group; a new last one moves this
+    kOptimalUnknownScheme, // {0} scheme number
+    kOptimalParticipants,  // {0} least, {1} most, {2} n
+    kOptimalThreshold,     // {0} n, {1} k
+    kOptimalNoSets,        // no minimal qualified set
+    kOptimalSetsWidth,     // {0} columns, {1} n
+    kOptimalSetsValues,    // a value other than 0 and 1
+    kOptimalEmptySet,      // a set without members
+    kOptimalNoSolution,    // {0} structure, {1} milliseconds
+    kPairUnverified,       // {0} structure
+    // Pictures of any format and their conversion to black and white.
+    kHalftoneBadWidth,           // {0} width
+    kHalftoneTooLarge,           // {0} width, {1} height
+    kPictureCannotOpen,          // {0} file, {1} reason
+    kPictureUnsupported,         // {0} file, {1} the formats that are read
+    kPictureCorrupt,             // {0} file, {1} the decoder's reason
+    kPictureTooLarge,            // {0} file, {1} width, {2} height
+    kPictureWriteFailed,         // {0} file, {1} reason
+    kLast = kPictureWriteFailed, // a new code goes in its layer's group; a new last one moves this
 };
 
 // What an operation that can be refused answers: the failure it has reported,

@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "  stack   stack share files as printed transparencies would (resultado.bmp)\n"
     "  basis   show or check the basis matrices of an access structure\n"
     "  print   lay share files out on paper-sized PDF, SVG or PNG sheets at true size\n"
+    "  bw      convert a picture of any format to black and white\n"
     "\n"
     "Run 'lumisplit-cli COMMAND --help' for the options of a command,\n"
     "'lumisplit-cli --version' for the version.\n"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
             return RunSplit(rest);
         if (command == "print")
             return RunPrint(rest);
+        if (command == "bw")
+            return RunBw(rest);
     } catch (const std::exception& e) {
         std::cerr << "lumisplit-cli: " << e.what() << '\n';
         return kExitFailed;

@@ -1,8 +1,11 @@
 #include "base/Numbers.h"
 #include "cli/Cli.h"
+#include "cli/ConversionOptions.h"
 #include "cli/PrintOptions.h"
 #include "cli/SchemeOptions.h"
+#include "cli/ShareFormat.h"
 #include "cli/TerminalProgress.h"
+#include "formats/BwPictures.h"
 #include "random/RandomSource.h"
 #include "shares/ShareChecks.h"
 #include "shares/Shares.h"
@@ -20,15 +23,21 @@ namespace lumisplit::cli {
 namespace {
 
 constexpr const char* kSplitUsage =
-    "Usage: lumisplit-cli split SECRET.bmp --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
+    "Usage: lumisplit-cli split SECRET --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--construction C]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
+    "                           [--format bmp|png] [conversion options]\n"
     "                           [--print OUT.pdf|OUT.svg|OUT.png [print options]]\n"
     "\n"
-    "Splits a black-and-white BMP picture into the shares capa1.bmp ... capaN.bmp,\n"
+    "Splits a black-and-white picture into the shares capa1.bmp ... capaN.bmp,\n"
     "one per participant, and prints the path of each, then m and the contrast of\n"
-    "the basis matrices on the last line. A pixel counts as black\n"
-    "when its value is 0 (at 24 bits, all three bytes 0), as white otherwise.\n"
+    "the basis matrices on the last line. A BMP picture is taken as\n"
+    "it stands: a pixel counts as black when its value is 0 (at 24 bits, all\n"
+    "three bytes 0), as white otherwise. Pictures of other formats (PNG, JPEG,\n"
+    "TIFF, WebP, GIF), and BMP pictures given a conversion option, are first\n"
+    "converted to black and white as 'lumisplit-cli bw' does; what was chosen is\n"
+    "told on stderr. Covers are converted the same way with the --cover-\n"
+    "options.\n"
     "\n"
     "Options:\n";
 
@@ -64,6 +73,7 @@ constexpr const char* kSplitOptions =
     "  --print OUT      also lay the shares out for printing, as 'lumisplit-cli print'\n"
     "                   does, with its options --module, --dpi, --paper, --dot-gain,\n"
     "                   --no-marks and --title; the sheets name the scheme\n"
+    "  --format FORMAT  bmp (default) or png: 1-bit PNG shares capa1.png ...\n"
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
@@ -73,6 +83,9 @@ struct SplitOptions {
     std::vector<std::string> covers;
     std::string folder;
     std::optional<std::uint64_t> seed;
+    ConversionOptions secretConversion;
+    ConversionOptions coverConversion;
+    std::optional<ShareFormat> format;
 };
 
 // Fills options, and the request's method, from the arguments left over by
@@ -82,6 +95,18 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
     bool methodGiven = false, folderGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        std::string error;
+        if (TakeConversionOption(args, i, "", options.secretConversion, error) ||
+            TakeConversionOption(args, i, "cover-", options.coverConversion, error)) {
+            if (!error.empty())
+                return error;
+            continue;
+        }
+        if (TakeShareFormat(args, i, options.format, error)) {
+            if (!error.empty())
+                return error;
+            continue;
+        }
         const bool takesValue =
             arg == "--method" || arg == "--cover" || arg == "-o" || arg == "--seed";
         if (takesValue && i + 1 == args.size())
@@ -155,11 +180,28 @@ private:
     std::vector<std::filesystem::path> m_folders;
 };
 
+// A picture as the black and white the shares are made of; tells on stderr
+// how it was converted, when it was.
+std::optional<CBmpImage> ReadForSplit(const std::string& path,
+                                      const ConversionOptions& conversion) {
+    std::optional<BwPicture> picture = ReadBwPicture(path, conversion.options);
+    if (!picture)
+        return std::nullopt;
+    if (picture->conversion)
+        std::cerr << "lumisplit-cli: split: " << path << ": "
+                  << ConversionNote(conversion.options.value_or(BwOptions{}), *picture->conversion)
+                  << '\n';
+    return std::move(picture->image);
+}
+
 } // namespace
 
 int RunSplit(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
-        std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp() << kSplitOptions;
+        std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp()
+                  << "Conversion of the secret to black and white:\n"
+                  << ConversionOptionsHelp("") << "Conversion of the covers:\n"
+                  << ConversionOptionsHelp("cover-") << kSplitOptions;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
@@ -178,18 +220,24 @@ int RunSplit(std::span<const std::string_view> args) {
     if (!extended && !options.covers.empty())
         return UsageError("split: --cover is only for the methods extended-size and "
                           "extended-detail");
+    if (!extended && options.coverConversion.options)
+        return UsageError("split: the --cover- options are only for the methods extended-size "
+                          "and extended-detail");
     if (extended && options.covers.size() != static_cast<std::size_t>(request.n))
         return UsageError("split: this method needs one --cover per participant (" +
                           std::to_string(request.n) + "), but " +
                           std::to_string(options.covers.size()) + " were given");
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
-    CBmpImage secret(options.secret);
-    if (!secret.Read())
+    std::optional<CBmpImage> secret = ReadForSplit(options.secret, options.secretConversion);
+    if (!secret)
         return kExitFailed;
-    // The covers' sizes from their headers before any cover is read.
+    // The covers' sizes from their headers before any cover is read (BMP
+    // covers; the other formats' reader has a pixel budget of its own).
     std::vector<BmpHeader> coverHeaders;
     for (const std::string& name : options.covers) {
+        if (!TakenAsBmp(name))
+            continue;
         const std::optional<BmpHeader> header = CBmpImage::ReadHeader(name);
         if (!header)
             return kExitFailed; // reported
@@ -199,9 +247,10 @@ int RunSplit(std::span<const std::string_view> args) {
         return kExitFailed;
     std::vector<CBmpImage> covers;
     for (const std::string& name : options.covers) {
-        covers.emplace_back(name);
-        if (!covers.back().Read())
+        std::optional<CBmpImage> cover = ReadForSplit(name, options.coverConversion);
+        if (!cover)
             return kExitFailed;
+        covers.push_back(std::move(*cover));
     }
     std::optional<BuiltPair> built;
     {
@@ -221,11 +270,14 @@ int RunSplit(std::span<const std::string_view> args) {
     {
         TerminalProgress progress("split");
         shares = MakeShares(
-            {.method = request.method, .secret = secret, .basis = pair, .covers = covers}, *random,
+            {.method = request.method, .secret = *secret, .basis = pair, .covers = covers}, *random,
             progress.Callback());
     }
     if (!shares)
         return kExitFailed;
+    const ShareFormat format = options.format.value_or(ShareFormat::kBmp);
+    for (CBmpImage& share : *shares)
+        share.m_strFileName = WithFormatExtension(share.m_strFileName, format);
     // Planned before anything is written, so that a set that cannot be printed writes nothing.
     std::optional<PrintJob> job;
     if (!print.arguments.output.empty()) {
@@ -244,7 +296,7 @@ int RunSplit(std::span<const std::string_view> args) {
     CreatedFolders created;
     if (!options.folder.empty() && !created.Create(options.folder))
         return kExitFailed;
-    if (!WriteShareSet(*shares, options.folder)) {
+    if (!WriteShareSet(*shares, options.folder, WriterFor(format))) {
         created.Remove(); // nothing written on failure, folders included
         return kExitFailed;
     }

@@ -4,6 +4,9 @@
 #include "shares/Stack.h"
 
 #include "cli/Cli.h"
+#include "cli/ShareFormat.h"
+#include "formats/BwPictures.h"
+#include "formats/MonoPng.h"
 #include "imaging/BmpImage.h"
 #include "shares/Shares.h"
 
@@ -19,22 +22,26 @@ namespace {
 constexpr std::size_t kMaxLayers = 9;
 
 constexpr const char* kUsage =
-    "Usage: lumisplit-cli stack LAYER.bmp [LAYER.bmp ...] [-o OUT.bmp]\n"
+    "Usage: lumisplit-cli stack LAYER.bmp [LAYER.bmp ...] [-o OUT.bmp] [--format bmp|png]\n"
     "\n"
     "Stacks one to nine BMP pictures as printed transparencies would: a pixel of\n"
     "the result is black wherever any layer is black (value 0 at any depth).\n"
     "The result is a 1-bit picture the size of the first layer; every other\n"
     "layer must be at least that large. A single layer gives its black-and-white\n"
-    "reading.\n"
+    "reading. Layers of other formats (PNG shares, say) are converted to black\n"
+    "and white first, as 'lumisplit-cli bw' does.\n"
     "\n"
     "Options:\n"
-    "  -o, --output OUT.bmp  where to write the result (default: resultado.bmp)\n"
+    "  -o, --output OUT.bmp  where to write the result (default: resultado.bmp,\n"
+    "                        or resultado.png with --format png)\n"
+    "  --format FORMAT       bmp (default) or png: a 1-bit PNG result\n"
     "  -h, --help            show this help\n";
 
 } // namespace
 
 int RunStack(std::span<const std::string_view> args) {
-    std::string output = "resultado.bmp";
+    std::string output;
+    std::optional<ShareFormat> format;
     std::vector<std::string> paths;
     bool options = true; // until "--"
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -43,7 +50,11 @@ int RunStack(std::span<const std::string_view> args) {
             std::cout << kUsage;
             return kExitOk;
         }
-        if (options && (arg == "-o" || arg == "--output")) {
+        std::string error;
+        if (options && TakeShareFormat(args, i, format, error)) {
+            if (!error.empty())
+                return UsageError("stack: " + error);
+        } else if (options && (arg == "-o" || arg == "--output")) {
             if (i + 1 == args.size())
                 return UsageError("stack: " + std::string(arg) + " needs a file name");
             output = args[++i];
@@ -61,6 +72,10 @@ int RunStack(std::span<const std::string_view> args) {
         return UsageError("stack: at most " + std::to_string(kMaxLayers) +
                           " layers can be stacked, " + std::to_string(paths.size()) + " given");
 
+    const ShareFormat written = format.value_or(ShareFormat::kBmp);
+    if (output.empty())
+        output = WithFormatExtension("resultado.bmp", written);
+
     // A share set whose writing was interrupted is first completed or undone,
     // so that its shares are never read half old, half new.
     for (const std::string& path : paths)
@@ -68,8 +83,11 @@ int RunStack(std::span<const std::string_view> args) {
             return kExitFailed;
 
     // What the layers need is known from their headers before any is read.
+    // (BMP layers; the other formats' reader has a pixel budget of its own.)
     std::vector<BmpHeader> headers;
     for (const std::string& path : paths) {
+        if (!TakenAsBmp(path))
+            continue;
         const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
         if (!header)
             return kExitFailed; // reported
@@ -82,13 +100,16 @@ int RunStack(std::span<const std::string_view> args) {
     layers.reserve(paths.size());
     std::vector<const CBmpImage*> pointers;
     for (const std::string& path : paths) {
-        CBmpImage& layer = layers.emplace_back(path);
-        if (!layer.Read())
-            return kExitFailed; // Read() has said why; nothing is written
-        pointers.push_back(&layer);
+        std::optional<BwPicture> layer = ReadBwPicture(path, std::nullopt);
+        if (!layer)
+            return kExitFailed; // the reader has said why; nothing is written
+        pointers.push_back(&layers.emplace_back(std::move(layer->image)));
     }
     std::optional<CBmpImage> result = StackLayers(pointers, output);
-    if (!result || !result->Write())
+    if (!result)
+        return kExitFailed;
+    if (!(written == ShareFormat::kPng ? WriteMonoPng(*result, output)
+                                       : static_cast<bool>(result->Write())))
         return kExitFailed;
     std::cout << "Wrote " << output << " (" << result->Width() << " x " << result->Height() << ", "
               << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";

@@ -3,6 +3,8 @@
 #include "base/Version.h"
 #include "basis/BasisPair.h"
 #include "basis/Construction.h"
+#include "formats/BwPictures.h"
+#include "formats/PictureFile.h"
 #include "princip/HelpText.h"
 #include "princip/SharePrinting.h"
 #include "print/PageLayout.h"
@@ -10,6 +12,7 @@
 #include "shares/Shares.h"
 #include "shares/Stack.h"
 #include "shell/CoalesceDialog.h"
+#include "shell/ConvertDialog.h"
 #include "shell/Interaction.h"
 #include "shell/MessageSink.h"
 #include "shell/ProgressFeedback.h"
@@ -36,6 +39,10 @@ static_assert(CCoalesceDialog::kMaxLayers <= CShareFrame::kMaxLayers);
 namespace {
 
 const QString kBitmapFilter = QStringLiteral("Bitmap Files(*.bmp);;All Files(*.*)");
+// Secrets and innocent images may be of any format; they are converted.
+const QString kPictureFilter =
+    QStringLiteral("Bitmap Files(*.bmp);;Pictures(*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.webp "
+                   "*.gif);;All Files(*.*)");
 const char* const kResultName = "resultado.bmp";
 const char* const kHandOffName = "kov.ini";
 
@@ -43,14 +50,25 @@ std::string LocalName(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-FileRequest OpenBitmapDialog(const QString& title, const QString& startPath = {}) {
+FileRequest OpenBitmapDialog(const QString& title, const QString& startPath = {},
+                             const QString& filter = kBitmapFilter) {
     FileRequest request;
     request.kind = FileRequest::Kind::Open;
     request.title = title;
-    request.filter = kBitmapFilter;
+    request.filter = filter;
     request.mustExist = true;
     request.startPath = startPath;
     return request;
+}
+
+FileRequest OpenPictureDialog(const QString& title, const QString& startPath = {}) {
+    return OpenBitmapDialog(title, startPath, kPictureFilter);
+}
+
+// Only the levels 0 and 255: nothing to choose, a threshold keeps it as it is.
+bool IsBlackAndWhite(const GreyImage& picture) {
+    return std::all_of(picture.levels.begin(), picture.levels.end(),
+                       [](std::uint8_t level) { return level == 0 || level == 255; });
 }
 
 QString Digit(int index) {
@@ -194,13 +212,44 @@ void CShareFrame::SetThresholdScheme(int n, int k) {
 void CShareFrame::OnOpenSecretImage() {
     ClearCanvas();
     const auto path = m_interaction.AskFile(
-        this, OpenBitmapDialog(QStringLiteral("Seleccione la imagen que desea encriptar")));
+        this, OpenPictureDialog(QStringLiteral("Seleccione la imagen que desea encriptar")));
     if (!path)
         return;
     EnterFolderOf(*path);
-    m_strSecretPath = *path;
-    ImageSelector().setCurrentIndex(RegisterImageName(*path, QFileInfo(*path).fileName()));
+    const std::optional<QString> secret = BlackAndWhiteFile(*path);
+    if (!secret)
+        return;
+    m_strSecretPath = *secret;
+    ImageSelector().setCurrentIndex(RegisterImageName(*secret, QFileInfo(*secret).fileName()));
     ShowSelectedImage();
+}
+
+std::optional<QString> CShareFrame::BlackAndWhiteFile(const QString& path) {
+    const std::string local = LocalName(path);
+    if (TakenAsBmp(local))
+        return path;
+    const CMessageSink sink(m_interaction, this);
+    const std::optional<GreyImage> grey = ReadGreyPicture(local);
+    if (!grey)
+        return std::nullopt;
+    const QFileInfo info(path);
+    const QString saveName = info.completeBaseName() + QStringLiteral(".bw.bmp");
+    const QString savePath = info.dir().filePath(saveName);
+    BwOptions options;
+    options.method = BwMethod::kThreshold;
+    if (!IsBlackAndWhite(*grey)) {
+        CConvertDialog dialog(*grey, info.fileName(), saveName, this);
+        if (!m_interaction.RunDialog(dialog))
+            return std::nullopt;
+        options = dialog.Options();
+    }
+    const std::optional<BwResult> result = ConvertToBw(*grey, options);
+    if (!result)
+        return std::nullopt;
+    CBmpImage image = BmpOfBw(result->image, LocalName(savePath));
+    if ((!image.HasPixels() && !result->image.black.empty()) || !image.Write())
+        return std::nullopt; // reported by the image
+    return savePath;
 }
 
 std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int count) {
@@ -209,7 +258,7 @@ std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int coun
     for (int p = 0; p < count; ++p) {
         const auto path = m_interaction.AskFile(
             this,
-            OpenBitmapDialog(QStringLiteral("Select Innocent Image File ") + Digit(p), previous));
+            OpenPictureDialog(QStringLiteral("Select Innocent Image File ") + Digit(p), previous));
         if (!path) {
             m_interaction.ShowMessage(
                 this, QStringLiteral("Cannot Encrypt without valid innocent image source file."));
@@ -217,7 +266,10 @@ std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int coun
         }
         EnterFolderOf(*path);
         previous = *path;
-        CBmpImage cover(LocalName(*path));
+        const std::optional<QString> file = BlackAndWhiteFile(*path);
+        if (!file)
+            return std::nullopt; // cancelled, or refused and reported
+        CBmpImage cover(LocalName(*file));
         if (!cover.Read())
             return std::nullopt; // reported by the image
         covers.push_back(std::move(cover));

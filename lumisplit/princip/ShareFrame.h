@@ -80,6 +80,11 @@ private:
     void ClearCanvas();
     // One file dialog per participant; nothing when one is cancelled or unreadable.
     std::optional<std::vector<CBmpImage>> ChooseInnocentImages(int count);
+    // The black-and-white BMP file for a chosen picture: a BMP file itself; any
+    // other picture converted (asking how, unless it is black and white
+    // already) and written beside it as NAME.bw.bmp. Nothing when the user
+    // cancels or the picture is refused (reported).
+    std::optional<QString> BlackAndWhiteFile(const QString& path);
     void DrawImage(const CBmpImage& image);
     // Stays beside the chosen file: later relative names land there.
     static void EnterFolderOf(const QString& path);

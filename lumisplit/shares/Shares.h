@@ -19,6 +19,7 @@
 #include "imaging/BmpImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,13 +51,18 @@ struct SplitJob {
 std::optional<ShareSet> MakeShares(const SplitJob& job, RandomSource& random,
                                    const Progress& progress = {});
 
+// Writes one share to a path; reports its own failure.
+using ShareWriter = std::function<bool(const CBmpImage& share, const std::string& path)>;
+
 // Writes every share to directory/its name (an empty directory means the
 // current folder) as one transaction: after any failure, or a crash at any
 // moment followed by the next write or RecoverShareSet in that folder, the
 // folder holds the whole older set or the whole new one, and no temporary
 // file. One writer at a time per folder: a second waits a few seconds and then
 // refuses. Shares of an older, larger set beyond the new n are left alone.
-bool WriteShareSet(ShareSet& shares, const std::string& directory = {});
+// Shares are written as BMP files unless `writer` is given.
+bool WriteShareSet(ShareSet& shares, const std::string& directory = {},
+                   const ShareWriter& writer = {});
 
 // Completes or undoes a share-set write that a crash interrupted in the
 // folder, and says so; false (reported) when that cannot be done. For readers

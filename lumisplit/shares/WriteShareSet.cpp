@@ -48,9 +48,10 @@ std::string OldName(const std::string& share) {
 // A file that only an unfinished share-set write leaves: a share's ".new" or
 // ".old" file, the temporary file of a share cut short, or a journal.
 bool IsTrace(const std::string& name) {
+    // Shares are BMP or PNG files; a writer's own temporary file adds to ".new".
     const bool share =
-        name.rfind(".capa", 0) == 0 && (name.ends_with(".bmp.new") || name.ends_with(".bmp.old") ||
-                                        name.find(".bmp.new.tmp-") != std::string::npos);
+        name.rfind(".capa", 0) == 0 && (name.ends_with(".new") || name.ends_with(".old") ||
+                                        name.find(".new.") != std::string::npos);
     return share || name == kJournalName || name.rfind(std::string(kJournalName) + ".", 0) == 0;
 }
 
@@ -203,7 +204,7 @@ bool RecoverShareSet(const std::string& directory) {
     return Recover(folder);
 }
 
-bool WriteShareSet(ShareSet& shares, const std::string& directory) {
+bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer) {
     ShareSetFolder folder(directory);
     if (!folder.Lock() || !Recover(folder))
         return false;
@@ -225,7 +226,8 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory) {
         const std::string name = share.m_strFileName;
         share.m_strFileName = folder.Path(NewName(name)).string();
         ShareSetStep("write");
-        const bool written = static_cast<bool>(share.Write());
+        const bool written =
+            writer ? writer(share, share.m_strFileName) : static_cast<bool>(share.Write());
         share.m_strFileName = name;
         if (!written) {
             Undo(folder);

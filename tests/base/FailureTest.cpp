@@ -234,6 +234,24 @@ const TextCase kTexts[] = {
     {Failure::kPairUnverified,
      {"out.pdf"},
      "The basis matrices computed for out.pdf did not pass the exact check, so they are not used."},
+    {Failure::kHalftoneBadWidth,
+     {"out.pdf"},
+     "ERROR: Cannot convert to black and white: the width out.pdf is not a number of pixels from 1 "
+     "to 65535"},
+    {Failure::kHalftoneTooLarge,
+     {"out.pdf", "12"},
+     "ERROR: Cannot convert to black and white: out.pdf x 12 pixels are more than this tool takes "
+     "(268435456 pixels at most)"},
+    {Failure::kPictureCannotOpen, {"out.pdf", "12"}, "ERROR: Cannot open out.pdf: 12"},
+    {Failure::kPictureUnsupported,
+     {"out.pdf", "12"},
+     "ERROR: Cannot read out.pdf: it is not a picture in a format this tool reads (12)"},
+    {Failure::kPictureCorrupt, {"out.pdf", "12"}, "ERROR: Cannot read out.pdf: 12"},
+    {Failure::kPictureTooLarge,
+     {"out.pdf", "12", "a4"},
+     "ERROR: Cannot read out.pdf: its 12 x a4 pixels are more than this tool takes (268435456 "
+     "pixels at most); nothing was decoded"},
+    {Failure::kPictureWriteFailed, {"out.pdf", "12"}, "ERROR: Can't write out.pdf: 12"},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

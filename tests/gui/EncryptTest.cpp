@@ -177,7 +177,8 @@ void EncryptTest::extendedMethodChoosesInnocentImages() {
     for (int p = 0; p < 2; ++p) {
         const FileRequest& request = ws.ui.fileDialogs[1 + p];
         QCOMPARE(request.title, QString("Select Innocent Image File %1").arg(p + 1));
-        QCOMPARE(request.filter, QString("Bitmap Files(*.bmp);;All Files(*.*)"));
+        QCOMPARE(request.filter, QString("Bitmap Files(*.bmp);;Pictures(*.bmp *.png *.jpg *.jpeg "
+                                         "*.tif *.tiff *.webp *.gif);;All Files(*.*)"));
         QCOMPARE(request.kind, FileRequest::Kind::Open);
         QVERIFY(request.mustExist);
     }

@@ -217,7 +217,8 @@ void FrameTest::openSecretImage() {
     const FileRequest& request = ws.ui.fileDialogs[0];
     QCOMPARE(request.kind, FileRequest::Kind::Open);
     QCOMPARE(request.title, QString("Seleccione la imagen que desea encriptar"));
-    QCOMPARE(request.filter, QString("Bitmap Files(*.bmp);;All Files(*.*)"));
+    QCOMPARE(request.filter, QString("Bitmap Files(*.bmp);;Pictures(*.bmp *.png *.jpg *.jpeg *.tif "
+                                     "*.tiff *.webp *.gif);;All Files(*.*)"));
     QVERIFY(request.mustExist);
 
     QCOMPARE(ws.frame.SecretPath(), path);

@@ -1,0 +1,37 @@
+#pragma once
+// Pictures of any format as the black-and-white images the share methods take.
+
+#include "halftone/Halftone.h"
+#include "imaging/BmpImage.h"
+
+#include <optional>
+#include <string>
+
+namespace lumisplit {
+
+// A new 1-bit image named `name` with the pixels of `bw` (whose top row
+// becomes the image's last stored row, as BMP files store bottom up).
+CBmpImage BmpOfBw(const BwImage& bw, std::string name);
+
+struct BwPicture {
+    CBmpImage image;
+    // How the picture became black and white; empty when it was a BMP file
+    // read as it stands.
+    std::optional<BwResult> conversion;
+};
+
+// True for a BMP file, for a file named .bmp that cannot be opened (so that
+// it is refused in the words CBmpImage has always used), and for a folder,
+// pipe or device (which CBmpImage refuses without waiting on it).
+bool TakenAsBmp(const std::string& path);
+
+// A BMP file without `options` is read by CBmpImage as it stands (value 0 is
+// black), as stored shares and earlier callers expect; so is a missing file
+// named .bmp. Every other file, and
+// a BMP file with options, is decoded (ReadGreyPicture) and converted
+// (ConvertToBw, default options when none are given). The image is named
+// `path`. Refusals are reported; the answer is then empty.
+std::optional<BwPicture> ReadBwPicture(const std::string& path,
+                                       const std::optional<BwOptions>& options);
+
+} // namespace lumisplit

@@ -1,0 +1,15 @@
+#pragma once
+// 1-bit PNG files: the same black and white as our BMP files, a tenth the size.
+
+#include "imaging/BmpImage.h"
+
+#include <string>
+
+namespace lumisplit {
+
+// Writes `image` read as black and white (GetPixelBW) to `path` as a 1-bit
+// PNG file, through a temporary file renamed into place, so a failure leaves
+// no half-written file. Refusals are reported.
+bool WriteMonoPng(const CBmpImage& image, const std::string& path);
+
+} // namespace lumisplit

@@ -1,0 +1,30 @@
+#pragma once
+// Reading a picture of any format Qt's image I/O knows (PNG, JPEG, TIFF,
+// WebP, GIF, BMP, ...) as grey levels.
+
+#include "halftone/GreyImage.h"
+
+#include <optional>
+#include <string>
+
+namespace lumisplit {
+
+// The picture at `path` as grey levels, top row first, upright as its EXIF
+// orientation says, transparent parts laid over white, colours reduced to
+// their luminance (Rec. 709 weights in linear light). Any depth from 1 to 16
+// bits, palette, grey or colour.
+//
+// Refused (Report() and empty): a file that cannot be opened, that is no
+// picture or of a format not read here, a picture over kMaxPicturePixels
+// (checked on its header, before its pixels are decoded, so that a small file
+// claiming a huge size costs no memory), and a file the decoder finds
+// truncated or corrupt (with the decoder's reason).
+std::optional<GreyImage> ReadGreyPicture(const std::string& path);
+
+// True when the file starts as a BMP file does ("BM").
+bool IsBmpFile(const std::string& path);
+
+// The formats named in messages and file dialogs.
+inline constexpr const char* kReadableFormats = "PNG, JPEG, TIFF, WebP, GIF or BMP";
+
+} // namespace lumisplit
