@@ -26,6 +26,9 @@ inline void Report(Failure code, std::initializer_list<std::string_view> particu
 }
 // A text that has no code of its own yet (Failure::kUnclassified).
 void Report(std::string_view message);
+// Passes on a failure whose text is already made (one collected while work ran
+// on a helper thread) to the installed sink.
+void Resend(Failure code, std::string_view message);
 
 // Installs a sink for the lifetime of this object and restores the previous one.
 class ScopedReportSink {

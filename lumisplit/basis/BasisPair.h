@@ -23,6 +23,7 @@ struct BasisPair {
 std::optional<BasisPair> BuildBasisPair(int scheme, int n, int k, const CMatrix* qualifiedSets);
 // The same, telling progress in steps of the build (the (k,n) and general
 // constructions take seconds at their largest: (9,9) has 92897280 columns).
+// Told to stop between two steps, it answers empty without a report.
 std::optional<BasisPair> BuildBasisPair(int scheme, int n, int k, const CMatrix* qualifiedSets,
                                         const Progress& progress);
 

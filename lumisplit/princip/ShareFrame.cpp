@@ -1,14 +1,19 @@
 #include "princip/ShareFrame.h"
 
+#include "base/Report.h"
 #include "basis/BasisPair.h"
+#include "basis/Verify.h"
+#include "princip/EncryptWarnings.h"
 #include "random/RandomSource.h"
+#include "shares/ShareGeometry.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
+#include "shell/BackgroundTask.h"
 #include "shell/CoalesceDialog.h"
 #include "shell/Interaction.h"
 #include "shell/MessageSink.h"
-#include "shell/ProgressFeedback.h"
 #include "shell/SchemeBar.h"
+#include "shell/ScreenPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -67,7 +73,10 @@ CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
     : QMainWindow(parent), m_interaction(interaction),
       m_canvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32) {
     setWindowTitle(QStringLiteral("Lumisplit"));
-    setGeometry(0, 0, 900, 600);
+    // Centred within the screen's available area (placed at its very corner,
+    // a window manager may put the title bar out of reach), no larger than it.
+    resize(FitToScreen(*this, QSize(900, 600)));
+    PlaceOnScreen(*this, nullptr);
     CreateMenus();
 
     m_pSchemeBar = new CSchemeBar(interaction, this);
@@ -80,7 +89,10 @@ CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
             &CShareFrame::OnEncrypt);
     connect(&m_pSchemeBar->Button(CSchemeBar::kCombineButton), &QAction::triggered, this,
             &CShareFrame::OnCombineShares);
-    connect(m_pSchemeBar, &CSchemeBar::ImageSelChanged, this, &CShareFrame::ShowSelectedImage);
+    connect(m_pSchemeBar, &CSchemeBar::ImageSelChanged, this, [this] {
+        if (!m_bCommandRunning) // the command shows its own result when it ends
+            ShowSelectedImage();
+    });
 
     ClearCanvas();
 }
@@ -90,23 +102,25 @@ CShareFrame::~CShareFrame() = default;
 void CShareFrame::CreateMenus() {
     menuBar()->setObjectName(QStringLiteral("LUMISPLIT"));
     const auto addCommand = [this](QMenu* menu, const char* text, int id,
-                                   void (CShareFrame::*handler)()) {
+                                   void (CShareFrame::*handler)(), const QKeySequence& keys = {}) {
         QAction* action = menu->addAction(QString::fromUtf8(text));
         action->setObjectName(QString::number(id));
         action->setData(id);
+        action->setShortcut(keys);
         connect(action, &QAction::triggered, this, handler);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    addCommand(file, "Open SI...", 2001, &CShareFrame::OnOpenSecretImage);
+    addCommand(file, "Open SI...", 2001, &CShareFrame::OnOpenSecretImage, QKeySequence::Open);
     addCommand(file, "Close", 2004, &CShareFrame::OnCloseImage);
     addCommand(file, "Close all", 2002, &CShareFrame::OnCloseAll);
-    addCommand(file, "Save current as...", 2003, &CShareFrame::OnSaveCurrentAs);
+    addCommand(file, "Save current as...", 2003, &CShareFrame::OnSaveCurrentAs,
+               QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
-    addCommand(file, "Exit", 2000, &CShareFrame::OnExit);
+    addCommand(file, "Exit", 2000, &CShareFrame::OnExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     addCommand(menuBar()->addMenu(QStringLiteral("Encrypt")), "Encrypt SI", 2010,
-               &CShareFrame::OnEncrypt);
+               &CShareFrame::OnEncrypt, QKeySequence(Qt::CTRL | Qt::Key_E));
     addCommand(menuBar()->addMenu(QStringLiteral("Coalesce")), "Combine shares...", 2020,
-               &CShareFrame::OnCombineShares);
+               &CShareFrame::OnCombineShares, QKeySequence(Qt::CTRL | Qt::Key_K));
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     addCommand(help, "Help...", 2051, &CShareFrame::OnHelp);
     addCommand(help, "About Lumisplit...", 2052, &CShareFrame::OnAbout);
@@ -181,15 +195,44 @@ void CShareFrame::SetThresholdScheme(int n, int k) {
 }
 
 void CShareFrame::OnOpenSecretImage() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
     ClearCanvas();
     const auto path = m_interaction.AskFile(
         this, OpenBitmapDialog(QStringLiteral("Seleccione la imagen que desea encriptar")));
-    if (!path)
+    if (!path) {
+        m_lastOutcome = Outcome::kCancelled;
         return;
+    }
     EnterFolderOf(*path);
     m_strSecretPath = *path;
     ImageSelector().setCurrentIndex(RegisterImageName(*path, QFileInfo(*path).fileName()));
     ShowSelectedImage();
+    m_lastOutcome =
+        m_pCurrentImage && m_pCurrentImage->HasPixels() ? Outcome::kDone : Outcome::kFailed;
+}
+
+QImage CShareFrame::ReadPicture(const QString& path, QSize most) const {
+    // The reader's own report went out when the command read the file.
+    class Quiet final : public ReportSink {
+        void Report(Failure, std::string_view) override {}
+    } quiet;
+    const ScopedReportSink scope(quiet);
+    CBmpImage image(LocalName(path));
+    if (path.isEmpty() || !image.Read())
+        return {};
+    const int width = std::min(image.Width(), most.width());
+    const int height = std::min(image.Height(), most.height());
+    QImage picture(width, height, QImage::Format_RGB32);
+    // Stored row r is picture row H - 1 - r: the picture stands upright.
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = image.GetPixelBW(image.Height() - 1 - y, x) == 'b' ? qRgb(0, 0, 0)
+                                                                         : qRgb(255, 255, 255);
+    }
+    return picture;
 }
 
 std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int count) {
@@ -215,38 +258,98 @@ std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int coun
 }
 
 void CShareFrame::OnEncrypt() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
     const CMessageSink sink(m_interaction, this);
     if (m_nCount < 1 || !m_pCurrentImage) {
         m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
                                   QStringLiteral("Cannot Encrypt"));
         return;
     }
-    const CSchemeBar& bar = *m_pSchemeBar;
-    std::optional<BasisPair> pair;
-    {
-        // The largest (k,n) schemes take seconds to build.
-        CProgressFeedback building(this, QStringLiteral("Building the basis matrices..."));
-        pair = BuildBasisPair(bar.m_nScheme, bar.m_nParticipants, bar.m_nThreshold,
-                              bar.m_pQualifiedSets ? &*bar.m_pQualifiedSets : nullptr,
-                              building.Callback());
+    // The command holds the secret while it runs, so nothing the user does
+    // meanwhile can take it away; it comes back unless a share replaced it.
+    std::unique_ptr<CBmpImage> secret = std::move(m_pCurrentImage);
+    EncryptImage(*secret);
+    if (!m_pCurrentImage)
+        m_pCurrentImage = std::move(secret);
+}
+
+void CShareFrame::OnEncryptSecret() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
+    const CMessageSink sink(m_interaction, this);
+    if (m_strSecretPath.isEmpty()) {
+        m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
+                                  QStringLiteral("Cannot Encrypt"));
+        return;
     }
-    if (!pair)
-        return; // refused and reported by the core
+    CBmpImage secret(LocalName(m_strSecretPath));
+    if (!secret.Read())
+        return; // reported by the image
+    EncryptImage(secret);
+}
+
+bool CShareFrame::WorthEncrypting(const BasisPair& pair, std::uint64_t smallestContrast,
+                                  const CBmpImage& secret, int method) {
+    const QString caption = QStringLiteral("Encrypt SI");
+    if (const auto warning = ContrastWarning(pair, smallestContrast))
+        if (!m_interaction.AskGoOn(this, *warning, caption))
+            return false;
+    const int n = pair.S0.GetRows();
+    const std::uint64_t bytes = ShareSetFileBytes(
+        method, n, static_cast<std::uint64_t>(pair.S0.GetCols()),
+        static_cast<std::uint64_t>(secret.Width()), static_cast<std::uint64_t>(secret.Height()));
+    if (const auto warning = SizeWarning(n, bytes))
+        if (!m_interaction.AskGoOn(this, *warning, caption))
+            return false;
+    return true;
+}
+
+void CShareFrame::EncryptImage(const CBmpImage& secret) {
+    // The helper threads read these copies, never the scheme bar.
+    const CSchemeBar& bar = *m_pSchemeBar;
+    const int scheme = bar.m_nScheme;
+    const int n = bar.m_nParticipants;
+    const int k = bar.m_nThreshold;
+    const int method = bar.m_nMethod;
+    const std::optional<CMatrix> qualifiedSets = bar.m_pQualifiedSets;
+    const CMatrix* sets = qualifiedSets ? &*qualifiedSets : nullptr;
+
+    CBackgroundTask task(m_interaction, this);
+    std::uint64_t smallestContrast = 0;
+    std::optional<BasisPair> pair =
+        task.Run(QStringLiteral("Building the basis matrices..."), [&](const Progress& progress) {
+            auto built = BuildBasisPair(scheme, n, k, sets, progress);
+            if (built && !progress.StopAsked()) {
+                const PairVerdict verdict = VerifyBasisPair(*built, [&](std::uint32_t group) {
+                    return IsQualifiedInScheme(scheme, n, k, sets, group);
+                });
+                smallestContrast =
+                    static_cast<std::uint64_t>(std::max(0, verdict.smallestContrast.value_or(0)));
+            }
+            return built;
+        });
+    if (!pair || task.Cancelled() || !WorthEncrypting(*pair, smallestContrast, secret, method))
+        return; // refused and reported by the core, cancelled, or stopped by the user
 
     std::vector<CBmpImage> covers;
-    if (UsesCovers(bar.m_nMethod)) {
+    if (UsesCovers(static_cast<Method>(method))) {
         auto chosen = ChooseInnocentImages(pair->S0.GetRows());
         if (!chosen)
             return;
         covers = std::move(*chosen);
     }
 
-    SystemRandom random;
-    CProgressFeedback progress(this, QStringLiteral("Encrypting..."));
-    auto shares = MakeShares(bar.m_nMethod, *m_pCurrentImage, pair->S0, pair->S1, random, covers,
-                             progress.Callback());
-    if (!shares || !WriteShareSet(*shares))
-        return; // reported by the core; nothing was written
+    auto shares = task.Run(QStringLiteral("Encrypting..."), [&](const Progress& progress) {
+        SystemRandom random;
+        return MakeShares(method, secret, pair->S0, pair->S1, random, covers, progress);
+    });
+    if (!shares ||
+        !task.Run(QStringLiteral("Writing the shares..."),
+                  [&](const Progress& progress) { return WriteShareSet(*shares, {}, progress); }))
+        return; // reported by the core, or cancelled; nothing was written
 
     // When the list overflows, later shares of the set take the last slot in
     // turn; the first one registered is still the one to show.
@@ -259,18 +362,27 @@ void CShareFrame::OnEncrypt() {
     }
     ImageSelector().setCurrentIndex(first);
     ShowSelectedImage();
-    m_interaction.ShowMessage(this,
-                              QStringLiteral("Imagen ENCRIPTADA\nLas imagenes han sido "
-                                             "almacenadas\ncon los nombres:\ncapa1.bmp, "
-                                             "capa2.bmp,.., capan.bmp"),
-                              QStringLiteral("Encriptación Realizada"));
+    const int written = static_cast<int>(shares->size());
+    QString text = QStringLiteral("Imagen ENCRIPTADA\nLas imagenes han sido "
+                                  "almacenadas\ncon los nombres:\ncapa1.bmp, "
+                                  "capa2.bmp,.., capan.bmp");
+    text += QStringLiteral("\n\n") + WrittenLine(written, QDir::currentPath());
+    if (const auto older = LeftOverLine(written, QDir::currentPath()))
+        text += QStringLiteral("\n") + *older;
+    m_interaction.ShowMessage(this, text, QStringLiteral("Encriptación Realizada"));
 }
 
 void CShareFrame::OnCombineShares() {
-    const CMessageSink sink(m_interaction, this);
-    CCoalesceDialog count(m_interaction, m_pSchemeBar->m_nParticipants, this);
-    if (!m_interaction.RunDialog(count))
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
         return;
+    const CMessageSink sink(m_interaction, this);
+    m_lastOutcome = Outcome::kFailed; // until the result is shown
+    CCoalesceDialog count(m_interaction, m_pSchemeBar->m_nParticipants, this);
+    if (!m_interaction.RunDialog(count)) {
+        m_lastOutcome = Outcome::kCancelled;
+        return;
+    }
 
     std::vector<const CBmpImage*> layers;
     QString previous;
@@ -297,13 +409,20 @@ void CShareFrame::OnCombineShares() {
         m_interaction.StartDetached(ViewerProgram(), {*path}); // a failed start is not reported
     }
 
-    CProgressFeedback progress(this, QStringLiteral("Combining..."));
-    auto result = StackLayers(layers, kResultName, progress.Callback());
-    if (!result || !result->Write())
-        return; // reported by the core
+    CBackgroundTask task(m_interaction, this);
+    const bool written = task.Run(QStringLiteral("Combining..."), [&](const Progress& progress) {
+        auto result = StackLayers(layers, kResultName, progress);
+        return result && !progress.StopAsked() && result->Write();
+    });
+    if (!written) {
+        if (task.Cancelled())
+            m_lastOutcome = Outcome::kCancelled;
+        return; // reported by the core, or cancelled: no result written
+    }
     ImageSelector().setCurrentIndex(
         RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
     ShowSelectedImage();
+    m_lastOutcome = Outcome::kDone;
 }
 
 void CShareFrame::OnCloseImage() {

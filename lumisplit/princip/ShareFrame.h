@@ -20,6 +20,7 @@ namespace lumisplit {
 
 class CInteraction;
 class CSchemeBar;
+struct BasisPair;
 
 class CShareFrame : public QMainWindow, public CFrameCommands {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     // Commands (menu/toolbar handlers, also called directly by the front dialog).
     void OnOpenSecretImage() override; // Open SI; the file dialog changes the current folder
     void OnEncrypt() override;
+    void OnEncryptSecret() override;
     void OnCombineShares() override;
     void OnCloseImage();
     void OnCloseAll();
@@ -51,6 +53,8 @@ public:
     QString SecretPath() const override { return m_strSecretPath; }
     CInteraction& Interaction() const override { return m_interaction; }
     QWidget& Window() override { return *this; }
+    Outcome LastOutcome() const override { return m_lastOutcome; }
+    QImage ReadPicture(const QString& path, QSize most) const override;
 
     // Adds a name to the image list (the last of 25 gives way); answers its index.
     int RegisterImageName(const QString& name, const QString& text);
@@ -74,6 +78,11 @@ private:
     // One file dialog per participant; nothing when one is cancelled or unreadable.
     std::optional<std::vector<CBmpImage>> ChooseInnocentImages(int count);
     void DrawImage(const CBmpImage& image);
+    // The Encrypt command on a secret that the command holds while it runs.
+    void EncryptImage(const CBmpImage& secret);
+    // Asks the questions of EncryptWarnings.h; false when the user stops.
+    bool WorthEncrypting(const BasisPair& pair, std::uint64_t smallestContrast,
+                         const CBmpImage& secret, int method);
     // Stays beside the chosen file: later relative names land there.
     static void EnterFolderOf(const QString& path);
 
@@ -85,6 +94,8 @@ private:
     std::array<std::unique_ptr<CBmpImage>, kMaxLayers> m_pLayers;
     std::array<QString, kMaxImages> m_strImageNames;
     int m_nCount = 0;
+    bool m_bCommandRunning = false; // see CCommandScope
+    Outcome m_lastOutcome = Outcome::kDone;
 };
 
 } // namespace lumisplit

@@ -7,7 +7,8 @@
 // different shapes, fewer than 2 or more than 9 participants, a secret without
 // pixels, a secret smaller than one block (pixel sampling), cover images
 // missing, without pixels or smaller than the secret (methods 5 and 6), and
-// shares over the size budget of base/Limits.h. The expansion methods grow
+// shares over the size budget of base/Limits.h. A method told to stop through
+// its progress answers empty without a report. The expansion methods grow
 // with the pixel expansion squared, so the budget is what keeps a large scheme
 // from exhausting memory.
 
@@ -63,7 +64,9 @@ std::optional<ShareSet> ExtendedPreserveDetail(const CBmpImage& secret, CMatrix&
 
 // Writes every share to directory/its name, all or nothing: each goes to a
 // temporary file first and they are renamed into place only when all are
-// written. An empty directory means the current folder.
-bool WriteShareSet(ShareSet& shares, const std::string& directory = {});
+// written. An empty directory means the current folder. progress is told
+// shares written of shares; told to stop, it writes nothing and reports nothing.
+bool WriteShareSet(ShareSet& shares, const std::string& directory = {},
+                   const Progress& progress = {});
 
 } // namespace lumisplit

@@ -59,7 +59,7 @@ void RollBack(std::vector<Slot>& slots) {
 
 } // namespace
 
-bool WriteShareSet(ShareSet& shares, const std::string& directory) {
+bool WriteShareSet(ShareSet& shares, const std::string& directory, const Progress& progress) {
     const fs::path folder = directory.empty() ? fs::path(".") : fs::path(directory);
     const std::string refused =
         "Cannot write the shares into " + folder.string() + "; no share file was changed";
@@ -87,6 +87,10 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory) {
         slots.push_back(slot);
         if (!written)
             return fail(".");
+        if (progress && !progress(slots.size(), shares.size())) {
+            RollBack(slots); // stopped: no older file has been touched yet
+            return false;
+        }
     }
 
     for (Slot& slot : slots) {

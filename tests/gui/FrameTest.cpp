@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -85,7 +86,11 @@ void FrameTest::defaultsAfterCreation() {
     CShareFrame& frame = ws.frame;
     QVERIFY(!frame.isVisible());
     QCOMPARE(frame.windowTitle(), QString("Lumisplit"));
-    QCOMPARE(frame.size(), QSize(900, 600));
+    // 900 x 600 where the screen has room; never beyond the screen's available area.
+    const QRect available = frame.screen()->availableGeometry();
+    QCOMPARE(frame.width(), std::min(900, available.width()));
+    QVERIFY(frame.height() <= 600);
+    QVERIFY(available.contains(frame.geometry()));
 
     const CSchemeBar& bar = frame.SchemeBar();
     QCOMPARE(bar.m_nScheme, 0);
@@ -99,14 +104,18 @@ void FrameTest::defaultsAfterCreation() {
     QCOMPARE(frame.Canvas().size(), QSize(1024, 768));
     QCOMPARE(BlackCanvasPixels(frame.Canvas()), 0);
 
-    // The four buttons in order, each with its picture; then the three selectors.
+    // The four buttons in order, each with its picture and its command's name
+    // as tooltip; then the three selectors.
     QStringList buttonIds;
+    QStringList tips;
     for (QAction* action : bar.actions())
         if (!action->isSeparator() && action->data().isValid()) {
             buttonIds << action->objectName();
+            tips << action->toolTip();
             QVERIFY(!action->icon().isNull());
         }
     QCOMPARE(buttonIds, (QStringList{"3002", "3003", "3005", "3006"}));
+    QCOMPARE(tips, (QStringList{"Open SI", "Save current as", "Encrypt SI", "Combine shares"}));
 
     struct SelectorCase {
         QComboBox* selector;
@@ -152,17 +161,18 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
                 continue;
             }
             QVERIFY(item->isEnabled());
-            QVERIFY(item->shortcut().isEmpty());
             QCOMPARE(item->objectName(), item->data().toString());
-            items << item->text() + "=" + item->data().toString();
+            items << item->text() + "=" + item->data().toString() +
+                         (item->shortcut().isEmpty() ? QString()
+                                                     : " " + item->shortcut().toString());
         }
     }
     QCOMPARE(ws.frame.menuBar()->objectName(), QString("LUMISPLIT"));
     QCOMPARE(menus, (QStringList{"File", "Encrypt", "Coalesce", "Help"}));
-    QCOMPARE(items,
-             (QStringList{"Open SI...=2001", "Close=2004", "Close all=2002",
-                          "Save current as...=2003", "-", "Exit=2000", "Encrypt SI=2010",
-                          "Combine shares...=2020", "Help...=2051", "About Lumisplit...=2052"}));
+    QCOMPARE(items, (QStringList{"Open SI...=2001 Ctrl+O", "Close=2004", "Close all=2002",
+                                 "Save current as...=2003 Ctrl+S", "-", "Exit=2000 Ctrl+Q",
+                                 "Encrypt SI=2010 Ctrl+E", "Combine shares...=2020 Ctrl+K",
+                                 "Help...=2051", "About Lumisplit...=2052"}));
 }
 
 void FrameTest::canvasPlacement_data() {
