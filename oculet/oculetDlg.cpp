@@ -1,10 +1,13 @@
 #include "oculetDlg.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 #include <utility>
 
 namespace oculet {
@@ -14,6 +17,7 @@ namespace {
 // The window's size in dialog units, as the 8-point dialog font measures them.
 constexpr int kWidthDu = 127;
 constexpr int kHeightDu = 146;
+constexpr int kCascadeMargin = 4;
 
 // Dialog base units: half the alphabet's average letter width, rounded, and the line height.
 QSize DialogUnitsToPixels(const QFont& font, int widthDu, int heightDu) {
@@ -30,7 +34,13 @@ CViewerDlg::CViewerDlg(std::optional<QString> sharePath, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_strSharePath(std::move(sharePath)) {
-    setWindowTitle(QStringLiteral("capa"));
+    // The share's file name beside the title tells the viewers apart.
+    const QString shown = SharePath();
+    setWindowTitle(shown.isEmpty() ? QStringLiteral("capa")
+                                   : QStringLiteral("capa - %1").arg(QFileInfo(shown).fileName()));
+    // A viewer opens while the main program may ask for the next layer: it
+    // must not take the keyboard from that dialog.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QIcon icon;
     icon.addFile(QStringLiteral(":/oculet/oculet-32.png"), QSize(32, 32));
     icon.addFile(QStringLiteral(":/oculet/oculet-16.png"), QSize(16, 16));
@@ -39,9 +49,21 @@ CViewerDlg::CViewerDlg(std::optional<QString> sharePath, QWidget* parent)
     QFont dialogFont = font();
     dialogFont.setPointSize(8);
     setFont(dialogFont);
-    setFixedSize(DialogUnitsToPixels(dialogFont, kWidthDu, kHeightDu));
-    // Every viewer opens at the origin, so the viewers of one combine lie on top of each other.
+    // Opens at its size in dialog units; the user may make it larger to see
+    // more of a large share.
+    resize(DialogUnitsToPixels(dialogFont, kWidthDu, kHeightDu));
     move(0, 0);
+}
+
+void CViewerDlg::PlaceInCascade(int index) {
+    const QScreen* screen = this->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    // About a title bar's height, so each title shows below the last.
+    const int step = 2 * fontMetrics().height() + kCascadeMargin;
+    const int steps = std::max(
+        1, std::min((available.width() - width()) / step, (available.height() - height()) / step));
+    const int k = index % steps; // a long cascade starts again at the corner
+    move(available.topLeft() + QPoint(k * step, k * step));
 }
 
 CViewerDlg::~CViewerDlg() = default;

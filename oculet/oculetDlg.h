@@ -19,6 +19,11 @@ public:
     // The file the next paint shows; empty when the hand-off file names none.
     QString SharePath() const;
 
+    // Places the window of the viewer of layer `index` (from 0) of a combine:
+    // each one a step further down and right from the screen's corner than
+    // the one before, so that every title stays readable.
+    void PlaceInCascade(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -135,6 +135,11 @@ void CShareFrame::EnterFolderOf(const QString& path) {
 }
 
 int CShareFrame::RegisterImageName(const QString& name, const QString& text) {
+    // A file already listed keeps its one entry: a second encryption or
+    // combine would otherwise fill the selector with equal names.
+    for (int i = 0; i < m_nCount; ++i)
+        if (m_strImageNames.at(static_cast<std::size_t>(i)) == name)
+            return i;
     QComboBox& selector = ImageSelector();
     if (m_nCount == kMaxImages) {
         m_nCount = kMaxImages - 1;
@@ -406,7 +411,9 @@ void CShareFrame::OnCombineShares() {
         if (handOff.open(QIODevice::WriteOnly | QIODevice::Truncate))
             handOff.write(Digit(i).toLatin1());
         handOff.close(); // written out before the viewer starts and reads it
-        m_interaction.StartDetached(ViewerProgram(), {*path}); // a failed start is not reported
+        // Each viewer a step off the last; a failed start is not reported.
+        m_interaction.StartDetached(ViewerProgram(),
+                                    {QStringLiteral("--cascade"), QString::number(i), *path});
     }
 
     CBackgroundTask task(m_interaction, this);

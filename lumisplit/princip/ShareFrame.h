@@ -56,7 +56,8 @@ public:
     Outcome LastOutcome() const override { return m_lastOutcome; }
     QImage ReadPicture(const QString& path, QSize most) const override;
 
-    // Adds a name to the image list (the last of 25 gives way); answers its index.
+    // Adds a name to the image list (the last of 25 gives way); answers its
+    // index. A name already listed is not added again: its index is the answer.
     int RegisterImageName(const QString& name, const QString& text);
     // Reads the selected entry's file into the current image and draws it.
     void ShowSelectedImage();

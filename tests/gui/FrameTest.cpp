@@ -69,6 +69,7 @@ private slots:
     void openSecretImageCancelled();
     void imageSelectorRereadsTheChosenFile();
     void registerImageNameKeepsAtMost25();
+    void eachFileIsListedOnce();
     void closeWithFiveEntriesAndTheThirdSelected();
     void closeTheOnlyEntry();
     void closeAll();
@@ -272,6 +273,23 @@ void FrameTest::registerImageNameKeepsAtMost25() {
     QCOMPARE(ws.frame.ImageName(24), QString("late"));
     QCOMPARE(ws.frame.ImageSelector().itemText(23), QString("t23"));
     QCOMPARE(ws.frame.ImageSelector().itemText(24), QString("late text"));
+}
+
+void FrameTest::eachFileIsListedOnce() {
+    GuiWorkspace ws;
+    const QString secret = WriteBitmap(ws.Path("s.bmp"), 4, 4, [](int r, int) { return r < 2; });
+    ws.ui.fileAnswers = {secret, secret};
+    ws.frame.OnOpenSecretImage();
+    ws.frame.OnOpenSecretImage();
+    ws.frame.ImageSelector().setCurrentIndex(0);
+    ws.frame.OnEncrypt();
+    ws.frame.ImageSelector().setCurrentIndex(0);
+    ws.frame.OnEncrypt();
+
+    QCOMPARE(SelectorTexts(ws.frame.ImageSelector()),
+             (QStringList{"s.bmp", "capa1.bmp", "capa2.bmp"}));
+    QCOMPARE(ws.frame.ImageCount(), 3);
+    QCOMPARE(ws.frame.ImageSelector().currentIndex(), 1); // the new first share
 }
 
 void FrameTest::closeWithFiveEntriesAndTheThirdSelected() {

@@ -404,7 +404,8 @@ private slots:
         QCOMPARE(result.convertToFormat(QImage::Format_Mono),
                  MonoPicture(result.size(), [](int, int) { return true; }));
         QCOMPARE(m_seam->starts.size(), std::size_t{2});
-        QCOMPARE(m_seam->starts.back().arguments, QStringList({m_dir->filePath("capa3.bmp")}));
+        QCOMPARE(m_seam->starts.back().arguments,
+                 QStringList({"--cascade", "1", m_dir->filePath("capa3.bmp")}));
     }
 
     void avanzadoShowsTheMainWindow() {

@@ -129,7 +129,8 @@ void LongWorkTest::cancelledCombineWritesNoResult() {
 void LongWorkTest::noCommandStartsWhileOneRuns() {
     GuiWorkspace ws;
     OpenSecret(ws);
-    ws.frame.RegisterImageName(ws.Path("secret.bmp"), "again");
+    const QString other = WriteBitmap(ws.Path("other.bmp"), 8, 6, [](int, int) { return true; });
+    ws.frame.RegisterImageName(other, "other.bmp");
     const std::size_t fileDialogs = ws.ui.fileDialogs.size();
     int tried = 0;
     ws.ui.workScripts.push_back(LetRun);
