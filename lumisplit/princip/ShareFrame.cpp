@@ -285,7 +285,7 @@ void CShareFrame::OnEncryptSecret() {
     if (command.Refused())
         return;
     const CMessageSink sink(m_interaction, this);
-    if (m_strSecretPath.isEmpty()) {
+    if (m_nCount < 1 || m_strSecretPath.isEmpty()) {
         m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
                                   QStringLiteral("Cannot Encrypt"));
         return;
