@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
@@ -95,10 +97,50 @@ void CViewerDlg::DrawShare() {
     QImage share(path);
     if (share.isNull())
         return;
-    // One picture pixel per screen pixel, cut off by the window's edges.
+    // One picture pixel per screen pixel, cut off by the window's edges; a
+    // picture larger than the window is scrolled by the offset, kept within it.
     share.setDevicePixelRatio(devicePixelRatioF());
+    const QSize hidden = (share.deviceIndependentSize().toSize() - size()).expandedTo({0, 0});
+    m_scroll = QPoint(std::clamp(m_scroll.x(), 0, hidden.width()),
+                      std::clamp(m_scroll.y(), 0, hidden.height()));
     QPainter painter(this);
-    painter.drawImage(0, 0, share);
+    painter.drawImage(-m_scroll, share);
+}
+
+void CViewerDlg::keyPressEvent(QKeyEvent* event) {
+    const int step = fontMetrics().height();
+    QPoint by;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        by = {0, step};
+        break;
+    case Qt::Key_Up:
+        by = {0, -step};
+        break;
+    case Qt::Key_Right:
+        by = {step, 0};
+        break;
+    case Qt::Key_Left:
+        by = {-step, 0};
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    ScrollBy(by);
+}
+
+void CViewerDlg::wheelEvent(QWheelEvent* event) {
+    // A wheel notch (120 eighths of a degree) scrolls three lines.
+    constexpr int kNotch = 120;
+    constexpr int kLinesPerNotch = 3;
+    const QPoint notches = event->angleDelta() * kLinesPerNotch / kNotch;
+    ScrollBy(-notches * fontMetrics().height());
+}
+
+void CViewerDlg::ScrollBy(QPoint by) {
+    m_scroll += by;
+    update(); // the paint keeps the offset within the picture
 }
 
 } // namespace oculet

@@ -26,9 +26,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The arrow keys and the wheel scroll a share larger than the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void DrawShare();
+    void ScrollBy(QPoint by);
+
+    QPoint m_scroll; // the picture's pixel at the window's top-left corner
 
     std::optional<QString> m_strSharePath;
 };

@@ -171,6 +171,26 @@ private slots:
         QVERIFY(viewer.testAttribute(Qt::WA_ShowWithoutActivating));
     }
 
+    void largeShareScrolls() {
+        CViewerDlg viewer(m_dir->filePath("big.bmp"));
+        viewer.show();
+        const QImage& big = m_shares["big.bmp"];
+        QTest::keyClick(&viewer, Qt::Key_Down);
+        QTest::keyClick(&viewer, Qt::Key_Right);
+        QTest::keyClick(&viewer, Qt::Key_Right);
+        const QImage moved = Paint(viewer);
+        const int line = viewer.fontMetrics().height();
+        QCOMPARE(Mismatches(moved, big.copy(2 * line, line, moved.width(), moved.height()),
+                            Background(viewer)),
+                 0);
+        // Back past the start: the picture's corner, no further.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&viewer, Qt::Key_Left);
+        QTest::keyClick(&viewer, Qt::Key_Up);
+        const QImage back = Paint(viewer);
+        QCOMPARE(Mismatches(back, big, Background(viewer)), 0);
+    }
+
     void viewersCascadeWithinTheScreen() {
         CViewerDlg first, second, third;
         first.PlaceInCascade(0);
