@@ -19,11 +19,22 @@ public:
     // The file the next paint shows; empty when the hand-off file names none.
     QString SharePath() const;
 
+    // Places the window of the viewer of layer `index` (from 0) of a combine:
+    // each one a step further down and right from the screen's corner than
+    // the one before, so that every title stays readable.
+    void PlaceInCascade(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The arrow keys and the wheel scroll a share larger than the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void DrawShare();
+    void ScrollBy(QPoint by);
+
+    QPoint m_scroll; // the picture's pixel at the window's top-left corner
 
     std::optional<QString> m_strSharePath;
 };

@@ -15,6 +15,11 @@ void Report(Failure code, std::span<const std::string_view> particulars) {
         sink->Report(code, FailureText(code, particulars));
 }
 
+void Resend(Failure code, std::string_view message) {
+    if (ReportSink* sink = g_pSink.load())
+        sink->Report(code, message);
+}
+
 ScopedReportSink::ScopedReportSink(ReportSink& sink) : m_pPrevious(g_pSink.exchange(&sink)) {}
 
 ScopedReportSink::~ScopedReportSink() {

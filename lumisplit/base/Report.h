@@ -24,6 +24,9 @@ void Report(Failure code, std::span<const std::string_view> particulars);
 inline void Report(Failure code, std::initializer_list<std::string_view> particulars = {}) {
     Report(code, std::span<const std::string_view>(particulars.begin(), particulars.size()));
 }
+// Passes on a failure whose text is already made (one collected while work ran
+// on a helper thread) to the installed sink.
+void Resend(Failure code, std::string_view message);
 
 // Installs a sink for the lifetime of this object and restores the previous one.
 class ScopedReportSink {

@@ -15,13 +15,14 @@ namespace lumisplit {
 namespace {
 
 // The large constructions in four steps: the table they start from (D, or F
-// and A), S0, S1, and the removal of common columns.
+// and A), S0, S1, and the removal of common columns. Done() answers false
+// once the build is to stop.
 class Steps {
 public:
     explicit Steps(const Progress& progress) : m_progress(progress) {}
-    void Done() {
-        if (m_progress)
-            m_progress(++m_done, kTotal);
+    bool Done() {
+        ++m_done;
+        return !m_progress || m_progress(m_done, kTotal);
     }
 
 private:
@@ -48,14 +49,18 @@ std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
     }
     const int N = (n + k - 1) / k * k;
     const CMatrix D = DistributionMatrix(N, k);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     BasisPair pair;
     pair.S0 = BasisKNS0(D, k, n);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     pair.S1 = BasisKNS1(D, k, n);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     RemoveCommonCols(pair.S1, pair.S0);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     return pair;
 }
 
@@ -102,14 +107,18 @@ std::optional<BasisPair> BuildGeneral(int n, const CMatrix* Q, Steps& steps) {
         return std::nullopt;
     }
     const CMatrix A = CumulativeArray(F);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     BasisPair pair;
     pair.S0 = GeneralBasisS0(A, n);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     pair.S1 = GeneralBasisS1(A, n);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     RemoveCommonCols(pair.S1, pair.S0);
-    steps.Done();
+    if (!steps.Done())
+        return std::nullopt;
     return pair;
 }
 

@@ -21,7 +21,8 @@ struct BasisPair {
 // or over the size budget) are refused through Report() before anything large
 // is allocated, and the answer is empty. progress hears the steps of the build
 // (the (k,n) and general constructions take seconds at their largest: (9,9)
-// has 92897280 columns).
+// has 92897280 columns); told to stop between two steps, it answers empty
+// without a report.
 std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request,
                                         const Progress& progress = {});
 

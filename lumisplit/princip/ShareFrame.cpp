@@ -1,22 +1,26 @@
 #include "princip/ShareFrame.h"
 
+#include "base/Report.h"
 #include "base/Version.h"
 #include "basis/BasisPair.h"
 #include "basis/Construction.h"
 #include "formats/BwPictures.h"
 #include "formats/PictureFile.h"
+#include "princip/EncryptWarnings.h"
 #include "princip/HelpText.h"
 #include "princip/SharePrinting.h"
 #include "print/PageLayout.h"
 #include "random/RandomSource.h"
+#include "shares/ShareGeometry.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
+#include "shell/BackgroundTask.h"
 #include "shell/CoalesceDialog.h"
 #include "shell/ConvertDialog.h"
 #include "shell/Interaction.h"
 #include "shell/MessageSink.h"
-#include "shell/ProgressFeedback.h"
 #include "shell/SchemeBar.h"
+#include "shell/ScreenPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -88,7 +93,10 @@ CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
       m_canvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32),
       m_pPrinting(std::make_unique<CSharePrinting>(interaction, *this)) {
     setWindowTitle(QStringLiteral("Lumisplit"));
-    setGeometry(0, 0, 900, 600);
+    // Centred within the screen's available area (placed at its very corner,
+    // a window manager may put the title bar out of reach), no larger than it.
+    resize(FitToScreen(*this, QSize(900, 600)));
+    PlaceOnScreen(*this, nullptr);
     CreateMenus();
 
     m_pSchemeBar = new CSchemeBar(interaction, this);
@@ -101,7 +109,10 @@ CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
             &CShareFrame::OnEncrypt);
     connect(&m_pSchemeBar->Button(CSchemeBar::kCombineButton), &QAction::triggered, this,
             &CShareFrame::OnCombineShares);
-    connect(m_pSchemeBar, &CSchemeBar::ImageSelChanged, this, &CShareFrame::ShowSelectedImage);
+    connect(m_pSchemeBar, &CSchemeBar::ImageSelChanged, this, [this] {
+        if (!m_bCommandRunning) // the command shows its own result when it ends
+            ShowSelectedImage();
+    });
 
     ClearCanvas();
 }
@@ -111,30 +122,33 @@ CShareFrame::~CShareFrame() = default;
 void CShareFrame::CreateMenus() {
     menuBar()->setObjectName(QStringLiteral("LUMISPLIT"));
     const auto addCommand = [this](QMenu* menu, const char* text, int id,
-                                   void (CShareFrame::*handler)()) {
+                                   void (CShareFrame::*handler)(), const QKeySequence& keys = {}) {
         QAction* action = menu->addAction(QString::fromUtf8(text));
         action->setObjectName(QString::number(id));
         action->setData(id);
+        action->setShortcut(keys);
         connect(action, &QAction::triggered, this, handler);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    addCommand(file, "Open SI...", 2001, &CShareFrame::OnOpenSecretImage);
+    addCommand(file, "Open SI...", 2001, &CShareFrame::OnOpenSecretImage, QKeySequence::Open);
     addCommand(file, "Close", 2004, &CShareFrame::OnCloseImage);
     addCommand(file, "Close all", 2002, &CShareFrame::OnCloseAll);
-    addCommand(file, "Save current as...", 2003, &CShareFrame::OnSaveCurrentAs);
+    addCommand(file, "Save current as...", 2003, &CShareFrame::OnSaveCurrentAs,
+               QKeySequence(Qt::CTRL | Qt::Key_S));
     addCommand(file, "Print shares...", 2005, &CShareFrame::OnPrintShares);
     addCommand(file, "Export shares for printing...", 2006, &CShareFrame::OnExportShares);
     file->addSeparator();
-    addCommand(file, "Exit", 2000, &CShareFrame::OnExit);
+    addCommand(file, "Exit", 2000, &CShareFrame::OnExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu* encrypt = menuBar()->addMenu(QStringLiteral("Encrypt"));
-    addCommand(encrypt, "Encrypt SI", 2010, &CShareFrame::OnEncrypt);
+    addCommand(encrypt, "Encrypt SI", 2010, &CShareFrame::OnEncrypt,
+               QKeySequence(Qt::CTRL | Qt::Key_E));
     // Off by default: Encrypt builds the classic matrices unless asked otherwise.
     m_pOptimalContrast = encrypt->addAction(QStringLiteral("Optimal contrast"));
     m_pOptimalContrast->setObjectName(QString::number(kOptimalContrastId));
     m_pOptimalContrast->setData(kOptimalContrastId);
     m_pOptimalContrast->setCheckable(true);
     addCommand(menuBar()->addMenu(QStringLiteral("Coalesce")), "Combine shares...", 2020,
-               &CShareFrame::OnCombineShares);
+               &CShareFrame::OnCombineShares, QKeySequence(Qt::CTRL | Qt::Key_K));
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     addCommand(help, "Help...", 2051, &CShareFrame::OnHelp);
     addCommand(help, "About Lumisplit...", 2052, &CShareFrame::OnAbout);
@@ -149,6 +163,11 @@ void CShareFrame::EnterFolderOf(const QString& path) {
 }
 
 int CShareFrame::RegisterImageName(const QString& name, const QString& text) {
+    // A file already listed keeps its one entry: a second encryption or
+    // combine would otherwise fill the selector with equal names.
+    for (int i = 0; i < m_nCount; ++i)
+        if (m_strImageNames.at(static_cast<std::size_t>(i)) == name)
+            return i;
     QComboBox& selector = ImageSelector();
     if (m_nCount == kMaxImages) {
         m_nCount = kMaxImages - 1;
@@ -210,18 +229,49 @@ void CShareFrame::SetThresholdScheme(int n, int k) {
 }
 
 void CShareFrame::OnOpenSecretImage() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
     ClearCanvas();
     const auto path = m_interaction.AskFile(
         this, OpenPictureDialog(QStringLiteral("Seleccione la imagen que desea encriptar")));
-    if (!path)
+    if (!path) {
+        m_lastOutcome = Outcome::kCancelled;
         return;
+    }
     EnterFolderOf(*path);
     const std::optional<QString> secret = BlackAndWhiteFile(*path);
-    if (!secret)
+    if (!secret) {
+        m_lastOutcome = Outcome::kFailed; // unreadable (reported), or not converted
         return;
+    }
     m_strSecretPath = *secret;
     ImageSelector().setCurrentIndex(RegisterImageName(*secret, QFileInfo(*secret).fileName()));
     ShowSelectedImage();
+    m_lastOutcome =
+        m_pCurrentImage && m_pCurrentImage->HasPixels() ? Outcome::kDone : Outcome::kFailed;
+}
+
+QImage CShareFrame::ReadPicture(const QString& path, QSize most) const {
+    // The reader's own report went out when the command read the file.
+    class Quiet final : public ReportSink {
+        void Report(Failure, std::string_view) override {}
+    } quiet;
+    const ScopedReportSink scope(quiet);
+    CBmpImage image(LocalName(path));
+    if (path.isEmpty() || !image.Read())
+        return {};
+    const int width = std::min(image.Width(), most.width());
+    const int height = std::min(image.Height(), most.height());
+    QImage picture(width, height, QImage::Format_RGB32);
+    // Stored row r is picture row H - 1 - r: the picture stands upright.
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = image.GetPixelBW(image.Height() - 1 - y, x) == 'b' ? qRgb(0, 0, 0)
+                                                                         : qRgb(255, 255, 255);
+    }
+    return picture;
 }
 
 std::optional<QString> CShareFrame::BlackAndWhiteFile(const QString& path) {
@@ -278,25 +328,75 @@ std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int coun
 }
 
 void CShareFrame::OnEncrypt() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
     const CMessageSink sink(m_interaction, this);
     if (m_nCount < 1 || !m_pCurrentImage) {
         m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
                                   QStringLiteral("Cannot Encrypt"));
         return;
     }
+    // The command holds the secret while it runs, so nothing the user does
+    // meanwhile can take it away; it comes back unless a share replaced it.
+    std::unique_ptr<CBmpImage> secret = std::move(m_pCurrentImage);
+    EncryptImage(*secret);
+    if (!m_pCurrentImage)
+        m_pCurrentImage = std::move(secret);
+}
+
+void CShareFrame::OnEncryptSecret() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
+    const CMessageSink sink(m_interaction, this);
+    if (m_nCount < 1 || m_strSecretPath.isEmpty()) {
+        m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
+                                  QStringLiteral("Cannot Encrypt"));
+        return;
+    }
+    CBmpImage secret(LocalName(m_strSecretPath));
+    if (!secret.Read())
+        return; // reported by the image
+    EncryptImage(secret);
+}
+
+bool CShareFrame::WorthEncrypting(const BasisPair& pair, std::uint64_t smallestContrast,
+                                  const CBmpImage& secret, int method) {
+    const QString caption = QStringLiteral("Encrypt SI");
+    if (const auto warning = ContrastWarning(pair, smallestContrast))
+        if (!m_interaction.AskGoOn(this, *warning, caption))
+            return false;
+    const int n = pair.S0.GetRows();
+    const std::uint64_t bytes = ShareSetFileBytes(
+        method, n, static_cast<std::uint64_t>(pair.S0.GetCols()),
+        static_cast<std::uint64_t>(secret.Width()), static_cast<std::uint64_t>(secret.Height()));
+    if (const auto warning = SizeWarning(n, bytes))
+        if (!m_interaction.AskGoOn(this, *warning, caption))
+            return false;
+    return true;
+}
+
+void CShareFrame::EncryptImage(const CBmpImage& secret) {
+    // The helper threads read this copy, never the scheme bar.
     SchemeRequest request = m_pSchemeBar->Request();
     request.construction =
         m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
-    std::optional<BuiltPair> built;
-    {
-        // The largest (k,n) schemes take seconds to build.
-        CProgressFeedback building(this, QStringLiteral("Building the basis matrices..."));
-        built = BuildPairWithContrast(request, building.Callback());
-    }
-    if (!built)
-        return; // refused and reported by the core
+
+    CBackgroundTask task(m_interaction, this);
+    std::optional<BuiltPair> built =
+        task.Run(QStringLiteral("Building the basis matrices..."), [&](const Progress& progress) {
+            return BuildPairWithContrast(request, progress);
+        });
+    if (!built || task.Cancelled())
+        return; // refused and reported by the core, or cancelled
     statusBar()->showMessage(QString::fromStdString(FiguresText(*built, request.construction)));
     BasisPair& pair = built->pair;
+    // The contrast as a count of the m subpixels: (h - l) of the weakest group.
+    const auto smallestContrast = static_cast<std::uint64_t>(
+        built->contrast.numerator * pair.S0.GetCols() / built->contrast.denominator);
+    if (!WorthEncrypting(pair, smallestContrast, secret, request.method))
+        return; // stopped by the user
 
     std::vector<CBmpImage> covers;
     if (UsesCovers(request.method)) {
@@ -306,21 +406,25 @@ void CShareFrame::OnEncrypt() {
         covers = std::move(*chosen);
     }
 
-    SystemRandom random;
-    CProgressFeedback progress(this, QStringLiteral("Encrypting..."));
-    auto shares = MakeShares(
-        {.method = request.method, .secret = *m_pCurrentImage, .basis = pair, .covers = covers},
-        random, progress.Callback());
-    if (!shares || !WriteShareSet(*shares))
-        return; // reported by the core; nothing was written
+    auto shares = task.Run(QStringLiteral("Encrypting..."), [&](const Progress& progress) {
+        SystemRandom random;
+        return MakeShares(
+            {.method = request.method, .secret = secret, .basis = pair, .covers = covers}, random,
+            progress);
+    });
+    if (!shares ||
+        !task.Run(QStringLiteral("Writing the shares..."), [&](const Progress& progress) {
+            return WriteShareSet(*shares, {}, {}, progress);
+        }))
+        return; // reported by the core, or cancelled; nothing was written
 
     // When the list overflows, later shares of the set take the last slot in
     // turn; the first one registered is still the one to show.
-    QStringList written;
+    QStringList paths;
     for (int i = 0; i < static_cast<int>(shares->size()); ++i)
-        written << QDir::current().absoluteFilePath(QString::fromStdString(ShareName(i)));
+        paths << QDir::current().absoluteFilePath(QString::fromStdString(ShareName(i)));
     m_pPrinting->SetLastSet(
-        written, QString::fromStdString(print::SchemeLabel(request.scheme, request.n, request.k)));
+        paths, QString::fromStdString(print::SchemeLabel(request.scheme, request.n, request.k)));
     int first = -1;
     for (int i = 0; i < static_cast<int>(shares->size()); ++i) {
         const QString name = QString::fromStdString(ShareName(i));
@@ -330,18 +434,27 @@ void CShareFrame::OnEncrypt() {
     }
     ImageSelector().setCurrentIndex(first);
     ShowSelectedImage();
-    m_interaction.ShowMessage(this,
-                              QStringLiteral("Imagen ENCRIPTADA\nLas imagenes han sido "
-                                             "almacenadas\ncon los nombres:\ncapa1.bmp, "
-                                             "capa2.bmp,.., capan.bmp"),
-                              QStringLiteral("Encriptación Realizada"));
+    const int written = static_cast<int>(shares->size());
+    QString text = QStringLiteral("Imagen ENCRIPTADA\nLas imagenes han sido "
+                                  "almacenadas\ncon los nombres:\ncapa1.bmp, "
+                                  "capa2.bmp,.., capan.bmp");
+    text += QStringLiteral("\n\n") + WrittenLine(written, QDir::currentPath());
+    if (const auto older = LeftOverLine(written, QDir::currentPath()))
+        text += QStringLiteral("\n") + *older;
+    m_interaction.ShowMessage(this, text, QStringLiteral("Encriptación Realizada"));
 }
 
 void CShareFrame::OnCombineShares() {
-    const CMessageSink sink(m_interaction, this);
-    CCoalesceDialog count(m_interaction, m_pSchemeBar->m_nParticipants, this);
-    if (!m_interaction.RunDialog(count))
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
         return;
+    const CMessageSink sink(m_interaction, this);
+    m_lastOutcome = Outcome::kFailed; // until the result is shown
+    CCoalesceDialog count(m_interaction, m_pSchemeBar->m_nParticipants, this);
+    if (!m_interaction.RunDialog(count)) {
+        m_lastOutcome = Outcome::kCancelled;
+        return;
+    }
 
     std::vector<const CBmpImage*> layers;
     QString previous;
@@ -365,16 +478,25 @@ void CShareFrame::OnCombineShares() {
         if (handOff.open(QIODevice::WriteOnly | QIODevice::Truncate))
             handOff.write(Digit(i).toLatin1());
         handOff.close(); // written out before the viewer starts and reads it
-        m_interaction.StartDetached(ViewerProgram(), {*path}); // a failed start is not reported
+        // Each viewer a step off the last; a failed start is not reported.
+        m_interaction.StartDetached(ViewerProgram(),
+                                    {QStringLiteral("--cascade"), QString::number(i), *path});
     }
 
-    CProgressFeedback progress(this, QStringLiteral("Combining..."));
-    auto result = StackLayers(layers, kResultName, progress.Callback());
-    if (!result || !result->Write())
-        return; // reported by the core
+    CBackgroundTask task(m_interaction, this);
+    const bool written = task.Run(QStringLiteral("Combining..."), [&](const Progress& progress) {
+        auto result = StackLayers(layers, kResultName, progress);
+        return result && !progress.StopAsked() && result->Write();
+    });
+    if (!written) {
+        if (task.Cancelled())
+            m_lastOutcome = Outcome::kCancelled;
+        return; // reported by the core, or cancelled: no result written
+    }
     ImageSelector().setCurrentIndex(
         RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
     ShowSelectedImage();
+    m_lastOutcome = Outcome::kDone;
 }
 
 void CShareFrame::OnCloseImage() {

@@ -22,6 +22,7 @@ namespace lumisplit {
 class CInteraction;
 class CSchemeBar;
 class CSharePrinting;
+struct BasisPair;
 
 class CShareFrame : public QMainWindow, public CFrameCommands {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
     // Commands (menu/toolbar handlers, also called directly by the front dialog).
     void OnOpenSecretImage() override; // Open SI; the file dialog changes the current folder
     void OnEncrypt() override;
+    void OnEncryptSecret() override;
     void OnCombineShares() override;
     void OnCloseImage();
     void OnCloseAll();
@@ -56,8 +58,11 @@ public:
     QString SecretPath() const override { return m_strSecretPath; }
     CInteraction& Interaction() const override { return m_interaction; }
     QWidget& Window() override { return *this; }
+    Outcome LastOutcome() const override { return m_lastOutcome; }
+    QImage ReadPicture(const QString& path, QSize most) const override;
 
-    // Adds a name to the image list (the last of 25 gives way); answers its index.
+    // Adds a name to the image list (the last of 25 gives way); answers its
+    // index. A name already listed is not added again: its index is the answer.
     int RegisterImageName(const QString& name, const QString& text);
     // Reads the selected entry's file into the current image and draws it.
     void ShowSelectedImage();
@@ -86,6 +91,11 @@ private:
     // cancels or the picture is refused (reported).
     std::optional<QString> BlackAndWhiteFile(const QString& path);
     void DrawImage(const CBmpImage& image);
+    // The Encrypt command on a secret that the command holds while it runs.
+    void EncryptImage(const CBmpImage& secret);
+    // Asks the questions of EncryptWarnings.h; false when the user stops.
+    bool WorthEncrypting(const BasisPair& pair, std::uint64_t smallestContrast,
+                         const CBmpImage& secret, int method);
     // Stays beside the chosen file: later relative names land there.
     static void EnterFolderOf(const QString& path);
 
@@ -99,6 +109,8 @@ private:
     std::array<QString, kMaxImages> m_strImageNames;
     int m_nCount = 0;
     std::unique_ptr<CSharePrinting> m_pPrinting; // knows the last share set
+    bool m_bCommandRunning = false;              // see CCommandScope
+    Outcome m_lastOutcome = Outcome::kDone;
 };
 
 } // namespace lumisplit

@@ -32,12 +32,14 @@ struct BlockShape {
     Beyond beyond;
 };
 
+// Each layer answers false when it was told to stop before the last block row.
+
 // Blocks of up to 8 x 8: a participant's whole block fits one 64-bit word
 // (position q at bit 63 - q), so each block row is one shift. The blocks of a
 // stretch of a block row are prepared first, in order, and then every share row
 // is written in one sweep.
 template <class Random, class Prepare>
-void LaySmallBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
+bool LaySmallBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
                     const Progress& progress, Prepare prepare) {
     constexpr int kStretch = 1024; // blocks; a multiple of 8, so stretches start on a byte
     const int n = static_cast<int>(shares.size());
@@ -79,15 +81,16 @@ void LaySmallBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
                 }
             }
         }
-        if (progress)
-            progress(static_cast<std::uint64_t>(by) + 1,
-                     static_cast<std::uint64_t>(shape.blocksHigh));
+        if (progress && !progress(static_cast<std::uint64_t>(by) + 1,
+                                  static_cast<std::uint64_t>(shape.blocksHigh)))
+            return false;
     }
+    return true;
 }
 
 // Any side, one pixel at a time.
 template <class Random, class Prepare>
-void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
+bool LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
                     const Progress& progress, Prepare prepare) {
     const int n = static_cast<int>(shares.size());
     const int side = shape.side;
@@ -126,19 +129,19 @@ void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
         }
         for (auto& writer : writers)
             writer.Flush();
-        if (progress)
-            progress(static_cast<std::uint64_t>(by) + 1,
-                     static_cast<std::uint64_t>(shape.blocksHigh));
+        if (progress && !progress(static_cast<std::uint64_t>(by) + 1,
+                                  static_cast<std::uint64_t>(shape.blocksHigh)))
+            return false;
     }
+    return true;
 }
 
 template <class Random, class Prepare>
-void LayBlocks(ShareSet& shares, const BlockShape& shape, Random& random, const Progress& progress,
+bool LayBlocks(ShareSet& shares, const BlockShape& shape, Random& random, const Progress& progress,
                Prepare prepare) {
     if (shape.side <= 8)
-        LaySmallBlocks(shares, shape, random, progress, prepare);
-    else
-        LayLargeBlocks(shares, shape, random, progress, prepare);
+        return LaySmallBlocks(shares, shape, random, progress, prepare);
+    return LayLargeBlocks(shares, shape, random, progress, prepare);
 }
 
 // How the secret's pixels become blocks of the shares: every block of
@@ -174,13 +177,15 @@ std::optional<ShareSet> LaySecretBlocks(const CBmpImage& secret, const BlockPlan
     const SecretReader reader(secret);
     const BlockShape shape{static_cast<int>(blocksHigh), static_cast<int>(blocksWide),
                            static_cast<int>(side), plan.period, plan.scale.beyond};
-    WithConcreteRandom(random, [&](auto& source) {
-        LayBlocks(*shares, shape, source, progress, [&](int by, int bx) {
+    const bool laid = WithConcreteRandom(random, [&](auto& source) {
+        return LayBlocks(*shares, shape, source, progress, [&](int by, int bx) {
             const int y = by * stride;
             const int x = bx * stride;
             return choose(y, x, reader.Black(y, x), source);
         });
     });
+    if (!laid)
+        return std::nullopt; // stopped: the half-made shares go
     return shares;
 }
 

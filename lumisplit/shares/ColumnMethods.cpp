@@ -38,8 +38,9 @@ std::optional<ShareSet> LayPixels(const CBmpImage& secret, int n, const Progress
             pick(y, x0, count, dark.data(), patterns.data());
             StorePixelPatterns(patterns.data(), count, x0, y, *shares);
         }
-        if (progress)
-            progress(static_cast<std::uint64_t>(y) + 1, static_cast<std::uint64_t>(height));
+        if (progress &&
+            !progress(static_cast<std::uint64_t>(y) + 1, static_cast<std::uint64_t>(height)))
+            return std::nullopt; // stopped: the half-made shares go
     }
     return shares;
 }

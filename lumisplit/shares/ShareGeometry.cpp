@@ -54,4 +54,54 @@ std::uint64_t FillerSide(std::uint64_t m) {
     return side;
 }
 
+namespace {
+
+// a * b, or the largest value when that does not fit.
+std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
+std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+// A 1-bit BMP file: headers and two-colour table, then rows padded to 4 bytes.
+std::uint64_t BmpFileBytes(std::uint64_t width, std::uint64_t height) {
+    constexpr std::uint64_t kHeaderBytes = 62;
+    const std::uint64_t stride = Times(Plus(width, 31) / 32, 4);
+    return Plus(kHeaderBytes, Times(stride, height));
+}
+
+} // namespace
+
+std::uint64_t ShareSetFileBytes(int method, int n, std::uint64_t m, std::uint64_t width,
+                                std::uint64_t height) {
+    std::uint64_t stride = 1; // secret pixels per block side
+    std::uint64_t side = 1;   // share pixels per block side
+    switch (method) {
+    case kPixelSampling:
+        stride = side = SquareFillSide(m);
+        break;
+    case kSquareSubpixelExpansion:
+        side = m;
+        break;
+    case kSmallestSquareWithFiller:
+        side = FillerSide(m);
+        break;
+    case kSmallestSquareWithoutFiller:
+        side = SquareFillSide(m);
+        break;
+    case kExtendedPreserveDetail:
+        side = SquareFillSide(m + static_cast<std::uint64_t>(n));
+        break;
+    default: // the methods that keep the secret's size
+        break;
+    }
+    const std::uint64_t perShare =
+        BmpFileBytes(Times(width / stride, side), Times(height / stride, side));
+    return Times(perShare, static_cast<std::uint64_t>(n < 0 ? 0 : n));
+}
+
 } // namespace lumisplit

@@ -8,7 +8,8 @@
 // different shapes, fewer than 2 or more than 9 participants, a secret without
 // pixels, a secret smaller than one block (pixel sampling), cover images
 // missing, without pixels or smaller than the secret (methods 5 and 6), and
-// shares over the size budget of base/Limits.h. The expansion methods grow
+// shares over the size budget of base/Limits.h. A method told to stop through
+// its progress answers empty without a report. The expansion methods grow
 // with the pixel expansion squared, so the budget is what keeps a large scheme
 // from exhausting memory.
 
@@ -60,9 +61,11 @@ using ShareWriter = std::function<bool(const CBmpImage& share, const std::string
 // folder holds the whole older set or the whole new one, and no temporary
 // file. One writer at a time per folder: a second waits a few seconds and then
 // refuses. Shares of an older, larger set beyond the new n are left alone.
-// Shares are written as BMP files unless `writer` is given.
+// Shares are written as BMP files unless `writer` is given. progress is told
+// shares written of shares; told to stop, it writes nothing and reports
+// nothing.
 bool WriteShareSet(ShareSet& shares, const std::string& directory = {},
-                   const ShareWriter& writer = {});
+                   const ShareWriter& writer = {}, const Progress& progress = {});
 
 // Completes or undoes a share-set write that a crash interrupted in the
 // folder, and says so; false (reported) when that cannot be done. For readers

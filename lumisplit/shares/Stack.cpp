@@ -101,8 +101,9 @@ std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers
         }
         if (bytes > 0)
             out[bytes - 1] &= lastMask;
-        if (progress && ((r + 1) % kRowsPerProgress == 0 || r + 1 == height))
-            progress(static_cast<std::uint64_t>(r) + 1, static_cast<std::uint64_t>(height));
+        if (progress && ((r + 1) % kRowsPerProgress == 0 || r + 1 == height) &&
+            !progress(static_cast<std::uint64_t>(r) + 1, static_cast<std::uint64_t>(height)))
+            return std::nullopt; // stopped
     }
     return result;
 }

@@ -13,7 +13,8 @@ namespace lumisplit {
 // The 1-bit result image, the size of the first layer, named `name`; larger
 // layers are cut to that size. Refuses (Report() and empty) when there is no
 // layer, or a layer has no pixels ("ERROR: Layer 2 (name) cannot be read.") or
-// is narrower or lower than the first. `progress` is told rows done of rows.
+// is narrower or lower than the first. `progress` is told rows done of rows;
+// told to stop, it answers empty without a report.
 // Layers of any depth mix; 1-bit layers are combined a byte at a time.
 // The layers' pixels, from their headers, and the 1-bit result together
 // within kStackBudgetBytes: checked before any layer is read.

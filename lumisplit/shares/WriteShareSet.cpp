@@ -204,7 +204,8 @@ bool RecoverShareSet(const std::string& directory) {
     return Recover(folder);
 }
 
-bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer) {
+bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer,
+                   const Progress& progress) {
     ShareSetFolder folder(directory);
     if (!folder.Lock() || !Recover(folder))
         return false;
@@ -232,6 +233,11 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
         if (!written) {
             Undo(folder);
             Report(Failure::kShareSetNotWritten, {folder.Name()});
+            return false;
+        }
+        if (progress &&
+            !progress(static_cast<std::uint64_t>(&share - shares.data()) + 1, shares.size())) {
+            Undo(folder); // stopped before the commit: the older set is untouched
             return false;
         }
     }

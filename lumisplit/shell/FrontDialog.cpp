@@ -4,7 +4,9 @@
 #include "shell/DialogUnits.h"
 #include "shell/FrameCommands.h"
 #include "shell/Interaction.h"
+#include "shell/ScreenPlacement.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,7 +67,7 @@ CFrontDialog::CFrontDialog(QWidget* parent)
     QFont dialogFont = font();
     dialogFont.setPointSize(kFontPoints);
     setFont(dialogFont);
-    setFixedSize(DialogUnits(0, 0, kWidthDu, kHeightDu).size());
+    setFixedSize(FitToScreen(*this, DialogUnits(0, 0, kWidthDu, kHeightDu).size()));
 
     // Created in the order of the tab key.
     auto* salir = AddButton(this, QStringLiteral("SALIR"), QString::number(kSalirId),
@@ -112,6 +114,8 @@ CFrontDialog::CFrontDialog(QWidget* parent)
     connect(avanzado, &QPushButton::clicked, this, &CFrontDialog::OnAvanzado);
 
     salir->setFocus();
+    // SALIR has the focus, so Enter presses it: show the focus ring from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 CFrontDialog::~CFrontDialog() = default;
@@ -131,7 +135,10 @@ void CFrontDialog::DoModalWithFrame(CFrameCommands* pFrame) {
 void CFrontDialog::OnAbrir() {
     m_pFrame->OnOpenSecretImage();
     // Also after a cancelled file dialog: the last secret opened is drawn again.
-    DrawImageFile(m_pFrame->SecretPath());
+    if (m_pFrame->LastOutcome() == CFrameCommands::Outcome::kFailed)
+        ShowUnreadable(m_pFrame->SecretPath());
+    else
+        DrawImageFile(m_pFrame->SecretPath());
 }
 
 void CFrontDialog::OnEncriptar() {
@@ -148,28 +155,50 @@ void CFrontDialog::OnEncriptar() {
         return;
     }
     m_pFrame->SetThresholdScheme(n, k);
-    m_pFrame->OnEncrypt();
+    // The picture this dialog shows, not whatever the main window read last
+    // (after an encryption that is the first share).
+    m_pFrame->OnEncryptSecret();
 }
 
 void CFrontDialog::OnDesencriptar() {
     m_pFrame->OnCombineShares();
-    // Also after an abandoned combine: an earlier result, if any, is drawn.
-    DrawImageFile(QStringLiteral("resultado.bmp"));
+    // After a cancelled combine an earlier result, if any, is drawn; after a
+    // failed one, not: it would pass for the new result.
+    if (m_pFrame->LastOutcome() == CFrameCommands::Outcome::kFailed)
+        ShowUnreadable(QString());
+    else
+        DrawImageFile(QStringLiteral("resultado.bmp"));
 }
 
 void CFrontDialog::OnAvanzado() {
     QWidget& window = m_pFrame->Window();
+    if (!window.isVisible())
+        PlaceOnScreen(window, this);
     window.show();
     window.raise();
     window.activateWindow();
 }
 
+void CFrontDialog::ShowUnreadable(const QString& path) {
+    m_picture->clear();
+    m_picture->setText(
+        path.isEmpty() ? QStringLiteral("No hay resultado.")
+                       : QStringLiteral("No se puede leer\n%1").arg(QFileInfo(path).fileName()));
+    m_picture->adjustSize();
+    m_picture->show();
+}
+
 void CFrontDialog::DrawImageFile(const QString& path) {
     if (path.isEmpty())
         return;
-    QImage picture(path);
-    if (picture.isNull())
+    // Read by this program's own reader: what is drawn is what was encrypted
+    // or stacked. Only what the client area can show is converted.
+    const QSize most = size() * devicePixelRatioF();
+    const QImage picture = m_pFrame->ReadPicture(path, most);
+    if (picture.isNull()) {
+        ShowUnreadable(path);
         return;
+    }
     // One picture pixel per screen pixel, cut off only by the client area.
     QPixmap pixmap = QPixmap::fromImage(picture);
     pixmap.setDevicePixelRatio(devicePixelRatioF());

@@ -38,14 +38,17 @@ public:
     void OnDesencriptar();
     // Shows the main window with its other schemes and methods.
     void OnAvanzado();
-    // Draws a picture file read by Qt's own loader in place of the last one; a
-    // file it cannot read changes nothing.
+    // Draws a picture file as this program reads it in place of the last one;
+    // a file it cannot read shows so in place of the picture.
     void DrawImageFile(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // In place of the picture: the file (or, without a path, the result)
+    // cannot be shown.
+    void ShowUnreadable(const QString& path);
     QRect DialogUnits(int x, int y, int width, int height) const;
 
     CFrameCommands* m_pFrame = nullptr; // not owned

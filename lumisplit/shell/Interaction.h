@@ -25,6 +25,22 @@ struct FileRequest {
     QString startPath;             // folder or file the dialog starts from
 };
 
+// Work on a helper thread, as the one who waits for it sees it. The work
+// starts when the waiting side calls Start (or WaitUntilFinished), so what it
+// does first (a Cancel, say) comes before the work's first step.
+class CRunningWork {
+public:
+    virtual ~CRunningWork() = default;
+    virtual void Start() = 0;          // once; later calls do nothing
+    virtual QString Step() const = 0;  // what it is doing, for the progress dialog
+    virtual int Permille() const = 0;  // how far it got, 0 to 1000
+    virtual bool Finished() const = 0; // safe to ask from any thread
+    // Asks the work to stop at its next progress report; it then writes nothing.
+    virtual void Cancel() = 0;
+    // Starts the work if need be and blocks until it has finished.
+    virtual void WaitUntilFinished() = 0;
+};
+
 class CInteraction {
 public:
     virtual ~CInteraction() = default;
@@ -40,6 +56,14 @@ public:
 
     // Starts a program without waiting for it; false when it could not start.
     virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
+
+    // A question with the answers go on (true) and stop (false).
+    virtual bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) = 0;
+
+    // Waits until the work has finished, modal, showing its step and how far
+    // it got, with a Cancel that asks the work to stop. No other command can
+    // start meanwhile.
+    virtual void WaitForWork(QWidget* owner, CRunningWork& work) = 0;
 };
 
 } // namespace lumisplit

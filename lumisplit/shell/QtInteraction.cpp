@@ -1,21 +1,42 @@
 #include "shell/QtInteraction.h"
 
+#include "shell/WorkDialog.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 namespace lumisplit {
 
+namespace {
+
+// Dialogs stand over the window the user is looking at: the owner when it is
+// shown, else (the main window stays hidden behind the front dialog) the
+// active window.
+QWidget* VisibleOwner(QWidget* owner) {
+    if (owner != nullptr && owner->window()->isVisible())
+        return owner;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return owner;
+}
+
+} // namespace
+
 void CQtInteraction::ShowMessage(QWidget* owner, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? QString(kApplicationName) : caption,
-                    text, QMessageBox::Ok, owner);
+                    text, QMessageBox::Ok, VisibleOwner(owner));
     box.exec();
 }
 
 std::optional<QString> CQtInteraction::AskFile(QWidget* owner, const FileRequest& request) {
-    QFileDialog dialog(owner, request.title, request.startPath, request.filter);
+    QFileDialog dialog(VisibleOwner(owner), request.title, request.startPath, request.filter);
     if (request.kind == FileRequest::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -35,6 +56,23 @@ bool CQtInteraction::RunDialog(QDialog& dialog) {
 
 bool CQtInteraction::StartDetached(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
+}
+
+bool CQtInteraction::AskGoOn(QWidget* owner, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton,
+                    VisibleOwner(owner));
+    QPushButton* goOn = box.addButton(QStringLiteral("Go on"), QMessageBox::AcceptRole);
+    QPushButton* stop = box.addButton(QStringLiteral("Stop"), QMessageBox::RejectRole);
+    // Enter does not start what may take minutes; the user chooses.
+    box.setDefaultButton(stop);
+    box.setEscapeButton(stop);
+    box.exec();
+    return box.clickedButton() == goOn;
+}
+
+void CQtInteraction::WaitForWork(QWidget* owner, CRunningWork& work) {
+    CWorkDialog dialog(work, VisibleOwner(owner));
+    dialog.Wait();
 }
 
 } // namespace lumisplit

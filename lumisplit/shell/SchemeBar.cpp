@@ -56,12 +56,14 @@ CSchemeBar::CSchemeBar(CInteraction& interaction, QWidget* parent)
     struct ButtonEntry {
         int id;
         const char* icon;
+        const char* command; // named in the button's tooltip
     };
     for (const ButtonEntry& entry :
-         {ButtonEntry{kOpenButton, ":/lumisplit/open.xpm"},
-          ButtonEntry{kSaveButton, ":/lumisplit/save.xpm"}, ButtonEntry{0, nullptr},
-          ButtonEntry{kEncryptButton, ":/lumisplit/encrypt.xpm"},
-          ButtonEntry{kCombineButton, ":/lumisplit/combine.xpm"}}) {
+         {ButtonEntry{kOpenButton, ":/lumisplit/open.xpm", "Open SI"},
+          ButtonEntry{kSaveButton, ":/lumisplit/save.xpm", "Save current as"},
+          ButtonEntry{0, nullptr, nullptr},
+          ButtonEntry{kEncryptButton, ":/lumisplit/encrypt.xpm", "Encrypt SI"},
+          ButtonEntry{kCombineButton, ":/lumisplit/combine.xpm", "Combine shares"}}) {
         if (entry.icon == nullptr) {
             addSeparator();
             continue;
@@ -69,6 +71,7 @@ CSchemeBar::CSchemeBar(CInteraction& interaction, QWidget* parent)
         QAction* action = addAction(QIcon(QString::fromLatin1(entry.icon)), QString());
         action->setObjectName(QString::number(entry.id));
         action->setData(entry.id);
+        action->setToolTip(QString::fromLatin1(entry.command));
     }
     addSeparator();
 

@@ -36,6 +36,7 @@ QLineEdit* CUnitDialog::AddEdit(int id, int value, int x, int y, int width, int 
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     edit->setGeometry(DialogUnits(x, y, width, height));
+    edit->selectAll(); // typing replaces the proposed value
     return edit;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The user's journey through lumisplit in a real X server, driven from outside
-# with xdotool: open the sample secret through the file dialog, split it into
-# three shares of a (2,3) scheme, stack two of them (one viewer each), check
-# the stacked result, and leave with SALIR while the viewers stay open.
+# with xdotool: open the sample secret through the file dialog, start a long
+# (9,9) encryption and cancel it with Escape (no file written, the program
+# goes on), split the secret twice into three shares of a (2,3) scheme, stack
+# shares 1 and 2 (one viewer each), check the stacked result, look at the main
+# window's place on the screen, and leave with SALIR while the viewers stay open.
 #   journey.sh BIN_DIR SECRET.bmp [SCREENSHOT_DIR]
 # Runs inside an X server (CTest wraps it in xvfb-run). With SCREENSHOT_DIR it
 # also saves front-dialog.png and viewer.png there.
@@ -16,7 +18,7 @@ work=$(mktemp -d)
 lumisplit_pid=
 cleanup() {
     # Only what this journey started: the program, and the viewers it opened.
-    for id in $(windows '^capa$' oculet); do
+    for id in $(windows '^capa' oculet); do
         pid=$(xdotool getwindowpid "$id" 2>/dev/null || true)
         if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = oculet ]; then
             kill "$pid" 2>/dev/null || true
@@ -135,8 +137,8 @@ choose_file() {
 # Waits until the given number of viewers is open.
 viewers() {
     local deadline=$((SECONDS + step_timeout))
-    until [ "$(windows '^capa$' oculet | wc -l)" -eq "$1" ]; do
-        [ $SECONDS -lt $deadline ] || fail "$(windows '^capa$' oculet | wc -l) viewers open, not $1"
+    until [ "$(windows '^capa' oculet | wc -l)" -eq "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "$(windows '^capa' oculet | wc -l) viewers open, not $1"
         sleep 0.05
     done
 }
@@ -156,25 +158,44 @@ click_front 25 10
 choose_file '^Seleccione la imagen que desea encriptar$' "$work/secreto.bmp"
 picture_drawn
 
-# n = 3, k = 2, Encriptar (5, 30; 45 x 10); the message is confirmed.
+# n = 9, k = 9: the basis build takes seconds. Escape on its progress dialog
+# cancels; once the dialog is gone nothing was written.
+files_before=$(ls -A)
+type_into_front_edit 30 76 9
+type_into_front_edit 30 91 9
+click_front 27 35
+progress=$(window '^Building the basis matrices')
+xdotool windowfocus --sync "$progress"
+xdotool key Escape
+deadline=$((SECONDS + step_timeout))
+while xwininfo -id "$progress" 2>/dev/null | grep -q 'IsViewable'; do
+    [ $SECONDS -lt $deadline ] || fail "the cancelled encryption did not stop"
+    sleep 0.05
+done
+[ "$(ls -A)" = "$files_before" ] || fail "a cancelled encryption changed the folder: $(ls -A)"
+
+# n = 3, k = 2, Encriptar (5, 30; 45 x 10) twice; each message is confirmed.
+# The second run splits the secret the dialog shows again, not the first share.
 type_into_front_edit 30 76 3
 type_into_front_edit 30 91 2
-click_front 27 35
-answer "$(window '^Encriptaci.*n Realizada$')" "" ""
+for run in 1 2; do
+    click_front 27 35
+    answer "$(window '^Encriptaci.*n Realizada$')" "" ""
+done
 for i in 1 2 3; do
     [ -f "capa$i.bmp" ] || fail "no share capa$i.bmp"
 done
 [ ! -f capa4.bmp ] || fail "a fourth share for n = 3"
 
-# Desencriptar (5, 45; 45 x 10): two layers, shares 1 and 3.
+# Desencriptar (5, 45; 45 x 10): two layers, shares 1 and 2.
 click_front 27 50
 answer "$(window '^$')" "" 2
 choose_file '^Seleccione la capa 1$' "$work/capa1.bmp"
-# The viewer takes the keyboard when it shows: wait for it before typing on.
 viewers 1
-choose_file '^Seleccione la capa 2$' "$work/capa3.bmp"
+choose_file '^Seleccione la capa 2$' "$work/capa2.bmp"
 viewers 2
-[ -z "$shots" ] || snapshot "$(window '^capa$' oculet)" "$shots/viewer.png"
+[ "$(windows '^capa - capa2.bmp$' oculet | wc -l)" -eq 1 ] || fail "no viewer titled with capa2.bmp"
+[ -z "$shots" ] || snapshot "$(window '^capa - capa2.bmp$' oculet)" "$shots/viewer.png"
 
 # The result is written after the last viewer starts: wait until it reads.
 deadline=$((SECONDS + step_timeout))
@@ -183,6 +204,14 @@ until "$bin/e2e_check_stack" secreto.bmp resultado.bmp 2>/dev/null; do
     sleep 0.05
 done
 [ -z "$shots" ] || snapshot "$front" "$shots/front-dialog.png"
+
+# Avanzado (10, 120; 30 x 8) shows the main window: all of it on the screen.
+click_front 25 124
+main=$(window '^Lumisplit$')
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
+    fail "main window at ${X},${Y} (${WIDTH} x ${HEIGHT}) reaches beyond the 1280 x 1024 screen"
+xdotool windowraise "$front"
 
 # SALIR (10, 110; 30 x 9) ends the program with exit code 0.
 click_front 25 114
@@ -196,5 +225,5 @@ wait "$lumisplit_pid" || status=$?
 lumisplit_pid=
 [ "$status" -eq 0 ] || fail "lumisplit ended with $status"
 # The viewers are programs of their own and stay open.
-[ "$(windows '^capa$' oculet | wc -l)" -eq 2 ] || fail "the viewers closed with lumisplit"
+[ "$(windows '^capa' oculet | wc -l)" -eq 2 ] || fail "the viewers closed with lumisplit"
 echo "journey: done"

@@ -68,7 +68,8 @@ void CombineTest::twoLayers() {
     const QStringList layers{white, dot};
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(QFileInfo(ws.ui.starts[i].program).fileName(), QString("oculet"));
-        QCOMPARE(ws.ui.starts[i].arguments, QStringList{layers[i]});
+        QCOMPARE(ws.ui.starts[i].arguments,
+                 (QStringList{"--cascade", QString::number(i), layers[i]}));
     }
 
     const CBmpImage result = ReadBitmap(ws.Path("resultado.bmp"));

@@ -86,7 +86,7 @@ void EncryptTest::optimalContrastShowsItsFiguresAndExpandsLess() {
     ws.frame.OptimalContrastAction().setChecked(optimal);
     ws.frame.OnEncrypt();
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
-    QCOMPARE(ws.ui.messages[0].text, kDone);
+    QVERIFY(ws.ui.messages[0].text.startsWith(kDone));
     QCOMPARE(ws.frame.statusBar()->currentMessage(), figures);
     QCOMPARE(ReadBitmap(ws.Path("capa1.bmp")).Width(), shareWidth);
 }
@@ -139,7 +139,7 @@ void EncryptTest::eachScheme() {
     ws.frame.OnEncrypt();
 
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
-    QCOMPARE(ws.ui.messages[0].text, kDone);
+    QVERIFY(ws.ui.messages[0].text.startsWith(kDone + '\n'));
     QCOMPARE(ws.ui.messages[0].caption, kDoneCaption);
     QCOMPARE(ws.frame.ImageCount(), 1 + n);
     for (int i = 0; i < n; ++i) {
@@ -184,7 +184,7 @@ void EncryptTest::extendedMethodChoosesInnocentImages() {
     }
     QCOMPARE(ws.ui.fileDialogs[2].startPath, first); // starts from the previous choice
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
-    QCOMPARE(ws.ui.messages[0].text, kDone);
+    QVERIFY(ws.ui.messages[0].text.startsWith(kDone + '\n'));
     // The covers' folder is now the current one: the shares land there.
     QVERIFY(ws.Exists("covers/capa1.bmp") && ws.Exists("covers/capa2.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 3);

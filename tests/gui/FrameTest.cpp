@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -71,6 +72,7 @@ private slots:
     void openSecretImageCancelled();
     void imageSelectorRereadsTheChosenFile();
     void registerImageNameKeepsAtMost25();
+    void eachFileIsListedOnce();
     void closeWithFiveEntriesAndTheThirdSelected();
     void closeTheOnlyEntry();
     void closeAll();
@@ -90,7 +92,11 @@ void FrameTest::defaultsAfterCreation() {
     CShareFrame& frame = ws.frame;
     QVERIFY(!frame.isVisible());
     QCOMPARE(frame.windowTitle(), QString("Lumisplit"));
-    QCOMPARE(frame.size(), QSize(900, 600));
+    // 900 x 600 where the screen has room; never beyond the screen's available area.
+    const QRect available = frame.screen()->availableGeometry();
+    QCOMPARE(frame.width(), std::min(900, available.width()));
+    QVERIFY(frame.height() <= 600);
+    QVERIFY(available.contains(frame.geometry()));
 
     const CSchemeBar& bar = frame.SchemeBar();
     QCOMPARE(bar.m_nScheme, 0);
@@ -104,14 +110,18 @@ void FrameTest::defaultsAfterCreation() {
     QCOMPARE(frame.Canvas().size(), QSize(1024, 768));
     QCOMPARE(BlackCanvasPixels(frame.Canvas()), 0);
 
-    // The four buttons in order, each with its picture; then the three selectors.
+    // The four buttons in order, each with its picture and its command's name
+    // as tooltip; then the three selectors.
     QStringList buttonIds;
+    QStringList tips;
     for (QAction* action : bar.actions())
         if (!action->isSeparator() && action->data().isValid()) {
             buttonIds << action->objectName();
+            tips << action->toolTip();
             QVERIFY(!action->icon().isNull());
         }
     QCOMPARE(buttonIds, (QStringList{"3002", "3003", "3005", "3006"}));
+    QCOMPARE(tips, (QStringList{"Open SI", "Save current as", "Encrypt SI", "Combine shares"}));
 
     struct SelectorCase {
         QComboBox* selector;
@@ -157,21 +167,22 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
                 continue;
             }
             QVERIFY(item->isEnabled());
-            QVERIFY(item->shortcut().isEmpty());
             QCOMPARE(item->objectName(), item->data().toString());
-            items << item->text() + "=" + item->data().toString();
+            items << item->text() + "=" + item->data().toString() +
+                         (item->shortcut().isEmpty() ? QString()
+                                                     : " " + item->shortcut().toString());
         }
     }
     QVERIFY(ws.frame.OptimalContrastAction().isCheckable());
     QVERIFY(!ws.frame.OptimalContrastAction().isChecked());
     QCOMPARE(ws.frame.menuBar()->objectName(), QString("LUMISPLIT"));
     QCOMPARE(menus, (QStringList{"File", "Encrypt", "Coalesce", "Help"}));
-    QCOMPARE(
-        items,
-        (QStringList{"Open SI...=2001", "Close=2004", "Close all=2002", "Save current as...=2003",
-                     "Print shares...=2005", "Export shares for printing...=2006", "-", "Exit=2000",
-                     "Encrypt SI=2010", "Optimal contrast=2011", "Combine shares...=2020",
-                     "Help...=2051", "About Lumisplit...=2052"}));
+    QCOMPARE(items, (QStringList{"Open SI...=2001 Ctrl+O", "Close=2004", "Close all=2002",
+                                 "Save current as...=2003 Ctrl+S", "Print shares...=2005",
+                                 "Export shares for printing...=2006", "-", "Exit=2000 Ctrl+Q",
+                                 "Encrypt SI=2010 Ctrl+E", "Optimal contrast=2011",
+                                 "Combine shares...=2020 Ctrl+K", "Help...=2051",
+                                 "About Lumisplit...=2052"}));
 }
 
 void FrameTest::canvasPlacement_data() {
@@ -272,6 +283,23 @@ void FrameTest::registerImageNameKeepsAtMost25() {
     QCOMPARE(ws.frame.ImageName(24), QString("late"));
     QCOMPARE(ws.frame.ImageSelector().itemText(23), QString("t23"));
     QCOMPARE(ws.frame.ImageSelector().itemText(24), QString("late text"));
+}
+
+void FrameTest::eachFileIsListedOnce() {
+    GuiWorkspace ws;
+    const QString secret = WriteBitmap(ws.Path("s.bmp"), 4, 4, [](int r, int) { return r < 2; });
+    ws.ui.fileAnswers = {secret, secret};
+    ws.frame.OnOpenSecretImage();
+    ws.frame.OnOpenSecretImage();
+    ws.frame.ImageSelector().setCurrentIndex(0);
+    ws.frame.OnEncrypt();
+    ws.frame.ImageSelector().setCurrentIndex(0);
+    ws.frame.OnEncrypt();
+
+    QCOMPARE(SelectorTexts(ws.frame.ImageSelector()),
+             (QStringList{"s.bmp", "capa1.bmp", "capa2.bmp"}));
+    QCOMPARE(ws.frame.ImageCount(), 3);
+    QCOMPARE(ws.frame.ImageSelector().currentIndex(), 1); // the new first share
 }
 
 void FrameTest::closeWithFiveEntriesAndTheThirdSelected() {

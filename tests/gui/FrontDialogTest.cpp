@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "princip/ShareApp.h"
 #include "princip/ShareFrame.h"
+#include "shares/Stack.h"
 #include "shell/QtInteraction.h"
 #include "shell/SchemeBar.h"
 
@@ -292,8 +293,80 @@ private slots:
             for (int x = around.left(); x <= around.right(); ++x)
                 if (x >= around.left() + small.width() || y >= around.top() + small.height())
                     QCOMPARE(replaced.pixel(x, y), blank.pixel(x, y));
-        QCOMPARE(afterUnreadable, replaced);
+        // A file that cannot be read leaves no stale picture behind.
+        QVERIFY(!ShowsPicture(afterUnreadable, small));
         QVERIFY(m_seam->messages.empty());
+    }
+
+    void encriptarSplitsTheShownSecretEveryTime() {
+        CShareFrame frame(*m_seam);
+        m_seam->fileAnswers.push_back(m_smallSecret);
+        RunFront(frame, [&](CFrontDialog& dialog) {
+            Click(dialog, CFrontDialog::kAbrirId);
+            Click(dialog, CFrontDialog::kEncriptarId);
+            // The main window now shows the first share; the dialog still the secret.
+            Click(dialog, CFrontDialog::kEncriptarId);
+        });
+        QCOMPARE(m_seam->messages.size(), std::size_t{2});
+
+        // Shares 1 and 2 of the second run, stacked, show the secret: black
+        // wherever it is black, and lighter over its white.
+        lumisplit::CBmpImage secret(QFile::encodeName(m_smallSecret).toStdString());
+        lumisplit::CBmpImage first("capa1.bmp");
+        lumisplit::CBmpImage second("capa2.bmp");
+        QVERIFY(secret.Read() && first.Read() && second.Read());
+        const auto stacked = lumisplit::StackLayers({&first, &second}, "stack.bmp");
+        QVERIFY(stacked.has_value());
+        int blackOverWhite = 0, white = 0;
+        for (int r = 0; r < secret.Height(); ++r)
+            for (int c = 0; c < secret.Width(); ++c) {
+                const bool dark = stacked->GetPixelBW(r, c) == 'b';
+                if (secret.GetPixelBW(r, c) == 'b') {
+                    QVERIFY(dark);
+                } else {
+                    ++white;
+                    blackOverWhite += dark ? 1 : 0;
+                }
+            }
+        QVERIFY(white > 0);
+        QVERIFY(blackOverWhite < white);
+    }
+
+    void failedDesencriptarShowsNoEarlierResult() {
+        CShareFrame frame(*m_seam);
+        QVERIFY(QFile::copy(m_secret, "resultado.bmp"));
+        QVERIFY(QFile::copy(m_secret, "capa1.bmp"));
+        QFile notAPicture("capa2.bmp");
+        QVERIFY(notAPicture.open(QIODevice::WriteOnly) && notAPicture.write("PNG?") == 4);
+        notAPicture.close();
+        m_seam->dialogScripts.push_back(lumisplit::test::FillAndOk({{"2021", "2"}}));
+        m_seam->fileAnswers = {m_dir->filePath("capa1.bmp"), m_dir->filePath("capa2.bmp")};
+        QImage painted;
+        RunFront(frame, [&](CFrontDialog& dialog) {
+            Click(dialog, CFrontDialog::kDesencriptarId);
+            painted = Grab(dialog);
+        });
+        QCOMPARE(m_seam->messages.size(), std::size_t{1}); // the reader's report
+        QVERIFY(!ShowsPicture(painted, QImage("resultado.bmp")));
+    }
+
+    void abrirOfAnUnreadableFileDrawsNothingOfIt() {
+        CShareFrame frame(*m_seam);
+        // A file that is no picture at all under a .bmp name: refused by the reader.
+        QFile junk("disguised.bmp");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("this is no picture, whatever its name says");
+        junk.close();
+        m_seam->fileAnswers = {m_secret, m_dir->filePath("disguised.bmp")};
+        QImage painted;
+        RunFront(frame, [&](CFrontDialog& dialog) {
+            Click(dialog, CFrontDialog::kAbrirId);
+            Click(dialog, CFrontDialog::kAbrirId);
+            painted = Grab(dialog);
+        });
+        QCOMPARE(m_seam->messages.size(), std::size_t{1});
+        QVERIFY(!ShowsPicture(painted, QImage(m_secret)));
+        QVERIFY(!ShowsPicture(painted, QImage("disguised.bmp")));
     }
 
     void desencriptarDrawsTheResult_data() {
@@ -334,7 +407,8 @@ private slots:
         QCOMPARE(result.convertToFormat(QImage::Format_Mono),
                  MonoPicture(result.size(), [](int, int) { return true; }));
         QCOMPARE(m_seam->starts.size(), std::size_t{2});
-        QCOMPARE(m_seam->starts.back().arguments, QStringList({m_dir->filePath("capa3.bmp")}));
+        QCOMPARE(m_seam->starts.back().arguments,
+                 QStringList({"--cascade", "1", m_dir->filePath("capa3.bmp")}));
     }
 
     void avanzadoShowsTheMainWindow() {

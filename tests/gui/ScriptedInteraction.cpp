@@ -43,6 +43,29 @@ bool ScriptedInteraction::StartDetached(const QString& program, const QStringLis
     return startSucceeds;
 }
 
+bool ScriptedInteraction::AskGoOn(QWidget*, const QString& text, const QString& caption) {
+    questions.push_back({text, caption});
+    if (goOnAnswers.empty())
+        return true;
+    const bool answer = goOnAnswers.front();
+    goOnAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedInteraction::WaitForWork(QWidget*, CRunningWork& work) {
+    workSteps.push_back(work.Step());
+    if (!workScripts.empty()) {
+        auto script = std::move(workScripts.front());
+        workScripts.pop_front();
+        script(work);
+    }
+    work.WaitUntilFinished();
+}
+
+void CancelWork(CRunningWork& work) {
+    work.Cancel();
+}
+
 namespace {
 template <class T> T& Control(QDialog& dialog, const QString& id) {
     auto* control = dialog.findChild<T*>(id);

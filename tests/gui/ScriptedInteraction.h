@@ -2,7 +2,9 @@
 // A CInteraction for headless tests: file dialogs answer from a queue, each
 // parameter or count dialog runs a script against the real dialog (filling its
 // edits and pressing its buttons, so its own validation runs), and every
-// message and viewer start is recorded.
+// message, question, viewer start and step of long work is recorded. Long
+// work runs on its helper thread as in the program; a work script may cancel
+// it or try other commands while it runs.
 
 #include "shell/Interaction.h"
 
@@ -28,11 +30,14 @@ public:
         QStringList arguments;
     };
     using DialogScript = std::function<void(QDialog&)>;
+    using WorkScript = std::function<void(CRunningWork&)>;
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& caption = {}) override;
     std::optional<QString> AskFile(QWidget* owner, const FileRequest& request) override;
     bool RunDialog(QDialog& dialog) override;
     bool StartDetached(const QString& program, const QStringList& arguments) override;
+    bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) override;
+    void WaitForWork(QWidget* owner, CRunningWork& work) override;
 
     // Answers for the file dialogs, in order; nullopt (or none left) cancels.
     std::deque<std::optional<QString>> fileAnswers;
@@ -42,17 +47,26 @@ public:
     bool startSucceeds = true;
     // Called at every viewer start, e.g. to look at the hand-off file then.
     std::function<void(const Start&)> onStart;
+    // Answers to the go-on-or-stop questions, in order; none left goes on.
+    std::deque<bool> goOnAnswers;
+    // One script per step of long work, in order, run while the step runs;
+    // the step is then waited for to its end.
+    std::deque<WorkScript> workScripts;
 
     std::vector<FileRequest> fileDialogs; // every file dialog asked for
     QStringList dialogTitles;             // the title of every dialog run
     std::vector<Message> messages;
     std::vector<Start> starts;
+    std::vector<Message> questions;
+    QStringList workSteps; // the step of every long work waited for
 };
 
 // Script helpers. Controls are found by their id as object name ("3021", "1" for OK).
 void SetEditText(QDialog& dialog, const QString& id, const QString& text);
 void PressOk(QDialog& dialog);
 void PressEscape(QDialog& dialog);
+// A work script: cancel the step as soon as it runs.
+void CancelWork(CRunningWork& work);
 // A script that fills the edits (id, text) and presses OK once.
 ScriptedInteraction::DialogScript FillAndOk(std::vector<std::pair<QString, QString>> edits);
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -145,14 +146,75 @@ private slots:
                  "the icon carries both the small and the large picture");
     }
 
+    void titleNamesTheShare_data() {
+        QTest::addColumn<QByteArray>("handOff");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("argument") << QByteArray() << "layer.bmp"
+                                  << "capa - layer.bmp";
+        QTest::newRow("hand-off 3") << QByteArray("3") << QString() << "capa - capa3.bmp";
+        QTest::newRow("nothing named") << QByteArray() << QString() << "capa";
+    }
+
+    void titleNamesTheShare() {
+        QFETCH(QByteArray, handOff);
+        QFETCH(QString, argument);
+        QFETCH(QString, title);
+        if (!handOff.isNull())
+            WriteText("kov.ini", handOff);
+        std::optional<QString> path;
+        if (!argument.isEmpty())
+            path = m_dir->filePath(argument);
+        const CViewerDlg viewer(path);
+        QCOMPARE(viewer.windowTitle(), title);
+        // Shown, it leaves the keyboard with the dialog that asks for the next layer.
+        QVERIFY(viewer.testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+
+    void largeShareScrolls() {
+        CViewerDlg viewer(m_dir->filePath("big.bmp"));
+        viewer.show();
+        const QImage& big = m_shares["big.bmp"];
+        QTest::keyClick(&viewer, Qt::Key_Down);
+        QTest::keyClick(&viewer, Qt::Key_Right);
+        QTest::keyClick(&viewer, Qt::Key_Right);
+        const QImage moved = Paint(viewer);
+        const int line = viewer.fontMetrics().height();
+        QCOMPARE(Mismatches(moved, big.copy(2 * line, line, moved.width(), moved.height()),
+                            Background(viewer)),
+                 0);
+        // Back past the start: the picture's corner, no further.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&viewer, Qt::Key_Left);
+        QTest::keyClick(&viewer, Qt::Key_Up);
+        const QImage back = Paint(viewer);
+        QCOMPARE(Mismatches(back, big, Background(viewer)), 0);
+    }
+
+    void viewersCascadeWithinTheScreen() {
+        CViewerDlg first, second, third;
+        first.PlaceInCascade(0);
+        second.PlaceInCascade(1);
+        third.PlaceInCascade(2);
+        const QRect available = first.screen()->availableGeometry();
+        QCOMPARE(first.pos(), available.topLeft());
+        for (const CViewerDlg* viewer : {&first, &second, &third})
+            QVERIFY(available.contains(viewer->geometry()));
+        const QPoint step = second.pos() - first.pos();
+        QVERIFY(step.x() > 0 && step.y() > 0);
+        QCOMPARE(third.pos() - second.pos(), step);
+        // The user may make a viewer larger to see more of a large share.
+        QVERIFY(first.maximumSize().width() > first.width());
+    }
+
     void refusesMoreThanOneArgument() {
         QProcess viewer;
-        viewer.start(OCULET_BIN, {"capa1.bmp", "capa2.bmp"});
+        viewer.start(OCULET_BIN, {"--cascade", "1", "capa1.bmp", "capa2.bmp"});
         QVERIFY(viewer.waitForFinished(10000));
         QCOMPARE(viewer.exitCode(), 2);
         // Qt may put notes of its own before it.
         const QList<QByteArray> lines = viewer.readAllStandardError().trimmed().split('\n');
-        QCOMPARE(lines.last(), QByteArray("usage: oculet [SHARE.bmp]"));
+        QCOMPARE(lines.last(), QByteArray("usage: oculet [--cascade N] [SHARE.bmp]"));
     }
 
 private:

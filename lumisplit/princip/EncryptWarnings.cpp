@@ -1,0 +1,65 @@
+#include "princip/EncryptWarnings.h"
+
+#include "base/Limits.h"
+#include "base/Vocabulary.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace lumisplit {
+
+std::optional<QString> ContrastWarning(const BasisPair& pair, std::uint64_t smallestContrast) {
+    const auto m = static_cast<std::uint64_t>(pair.S0.GetCols());
+    if (smallestContrast == 0 || smallestContrast * kHardToSeeSubpixels >= m)
+        return std::nullopt;
+    const std::uint64_t oneIn = (m + smallestContrast / 2) / smallestContrast;
+    return QStringLiteral("The stacked shares will hardly show the secret: over its black, a "
+                          "qualified group sees only 1 in %1 subpixels darker than over its "
+                          "white (pixel expansion m = %2).\n\nEncrypt all the same?")
+        .arg(oneIn)
+        .arg(m);
+}
+
+std::optional<QString> SizeWarning(int shares, std::uint64_t totalBytes) {
+    if (totalBytes < kLargeShareSetBytes)
+        return std::nullopt;
+    return QStringLiteral("The %1 shares will take %2 on disk (%3 each).\n\nEncrypt all the same?")
+        .arg(shares)
+        .arg(SizeText(totalBytes))
+        .arg(SizeText(totalBytes / static_cast<std::uint64_t>(std::max(shares, 1))));
+}
+
+QString SizeText(std::uint64_t bytes) {
+    constexpr double kKilo = 1000.0;
+    const char* const units[] = {"bytes", "kB", "MB", "GB", "TB"};
+    auto value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    while (value >= kKilo && unit + 1 < std::size(units)) {
+        value /= kKilo;
+        ++unit;
+    }
+    const int decimals = unit == 0 || value >= 100 ? 0 : 1;
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QLatin1String(units[unit]));
+}
+
+QString WrittenLine(int shares, const QString& folder) {
+    return QStringLiteral("Se han escrito %1 capas en %2")
+        .arg(shares)
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+std::optional<QString> LeftOverLine(int shares, const QString& folder) {
+    QStringList older;
+    for (int i = shares; i < kMaxParticipants; ++i) {
+        const QString name = QStringLiteral("capa%1.bmp").arg(i + 1);
+        if (QFileInfo::exists(QDir(folder).filePath(name)))
+            older << name;
+    }
+    if (older.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("En la carpeta quedan %1 de un juego anterior; no forman parte de este.")
+        .arg(older.join(QStringLiteral(", ")));
+}
+
+} // namespace lumisplit

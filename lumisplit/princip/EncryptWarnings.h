@@ -1,0 +1,37 @@
+#pragma once
+// What the user is told before and after an encryption that may not be worth
+// it: a scheme whose stacked shares will hardly show the secret, a share set
+// that takes much room on disk, and older shares left beside a new set.
+
+#include "basis/BasisPair.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace lumisplit {
+
+// Fewer than one subpixel in this many darker over black: hard to see.
+inline constexpr std::uint64_t kHardToSeeSubpixels = 10;
+// A share set at least this large on disk is worth a question.
+inline constexpr std::uint64_t kLargeShareSetBytes = 200'000'000;
+
+// The question before encrypting with a pair whose contrast is low, with the
+// figures: the pixel expansion m and how many of the m subpixels a qualified
+// group sees darker over the secret's black; none when it is easy to see.
+std::optional<QString> ContrastWarning(const BasisPair& pair, std::uint64_t smallestContrast);
+
+// The question before writing a large share set; none when it is small.
+std::optional<QString> SizeWarning(int shares, std::uint64_t totalBytes);
+
+// "120 kB", "196.2 MB", "1.8 GB": sizes as a user reads them.
+QString SizeText(std::uint64_t bytes);
+
+// The line after the success message: how many shares went where.
+QString WrittenLine(int shares, const QString& folder);
+
+// The line that names older shares capaN.bmp (N above shares) still in the
+// folder; none when there are none. Nothing is deleted.
+std::optional<QString> LeftOverLine(int shares, const QString& folder);
+
+} // namespace lumisplit
