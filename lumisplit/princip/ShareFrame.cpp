@@ -468,6 +468,9 @@ void CShareFrame::OnCombineShares() {
         EnterFolderOf(*path);
         previous = *path;
         auto& slot = m_pLayers.at(static_cast<std::size_t>(i));
+        // An interrupted share set there is completed or undone before it is read.
+        if (!RecoverShareSet(QFileInfo(*path).absolutePath().toStdString()))
+            return;
         slot = std::make_unique<CBmpImage>(LocalName(*path));
         if (!slot->Read())
             return; // reported by the image; a layer without pixels cannot be stacked
