@@ -194,6 +194,43 @@ std::optional<CBmpImage> ReadForSplit(const std::string& path,
     return std::move(picture->image);
 }
 
+// The covers, weighed from their headers before any is read (BMP covers; the
+// other formats' reader has a pixel budget of its own). False once refused.
+bool ReadCovers(const SplitOptions& options, std::vector<CBmpImage>& covers) {
+    std::vector<BmpHeader> headers;
+    for (const std::string& name : options.covers) {
+        if (!TakenAsBmp(name))
+            continue;
+        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(name);
+        if (!header)
+            return false; // reported
+        headers.push_back(*header);
+    }
+    if (!CheckCoverBudget(headers))
+        return false;
+    for (const std::string& name : options.covers) {
+        std::optional<CBmpImage> cover = ReadForSplit(name, options.coverConversion);
+        if (!cover)
+            return false;
+        covers.push_back(std::move(*cover));
+    }
+    return true;
+}
+
+// The sheets of the shares, planned before anything is written so that a set
+// that cannot be printed writes nothing; empty once refused.
+std::optional<PrintJob> PlanSharePrint(const ShareSet& shares, const SchemeRequest& request,
+                                       const PrintArgumentsResult& print) {
+    std::vector<const CBmpImage*> pointers;
+    std::vector<std::string> names;
+    for (const CBmpImage& share : shares) {
+        pointers.push_back(&share);
+        names.push_back(share.m_strFileName);
+    }
+    return PlanPrint(pointers, names, print::SchemeLabel(request.scheme, request.n, request.k),
+                     print.arguments);
+}
+
 } // namespace
 
 int RunSplit(std::span<const std::string_view> args) {
@@ -230,28 +267,9 @@ int RunSplit(std::span<const std::string_view> args) {
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
     std::optional<CBmpImage> secret = ReadForSplit(options.secret, options.secretConversion);
-    if (!secret)
-        return kExitFailed;
-    // The covers' sizes from their headers before any cover is read (BMP
-    // covers; the other formats' reader has a pixel budget of its own).
-    std::vector<BmpHeader> coverHeaders;
-    for (const std::string& name : options.covers) {
-        if (!TakenAsBmp(name))
-            continue;
-        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(name);
-        if (!header)
-            return kExitFailed; // reported
-        coverHeaders.push_back(*header);
-    }
-    if (!CheckCoverBudget(coverHeaders))
-        return kExitFailed;
     std::vector<CBmpImage> covers;
-    for (const std::string& name : options.covers) {
-        std::optional<CBmpImage> cover = ReadForSplit(name, options.coverConversion);
-        if (!cover)
-            return kExitFailed;
-        covers.push_back(std::move(*cover));
-    }
+    if (!secret || !ReadCovers(options, covers))
+        return kExitFailed;
     std::optional<BuiltPair> built;
     {
         TerminalProgress progress("split: building the basis matrices");
@@ -278,20 +296,9 @@ int RunSplit(std::span<const std::string_view> args) {
     const ShareFormat format = options.format.value_or(ShareFormat::kBmp);
     for (CBmpImage& share : *shares)
         share.m_strFileName = WithFormatExtension(share.m_strFileName, format);
-    // Planned before anything is written, so that a set that cannot be printed writes nothing.
     std::optional<PrintJob> job;
-    if (!print.arguments.output.empty()) {
-        std::vector<const CBmpImage*> pointers;
-        std::vector<std::string> names;
-        for (const CBmpImage& share : *shares) {
-            pointers.push_back(&share);
-            names.push_back(share.m_strFileName);
-        }
-        job = PlanPrint(pointers, names, print::SchemeLabel(request.scheme, request.n, request.k),
-                        print.arguments);
-        if (!job)
-            return kExitFailed;
-    }
+    if (!print.arguments.output.empty() && !(job = PlanSharePrint(*shares, request, print)))
+        return kExitFailed;
 
     CreatedFolders created;
     if (!options.folder.empty() && !created.Create(options.folder))
