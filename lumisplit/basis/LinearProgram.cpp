@@ -12,8 +12,13 @@ namespace {
 // GLPK keeps global state; one solve at a time.
 std::mutex g_solverLock;
 
+// With the problem goes GLPK's environment: it belongs to the calling thread,
+// and a helper thread that ends without freeing it would leak it.
 struct ProblemDeleter {
-    void operator()(glp_prob* problem) const { glp_delete_prob(problem); }
+    void operator()(glp_prob* problem) const {
+        glp_delete_prob(problem);
+        glp_free_env();
+    }
 };
 
 struct NodeBudget {
