@@ -18,9 +18,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # lumisplit_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its plugins at run time, where dpkg-shlibdeps cannot see them: the
+# window-system ones for the GUI, the image formats (TIFF, WebP) for every program.
 if(LUMISPLIT_GUI)
-  # Qt loads its window-system plugins at run time; dpkg-shlibdeps cannot see them.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 include(CPack)
