@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,12 @@ int RunStack(std::span<const std::string_view> args) {
 
     // A share set whose writing was interrupted is first completed or undone,
     // so that its shares are never read half old, half new.
+    // Layers of one set share a folder: each folder is looked at once.
+    std::set<std::string> folders;
     for (const std::string& path : paths)
-        if (!RecoverShareSet(std::filesystem::path(path).parent_path().string()))
+        folders.insert(std::filesystem::path(path).parent_path().string());
+    for (const std::string& folder : folders)
+        if (!RecoverShareSet(folder))
             return kExitFailed;
 
     // What the layers need is known from their headers before any is read.

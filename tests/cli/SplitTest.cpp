@@ -2,6 +2,7 @@
 // and the command-line and input errors with their exit codes.
 
 #include "shares/ShareTestSupport.h"
+#include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
@@ -217,6 +218,48 @@ TEST_F(CliSplitTest, AFailedWriteTakesAwayTheFoldersItMade) {
     const auto result = Split(In("secret.bmp") + " --scheme 2-2 -o " + In("a/b/" + tooLong));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_FALSE(fs::exists(dir.path() / "a"));
+}
+
+// A BMP file whose header claims 1 GiB of pixels, without them on disk (a
+// sparse file): enough to weigh, never to read.
+void SaveGiantHeader(const std::string& path) {
+    constexpr std::uint32_t kSide = 32768; // 8 bits: 1 GiB of pixels
+    BmpFixture f;
+    f.width = 1;
+    f.height = 1;
+    f.bits = 8;
+    std::vector<std::uint8_t> bytes = MakeBmp(f);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(18, kSide);
+    put32(22, kSide);
+    put32(34, kSide * kSide);
+    const std::uint32_t offBits =
+        bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (bytes[13] << 24);
+    bytes.resize(offBits);
+    WriteFileBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    fs::resize_file(path, std::uintmax_t{offBits} + std::uintmax_t{kSide} * kSide);
+}
+
+// Over-budget layers and covers are refused from their headers, before any
+// pixel is read: exit 1 at once, nothing written.
+TEST_F(CliSplitTest, PicturesOverTheirBudgetAreRefusedFromTheirHeaders) {
+    for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"})
+        SaveGiantHeader(dir.File(name));
+    const auto stacked = RunCommand(std::string(LUMISPLIT_CLI) + " stack " + In("g1.bmp") + " " +
+                                    In("g2.bmp") + " " + In("g3.bmp") + " -o " + In("r.bmp"));
+    EXPECT_EQ(stacked.exitCode, 1);
+    EXPECT_NE(stacked.err.find("over the limit of 2048 MiB"), std::string::npos) << stacked.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "r.bmp"));
+
+    const auto split = Split(In("secret.bmp") + " --scheme 2-n -n 3 --method extended-size" +
+                             " --cover " + In("g1.bmp") + " --cover " + In("g2.bmp") + " --cover " +
+                             In("g3.bmp") + " -o " + In("out"));
+    EXPECT_EQ(split.exitCode, 1);
+    EXPECT_NE(split.err.find("the cover pictures hold 3072 MiB"), std::string::npos) << split.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out"));
 }
 
 } // namespace
