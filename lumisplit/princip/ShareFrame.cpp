@@ -236,20 +236,20 @@ void CShareFrame::OnOpenSecretImage() {
     const auto path = m_interaction.AskFile(
         this, OpenPictureDialog(QStringLiteral("Seleccione la imagen que desea encriptar")));
     if (!path) {
-        m_lastOutcome = Outcome::kCancelled;
+        m_lastOutcome = CommandEnd::kCancelled;
         return;
     }
     EnterFolderOf(*path);
     const std::optional<QString> secret = BlackAndWhiteFile(*path);
     if (!secret) {
-        m_lastOutcome = Outcome::kFailed; // unreadable (reported), or not converted
+        m_lastOutcome = CommandEnd::kFailed; // unreadable (reported), or not converted
         return;
     }
     m_strSecretPath = *secret;
     ImageSelector().setCurrentIndex(RegisterImageName(*secret, QFileInfo(*secret).fileName()));
     ShowSelectedImage();
     m_lastOutcome =
-        m_pCurrentImage && m_pCurrentImage->HasPixels() ? Outcome::kDone : Outcome::kFailed;
+        m_pCurrentImage && m_pCurrentImage->HasPixels() ? CommandEnd::kDone : CommandEnd::kFailed;
 }
 
 QImage CShareFrame::ReadPicture(const QString& path, QSize most) const {
@@ -449,10 +449,10 @@ void CShareFrame::OnCombineShares() {
     if (command.Refused())
         return;
     const CMessageSink sink(m_interaction, this);
-    m_lastOutcome = Outcome::kFailed; // until the result is shown
+    m_lastOutcome = CommandEnd::kFailed; // until the result is shown
     CCoalesceDialog count(m_interaction, m_pSchemeBar->m_nParticipants, this);
     if (!m_interaction.RunDialog(count)) {
-        m_lastOutcome = Outcome::kCancelled;
+        m_lastOutcome = CommandEnd::kCancelled;
         return;
     }
 
@@ -493,13 +493,13 @@ void CShareFrame::OnCombineShares() {
     });
     if (!written) {
         if (task.Cancelled())
-            m_lastOutcome = Outcome::kCancelled;
+            m_lastOutcome = CommandEnd::kCancelled;
         return; // reported by the core, or cancelled: no result written
     }
     ImageSelector().setCurrentIndex(
         RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
     ShowSelectedImage();
-    m_lastOutcome = Outcome::kDone;
+    m_lastOutcome = CommandEnd::kDone;
 }
 
 void CShareFrame::OnCloseImage() {

@@ -58,7 +58,7 @@ public:
     QString SecretPath() const override { return m_strSecretPath; }
     CInteraction& Interaction() const override { return m_interaction; }
     QWidget& Window() override { return *this; }
-    Outcome LastOutcome() const override { return m_lastOutcome; }
+    CommandEnd LastOutcome() const override { return m_lastOutcome; }
     QImage ReadPicture(const QString& path, QSize most) const override;
 
     // Adds a name to the image list (the last of 25 gives way); answers its
@@ -110,7 +110,7 @@ private:
     int m_nCount = 0;
     std::unique_ptr<CSharePrinting> m_pPrinting; // knows the last share set
     bool m_bCommandRunning = false;              // see CCommandScope
-    Outcome m_lastOutcome = Outcome::kDone;
+    CommandEnd m_lastOutcome = CommandEnd::kDone;
 };
 
 } // namespace lumisplit

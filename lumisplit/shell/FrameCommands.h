@@ -16,7 +16,7 @@ class CInteraction;
 class CFrameCommands {
 public:
     // How the last Open SI or Combine ended.
-    enum class Outcome { kDone, kCancelled, kFailed };
+    enum class CommandEnd { kDone, kCancelled, kFailed };
 
     virtual ~CFrameCommands() = default;
     virtual CInteraction& Interaction() const = 0;
@@ -27,7 +27,7 @@ public:
     // Encrypt on the last secret opened (SecretPath), read afresh, whatever
     // image the main window shows now.
     virtual void OnEncryptSecret() = 0;
-    virtual Outcome LastOutcome() const = 0;
+    virtual CommandEnd LastOutcome() const = 0;
     // The picture in the file as this program reads it, at most `most` from its
     // top-left corner; null when it cannot be read (nothing is reported).
     virtual QImage ReadPicture(const QString& path, QSize most) const = 0;

@@ -135,7 +135,7 @@ void CFrontDialog::DoModalWithFrame(CFrameCommands* pFrame) {
 void CFrontDialog::OnAbrir() {
     m_pFrame->OnOpenSecretImage();
     // Also after a cancelled file dialog: the last secret opened is drawn again.
-    if (m_pFrame->LastOutcome() == CFrameCommands::Outcome::kFailed)
+    if (m_pFrame->LastOutcome() == CFrameCommands::CommandEnd::kFailed)
         ShowUnreadable(m_pFrame->SecretPath());
     else
         DrawImageFile(m_pFrame->SecretPath());
@@ -164,7 +164,7 @@ void CFrontDialog::OnDesencriptar() {
     m_pFrame->OnCombineShares();
     // After a cancelled combine an earlier result, if any, is drawn; after a
     // failed one, not: it would pass for the new result.
-    if (m_pFrame->LastOutcome() == CFrameCommands::Outcome::kFailed)
+    if (m_pFrame->LastOutcome() == CFrameCommands::CommandEnd::kFailed)
         ShowUnreadable(QString());
     else
         DrawImageFile(QStringLiteral("resultado.bmp"));
