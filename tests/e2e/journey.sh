@@ -7,7 +7,9 @@
 # window's place on the screen, and leave with SALIR while the viewers stay open.
 #   journey.sh BIN_DIR SECRET.bmp [SCREENSHOT_DIR]
 # Runs inside an X server (CTest wraps it in xvfb-run). With SCREENSHOT_DIR it
-# also saves front-dialog.png and viewer.png there.
+# also saves front-dialog.png and viewer.png there. With JOURNEY_WINDOW_MANAGER
+# set to a window manager's command (openbox), it runs under that manager,
+# which frames the windows with title bars and places them itself.
 set -euo pipefail
 bin=$1
 secret=$2
@@ -16,6 +18,7 @@ step_timeout=15 # seconds for any one window to appear or go
 
 work=$(mktemp -d)
 lumisplit_pid=
+manager_pid=
 cleanup() {
     # Only what this journey started: the program, and the viewers it opened.
     for id in $(windows '^capa' oculet); do
@@ -26,6 +29,9 @@ cleanup() {
     done
     if [ -n "$lumisplit_pid" ]; then
         kill "$lumisplit_pid" 2>/dev/null || true
+    fi
+    if [ -n "$manager_pid" ]; then
+        kill "$manager_pid" 2>/dev/null || true
     fi
     rm -rf "$work"
 }
@@ -149,6 +155,17 @@ cd "$work"
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=xcb
 
+if [ -n "${JOURNEY_WINDOW_MANAGER:-}" ]; then
+    $JOURNEY_WINDOW_MANAGER &
+    manager_pid=$!
+    # The manager is running once it has claimed the screen's manager selection.
+    deadline=$((SECONDS + step_timeout))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ $SECONDS -lt $deadline ] || fail "window manager $JOURNEY_WINDOW_MANAGER did not start"
+        sleep 0.05
+    done
+fi
+
 "$bin/lumisplit" &
 lumisplit_pid=$!
 front=$(window '^Criptograf.*a Visual$')
@@ -209,8 +226,15 @@ done
 click_front 25 124
 main=$(window '^Lumisplit$')
 eval "$(xdotool getwindowgeometry --shell "$main")"
-[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
-    fail "main window at ${X},${Y} (${WIDTH} x ${HEIGHT}) reaches beyond the 1280 x 1024 screen"
+# Under a window manager the frame (title bar and close box) lies around the
+# window: all of it must be on the screen too.
+left=0 right=0 top=0 bottom=0
+extents=$(xprop -id "$main" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+[ -z "$extents" ] || IFS=, read -r left right top bottom <<<"$extents"
+echo "journey: main window at ${X},${Y}, ${WIDTH} x ${HEIGHT}, frame ${left},${right},${top},${bottom}"
+[ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] && [ $((X + WIDTH + right)) -le 1280 ] &&
+    [ $((Y + HEIGHT + bottom)) -le 1024 ] ||
+    fail "main window at ${X},${Y} (${WIDTH} x ${HEIGHT}, frame ${left},${right},${top},${bottom}) reaches beyond the 1280 x 1024 screen"
 xdotool windowraise "$front"
 
 # SALIR (10, 110; 30 x 9) ends the program with exit code 0.
