@@ -7,7 +7,9 @@
 #include "cli/ShareFormat.h"
 #include "formats/BwPictures.h"
 #include "formats/MonoPng.h"
+#include "formats/PictureFile.h"
 #include "imaging/BmpImage.h"
+#include "imaging/PixelRows.h"
 #include "shares/Shares.h"
 
 #include <filesystem>
@@ -87,16 +89,24 @@ int RunStack(std::span<const std::string_view> args) {
         if (!RecoverShareSet(folder))
             return kExitFailed;
 
-    // What the layers need is known from their headers before any is read.
-    // (BMP layers; the other formats' reader has a pixel budget of its own.)
+    // What the layers need is known from their headers before any is read. A
+    // layer of another format is held as a 1-bit picture once decoded (its
+    // decoding has a pixel budget of its own); one whose format does not tell
+    // its size is weighed by that budget when it is read.
     std::vector<BmpHeader> headers;
     for (const std::string& path : paths) {
-        if (!TakenAsBmp(path))
-            continue;
-        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
-        if (!header)
-            return kExitFailed; // reported
-        headers.push_back(*header);
+        if (TakenAsBmp(path)) {
+            const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
+            if (!header)
+                return kExitFailed; // reported
+            headers.push_back(*header);
+        } else if (const std::optional<PictureSize> size = ReadPictureSize(path)) {
+            BmpHeader decoded;
+            decoded.columns = size->width;
+            decoded.rows = size->height;
+            decoded.dataLength = RowStride(size->width, 1).value_or(0) * size->height;
+            headers.push_back(decoded);
+        }
     }
     if (!CheckStackBudget(headers))
         return kExitFailed;

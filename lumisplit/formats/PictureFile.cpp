@@ -95,6 +95,18 @@ bool IsBmpFile(const std::string& path) {
            signature[1] == 'M';
 }
 
+std::optional<PictureSize> ReadPictureSize(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&file);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return std::nullopt;
+    return PictureSize{static_cast<std::uint64_t>(size.width()),
+                       static_cast<std::uint64_t>(size.height())};
+}
+
 std::optional<GreyImage> ReadGreyPicture(const std::string& path) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {

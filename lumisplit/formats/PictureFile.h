@@ -4,6 +4,7 @@
 
 #include "halftone/GreyImage.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,14 @@ namespace lumisplit {
 // claiming a huge size costs no memory), and a file the decoder finds
 // truncated or corrupt (with the decoder's reason).
 std::optional<GreyImage> ReadGreyPicture(const std::string& path);
+
+struct PictureSize {
+    std::uint64_t width = 0, height = 0;
+};
+
+// The picture's size as its header gives it, without decoding its pixels;
+// empty (and nothing reported) when the file or its format does not tell.
+std::optional<PictureSize> ReadPictureSize(const std::string& path);
 
 // True when the file starts as a BMP file does ("BM").
 bool IsBmpFile(const std::string& path);

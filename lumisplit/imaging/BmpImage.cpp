@@ -5,12 +5,14 @@
 #include "imaging/PixelRows.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -121,7 +123,10 @@ private:
     std::span<const std::uint8_t> m_bytes;
 };
 
+// False on a failure; errno then holds its reason, or 0 when the disk took
+// less than offered without one.
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t length) {
+    errno = 0;
     while (length > 0) {
         const ssize_t n = ::write(fd, data, std::min<std::size_t>(length, 1u << 30));
         if (n < 0 && errno == EINTR)
@@ -282,8 +287,12 @@ Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h) {
     auto pixels = Allocate(h.dataLength, false);
     if (!pixels)
         return Refuse(Failure::kImageNoMemory);
-    if (!source.ReadAt(h.dataAt, pixels.get(), static_cast<std::size_t>(h.dataLength)))
-        return Refuse(Failure::kBmpPixelsCutShort);
+    if (!source.ReadAt(h.dataAt, pixels.get(), static_cast<std::size_t>(h.dataLength))) {
+        const std::array<std::int64_t, 3> where{static_cast<std::int64_t>(h.dataLength),
+                                                static_cast<std::int64_t>(h.dataAt),
+                                                static_cast<std::int64_t>(source.Size())};
+        return Refuse(Failure::kBmpPixelsCutShort, where);
+    }
     // We keep rows bottom up.
     if (h.topDown && h.rows > 1) {
         for (std::uint64_t low = 0, high = h.rows - 1; low < high; ++low, --high)
@@ -371,10 +380,12 @@ Outcome CBmpImage::Write() {
     const std::string temporary = TemporaryNameFor(m_strFileName);
     Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
-        return refuse(Failure::kBmpWriteCannotOpen);
+        return refuse(Failure::kBmpWriteCannotOpen, std::strerror(errno));
     // Nothing half-written is left behind: the temporary goes on any failure.
     auto abandon = [&](Failure code) {
-        Report(code, {m_strFileName});
+        // A write that stops short without an error is a full disk or a size limit.
+        const std::string why = errno != 0 ? std::strerror(errno) : "the disk took only part of it";
+        Report(code, {m_strFileName, why});
         fd.Close();
         ::unlink(temporary.c_str());
         return Outcome(code);

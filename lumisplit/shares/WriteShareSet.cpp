@@ -78,10 +78,16 @@ std::vector<std::string> ReadJournal(const fs::path& path) {
     return {};
 }
 
-// Steps 3 and 4 for the shares of a committed set. False, with errno's reason
-// in `why`, when a rename fails.
+// The share whose step failed, and the system's reason.
+struct StepFailure {
+    std::string share;
+    std::string reason;
+};
+
+// Steps 3 and 4 for the shares of a committed set. False, with the share and
+// errno's reason in `failure`, when a link or rename fails.
 bool Complete(const ShareSetFolder& folder, const std::vector<std::string>& names,
-              std::string& why) {
+              StepFailure& failure) {
     for (const std::string& name : names) {
         const fs::path fresh = folder.Path(NewName(name));
         if (!Exists(fresh))
@@ -91,13 +97,13 @@ bool Complete(const ShareSetFolder& folder, const std::vector<std::string>& name
         if (Exists(final) && !Exists(old)) {
             ShareSetStep("link");
             if (::link(final.c_str(), old.c_str()) != 0) {
-                why = std::strerror(errno);
+                failure = {name, std::strerror(errno)};
                 return false;
             }
         }
         ShareSetStep("rename");
         if (::rename(fresh.c_str(), final.c_str()) != 0) {
-            why = std::strerror(errno);
+            failure = {name, std::strerror(errno)};
             return false;
         }
     }
@@ -136,9 +142,10 @@ bool Recover(const ShareSetFolder& folder) {
     if (Exists(journal)) {
         const std::vector<std::string> names = ReadJournal(journal);
         if (!names.empty()) {
-            std::string why;
-            if (!Complete(folder, names, why)) {
-                Report(Failure::kShareSetCannotComplete, {folder.Name(), why});
+            StepFailure failure;
+            if (!Complete(folder, names, failure)) {
+                Report(Failure::kShareSetCannotComplete,
+                       {folder.Name(), failure.share + ": " + failure.reason});
                 return false;
             }
             Report(Failure::kShareSetCompleted, {folder.Name()});
@@ -232,7 +239,7 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
         share.m_strFileName = name;
         if (!written) {
             Undo(folder);
-            Report(Failure::kShareSetNotWritten, {folder.Name()});
+            Report(Failure::kShareSetNotWritten, {folder.Name(), name});
             return false;
         }
         if (progress &&
@@ -250,10 +257,10 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
         return false;
     }
     // Steps 3 and 4.
-    std::string why;
-    if (!Complete(folder, names, why)) {
+    StepFailure failure;
+    if (!Complete(folder, names, failure)) {
         RollBack(folder, names);
-        Report(Failure::kShareSetRenameFailed, {folder.Name(), why});
+        Report(Failure::kShareSetRenameFailed, {folder.Name(), failure.share, failure.reason});
         return false;
     }
     return true;

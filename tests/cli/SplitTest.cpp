@@ -208,7 +208,10 @@ TEST_F(CliSplitTest, AFileSizeLimitIsAFailedWriteNotASilentDeath) {
     const auto result = RunCommand("ulimit -f 50; " + std::string(LUMISPLIT_CLI) + " split " +
                                    In("large.bmp") + " --scheme 2-2 -o " + In("out"));
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("ERROR: Can't write image!"), std::string::npos) << result.err;
+    // The fixed first line, then which file and why.
+    for (const char* part :
+         {"ERROR: Can't write image!\n", "File too large", "capa1.bmp could not be written"})
+        EXPECT_NE(result.err.find(part), std::string::npos) << part << "\n" << result.err;
     EXPECT_FALSE(fs::exists(dir.path() / "out")); // the folder it made is gone again
 }
 
@@ -243,6 +246,35 @@ void SaveGiantHeader(const std::string& path) {
     fs::resize_file(path, std::uintmax_t{offBits} + std::uintmax_t{kSide} * kSide);
 }
 
+// A PNG file of a side x side grey picture by its header, with no pixels: the
+// header chunk, then an empty data chunk (the decoder reads up to one).
+void SavePngHeader(const std::string& path, std::uint32_t side) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    auto put32 = [&bytes](std::uint32_t value) {
+        for (int i = 3; i >= 0; --i)
+            bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    auto chunk = [&](const std::string& typeAndData) {
+        put32(static_cast<std::uint32_t>(typeAndData.size() - 4));
+        bytes += typeAndData;
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char byte : typeAndData) {
+            crc ^= static_cast<unsigned char>(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        put32(crc ^ 0xFFFFFFFFu);
+    };
+    std::string header = "IHDR";
+    for (int repeat = 0; repeat < 2; ++repeat)
+        for (int i = 3; i >= 0; --i)
+            header.push_back(static_cast<char>(side >> (8 * i)));
+    header += std::string("\x08\0\0\0\0", 5); // 8-bit grey, no interlace
+    chunk(header);
+    chunk("IDAT");
+    WriteFileBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
 // Over-budget layers and covers are refused from their headers, before any
 // pixel is read: exit 1 at once, nothing written.
 TEST_F(CliSplitTest, PicturesOverTheirBudgetAreRefusedFromTheirHeaders) {
@@ -252,6 +284,15 @@ TEST_F(CliSplitTest, PicturesOverTheirBudgetAreRefusedFromTheirHeaders) {
                                     In("g2.bmp") + " " + In("g3.bmp") + " -o " + In("r.bmp"));
     EXPECT_EQ(stacked.exitCode, 1);
     EXPECT_NE(stacked.err.find("over the limit of 2048 MiB"), std::string::npos) << stacked.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "r.bmp"));
+
+    // A first layer of another format is weighed by its header too, and the
+    // result takes its size: 32 MiB as a 1-bit picture, 32 MiB of result.
+    SavePngHeader(dir.File("first.png"), 16384);
+    const auto mixed = RunCommand(std::string(LUMISPLIT_CLI) + " stack " + In("first.png") + " " +
+                                  In("g1.bmp") + " " + In("g2.bmp") + " -o " + In("r.bmp"));
+    EXPECT_EQ(mixed.exitCode, 1);
+    EXPECT_NE(mixed.err.find("needs 2112 MiB"), std::string::npos) << mixed.err;
     EXPECT_FALSE(fs::exists(dir.path() / "r.bmp"));
 
     const auto split = Split(In("secret.bmp") + " --scheme 2-n -n 3 --method extended-size" +

@@ -160,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SmallerLayer", kPal1 + " @small.bmp", 1,
                     "lumisplit-cli: ERROR: Layer 2 (@small.bmp) is smaller than the first layer "
                     "(124 x 61 against 127 x 64)."},
-        FailureCase{"UnwritableOutput", kPal1 + " -o no/such/folder.bmp", 1,
-                    "lumisplit-cli: ERROR: Can't open no/such/folder.bmp"},
+        FailureCase{
+            "UnwritableOutput", kPal1 + " -o no/such/folder.bmp", 1,
+            "lumisplit-cli: ERROR: Can't open no/such/folder.bmp: No such file or directory"},
         FailureCase{"NoLayer", "", 2, "lumisplit-cli: stack: no layer given"},
         FailureCase{"TenLayers",
                     kPal1 + " " + kPal1 + " " + kPal1 + " " + kPal1 + " " + kPal1 + " " + kPal1 +
