@@ -5,6 +5,7 @@
 #include "basis/Elementary.h"
 #include "basis/General.h"
 #include "basis/RemoveCommonCols.h"
+#include "basis/RequestCheck.h"
 #include "basis/Threshold.h"
 
 #include <cstdint>
@@ -32,10 +33,6 @@ private:
 };
 
 std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
-    if (k < 2 || k > n) {
-        Report(Failure::kBasisThreshold, {std::to_string(n), std::to_string(k)});
-        return std::nullopt;
-    }
     const std::optional<std::uint64_t> subpixels = KNSubpixelCount(n, k);
     if (!subpixels) {
         Report(Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)});
@@ -64,35 +61,7 @@ std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
     return pair;
 }
 
-bool CheckQualifiedSets(const CMatrix* Q, int n) {
-    if (Q->GetRows() == 0)
-        return true; // refused below, once the pair turns out to have no columns
-    if (Q->GetCols() != n) {
-        Report(Failure::kBasisQualifiedColumns, {std::to_string(Q->GetCols()), std::to_string(n)});
-        return false;
-    }
-    for (int r = 0; r < Q->GetRows(); ++r) {
-        bool member = false;
-        for (int j = 0; j < n; ++j) {
-            const int value = Q->GetAt(r, j);
-            if (value != 0 && value != 1) {
-                Report(Failure::kBasisQualifiedNotBinary);
-                return false;
-            }
-            member = member || value == 1;
-        }
-        // Such a set would make every group qualified, even no participant at all.
-        if (!member) {
-            Report(Failure::kBasisQualifiedEmptySet);
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<BasisPair> BuildGeneral(int n, const CMatrix* Q, Steps& steps) {
-    if (!CheckQualifiedSets(Q, n))
-        return std::nullopt;
     // An empty selection, whatever width its table has: no group is qualified.
     const CMatrix none(0, n);
     const CMatrix F = MaximalForbiddenSets(Q->GetRows() > 0 ? *Q : none, n);
@@ -130,17 +99,12 @@ std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Prog
     const int k = request.k;
     const CMatrix* qualifiedSets = &request.qualifiedSets;
     Steps steps(progress);
-    if (scheme < kScheme22 || scheme > kSchemeGeneral) {
-        Report(Failure::kBasisUnknownScheme, {std::to_string(scheme)});
+    if (const std::optional<Refusal> refusal = ClassicRequestRefusal(request)) {
+        Report(*refusal);
         return std::nullopt;
     }
     if (scheme == kScheme22)
         return BasisPair{Basis22S0(), Basis22S1()};
-    if (n < kMinParticipants || n > kMaxParticipants) {
-        Report(Failure::kBasisParticipants, {std::to_string(kMinParticipants),
-                                             std::to_string(kMaxParticipants), std::to_string(n)});
-        return std::nullopt;
-    }
     switch (scheme) {
     case kScheme2N:
         return BasisPair{Basis2NS0(n), Basis2NS1(n)};

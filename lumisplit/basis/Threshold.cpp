@@ -11,19 +11,6 @@ namespace lumisplit {
 
 namespace {
 
-// C(a, b) by the multiplicative formula; every partial product is itself a
-// binomial coefficient, so the divisions are exact.
-std::optional<std::uint64_t> CheckedBinomial(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t result = 1;
-    for (std::uint64_t j = 1; j <= b; ++j) {
-        std::uint64_t product = 0;
-        if (__builtin_mul_overflow(result, a - b + j, &product))
-            return std::nullopt;
-        result = product / j;
-    }
-    return result;
-}
-
 CMatrix BasisKN(const CMatrix& D, const CMatrix& T, int n) {
     const int width = T.GetCols();
     const int blocks = D.GetCols();
@@ -38,6 +25,19 @@ CMatrix BasisKN(const CMatrix& D, const CMatrix& T, int n) {
 }
 
 } // namespace
+
+// C(a, b) by the multiplicative formula; every partial product is itself a
+// binomial coefficient, so the divisions are exact.
+std::optional<std::uint64_t> CheckedBinomial(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t result = 1;
+    for (std::uint64_t j = 1; j <= b; ++j) {
+        std::uint64_t product = 0;
+        if (__builtin_mul_overflow(result, a - b + j, &product))
+            return std::nullopt;
+        result = product / j;
+    }
+    return result;
+}
 
 std::optional<std::uint64_t> DistributionColumnCount(int N, int k) {
     if (N < 1 || k < 1 || N % k != 0)

@@ -11,6 +11,9 @@
 
 namespace lumisplit {
 
+// C(a, b) for b <= a; nullopt when it does not fit in 64 bits.
+std::optional<std::uint64_t> CheckedBinomial(std::uint64_t a, std::uint64_t b);
+
 // Columns of D: N! / (q!)^k for q = N / k; nullopt when the count does not
 // fit in 64 bits (or N is not a positive multiple of k).
 std::optional<std::uint64_t> DistributionColumnCount(int N, int k);
