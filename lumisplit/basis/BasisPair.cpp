@@ -2,12 +2,15 @@
 
 #include "base/Limits.h"
 #include "base/Report.h"
+#include "basis/ClassicCounts.h"
 #include "basis/Elementary.h"
 #include "basis/General.h"
 #include "basis/RemoveCommonCols.h"
 #include "basis/RequestCheck.h"
 #include "basis/Threshold.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +18,9 @@ namespace lumisplit {
 
 namespace {
 
-// The large constructions in four steps: the table they start from (D, or F
-// and A), S0, S1, and the removal of common columns. Done() answers false
+// The large constructions in four steps: what they start from (the counts of
+// the (k,n) pair, or F and A), S0, S1, and the removal of common columns
+// (which the (k,n) construction makes while it writes S0 and S1). Done() answers false
 // once the build is to stop.
 class Steps {
 public:
@@ -32,31 +36,37 @@ private:
     std::uint64_t m_done = 0;
 };
 
+// Written straight into the pair after the removal of common columns: its m
+// is known beforehand from the counts, and neither D nor the matrices before
+// the removal are ever held.
 std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
-    const std::optional<std::uint64_t> subpixels = KNSubpixelCount(n, k);
-    if (!subpixels) {
+    const std::optional<ColumnsByWeight> before = ThresholdColumnsByWeight(n, k);
+    const std::optional<PatternCounts> counts = ThresholdCounts(n, k);
+    if (!before || !counts) {
         Report(Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)});
         return std::nullopt;
     }
-    if (*subpixels > SubpixelLimit(n)) {
+    if (counts->m > SubpixelLimit(n)) {
         Report(Failure::kBasisKNTooLarge,
-               {std::to_string(n), std::to_string(k), std::to_string(*subpixels),
+               {std::to_string(n), std::to_string(k), std::to_string(counts->m),
                 std::to_string(SubpixelLimit(n))});
         return std::nullopt;
     }
-    const int N = (n + k - 1) / k * k;
-    const CMatrix D = DistributionMatrix(N, k);
+    // The removal takes the smaller count of each pattern from both sides.
+    std::vector<std::uint64_t> removed(std::size_t{1} << n);
+    for (std::uint32_t pattern = 0; pattern < removed.size(); ++pattern) {
+        const auto weight = static_cast<std::size_t>(std::popcount(pattern));
+        removed[pattern] = std::min((*before)[0][weight], (*before)[1][weight]);
+    }
+    const auto m = static_cast<int>(counts->m);
     if (!steps.Done())
         return std::nullopt;
     BasisPair pair;
-    pair.S0 = BasisKNS0(D, k, n);
+    pair.S0 = BasisKNS0Without(n, k, removed, m);
     if (!steps.Done())
         return std::nullopt;
-    pair.S1 = BasisKNS1(D, k, n);
-    if (!steps.Done())
-        return std::nullopt;
-    RemoveCommonCols(pair.S1, pair.S0);
-    if (!steps.Done())
+    pair.S1 = BasisKNS1Without(n, k, removed, m);
+    if (!steps.Done() || !steps.Done()) // S1, and with it the removal
         return std::nullopt;
     return pair;
 }

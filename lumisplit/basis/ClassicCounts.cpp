@@ -85,12 +85,11 @@ PatternCounts NOfNCounts(int n) {
             .black = Listed(n, parity(1))};
 }
 
-std::optional<PatternCounts> ThresholdCounts(int n, int k) {
+std::optional<ColumnsByWeight> ThresholdColumnsByWeight(int n, int k) {
     const int N = (n + k - 1) / k * k;
     const int q = N / k;
-    // byWeight[side][p]: the columns of one pattern of weight p in S0 (side 0) or S1.
-    std::vector<std::uint64_t> byWeight[2] = {std::vector<std::uint64_t>(n + 1, 0),
-                                              std::vector<std::uint64_t>(n + 1, 0)};
+    ColumnsByWeight byWeight = {std::vector<std::uint64_t>(static_cast<std::size_t>(n) + 1, 0),
+                                std::vector<std::uint64_t>(static_cast<std::size_t>(n) + 1, 0)};
     for (int w = 0; w <= k; ++w)
         for (int p = 0; p <= n; ++p) {
             const int rest = w * q - p; // labels of C on the N - n places beyond the participants
@@ -103,11 +102,19 @@ std::optional<PatternCounts> ThresholdCounts(int n, int k) {
             if (!columns || __builtin_add_overflow(total, *columns, &total))
                 return std::nullopt;
         }
+    return byWeight;
+}
+
+std::optional<PatternCounts> ThresholdCounts(int n, int k) {
+    const std::optional<ColumnsByWeight> byWeight = ThresholdColumnsByWeight(n, k);
+    if (!byWeight)
+        return std::nullopt;
     std::vector<std::uint64_t> white(std::size_t{1} << n);
     std::vector<std::uint64_t> black(white.size());
     for (std::uint32_t pattern = 0; pattern < white.size(); ++pattern) {
-        white[pattern] = byWeight[0][static_cast<std::size_t>(std::popcount(pattern))];
-        black[pattern] = byWeight[1][static_cast<std::size_t>(std::popcount(pattern))];
+        const auto weight = static_cast<std::size_t>(std::popcount(pattern));
+        white[pattern] = (*byWeight)[0][weight];
+        black[pattern] = (*byWeight)[1][weight];
     }
     return AfterRemoval(n, white, black);
 }

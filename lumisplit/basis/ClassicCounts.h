@@ -8,6 +8,8 @@
 #include "basis/PatternCounts.h"
 #include "basis/RequestCheck.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -27,6 +29,11 @@ PatternCounts NOfNCounts(int n);   // 2 <= n <= 16
 //   C(N - n, w q - p) (w q)! / (q!)^w ((k - w) q)! / (q!)^(k - w),
 // summed over the C(k, w) sets of even w for S0 and of odd w for S1.
 std::optional<PatternCounts> ThresholdCounts(int n, int k);
+
+// Before the removal: [0][p] the S0 columns of each pattern of weight p,
+// [1][p] the S1 columns; empty on overflow.
+using ColumnsByWeight = std::array<std::vector<std::uint64_t>, 2>;
+std::optional<ColumnsByWeight> ThresholdColumnsByWeight(int n, int k);
 
 // The general construction by the cumulative array, qualified[g] for every
 // subset code g of the n participants. Its codes c are sets of the maximal

@@ -3,6 +3,7 @@
 #include "basis/Elementary.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -21,6 +22,51 @@ CMatrix BasisKN(const CMatrix& D, const CMatrix& T, int n) {
         for (int i = 0; i < blocks; ++i, out += width)
             std::memcpy(out, T.RowData(hands[i]), static_cast<std::size_t>(width));
     }
+    return S;
+}
+
+// The arrangements of D in its column order: the base vector read from the
+// last row up, in lexicographic order (see DistributionMatrix).
+CMatrix BasisKNWithout(int n, int k, unsigned parity, std::vector<std::uint64_t> skip, int m) {
+    const int N = (n + k - 1) / k * k;
+    const int q = N / k;
+    std::vector<std::uint8_t> reversed(static_cast<std::size_t>(N));
+    for (int i = 0; i < N; ++i)
+        reversed[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i / q);
+    std::vector<std::uint32_t> codes; // the (k,k) columns of this side, ascending
+    for (std::uint32_t code = 0; code < std::uint32_t{1} << k; ++code)
+        if ((static_cast<unsigned>(std::popcount(code)) & 1u) == parity)
+            codes.push_back(code);
+    CMatrix S(n, m);
+    std::vector<std::uint8_t*> rows(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r)
+        rows[static_cast<std::size_t>(r)] = S.RowData(r);
+    std::vector<std::uint32_t> holders(static_cast<std::size_t>(k));
+    // The pattern of every set of labels: the participants holding one of them.
+    std::vector<std::uint32_t> patternOf(std::size_t{1} << k);
+    std::size_t column = 0;
+    const auto end = static_cast<std::size_t>(m);
+    do {
+        std::fill(holders.begin(), holders.end(), 0);
+        for (int r = 0; r < n; ++r)
+            holders[reversed[static_cast<std::size_t>(N - 1 - r)]] |= std::uint32_t{1} << r;
+        for (std::uint32_t code = 1; code < patternOf.size(); ++code)
+            patternOf[code] = patternOf[code & (code - 1)] |
+                              holders[static_cast<std::size_t>(std::countr_zero(code))];
+        for (std::uint32_t code : codes) {
+            const std::uint32_t pattern = patternOf[code];
+            if (skip[pattern] > 0) {
+                --skip[pattern];
+                continue;
+            }
+            if (column == end)
+                return S;
+            for (int r = 0; r < n; ++r)
+                rows[static_cast<std::size_t>(r)][column] =
+                    static_cast<std::uint8_t>((pattern >> r) & 1u);
+            ++column;
+        }
+    } while (std::next_permutation(reversed.begin(), reversed.end()));
     return S;
 }
 
@@ -91,6 +137,13 @@ CMatrix BasisKNS0(const CMatrix& D, int k, int n) {
 }
 CMatrix BasisKNS1(const CMatrix& D, int k, int n) {
     return BasisKN(D, BasisNNS1(k), n);
+}
+
+CMatrix BasisKNS0Without(int n, int k, std::vector<std::uint64_t> skip, int m) {
+    return BasisKNWithout(n, k, 0, std::move(skip), m);
+}
+CMatrix BasisKNS1Without(int n, int k, std::vector<std::uint64_t> skip, int m) {
+    return BasisKNWithout(n, k, 1, std::move(skip), m);
 }
 
 } // namespace lumisplit
