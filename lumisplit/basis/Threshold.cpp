@@ -25,6 +25,16 @@ CMatrix BasisKN(const CMatrix& D, const CMatrix& T, int n) {
     return S;
 }
 
+// Writes the patterns of columns begin .. begin + patterns.size() - 1 of S,
+// bit r to row r, row by row so that every row is written sequentially.
+void WriteColumns(CMatrix& S, std::size_t begin, const std::vector<std::uint32_t>& patterns) {
+    for (int r = 0; r < S.GetRows(); ++r) {
+        std::uint8_t* out = S.RowData(r) + begin;
+        for (std::size_t c = 0; c < patterns.size(); ++c)
+            out[c] = static_cast<std::uint8_t>((patterns[c] >> r) & 1u);
+    }
+}
+
 // The arrangements of D in its column order: the base vector read from the
 // last row up, in lexicographic order (see DistributionMatrix).
 CMatrix BasisKNWithout(int n, int k, unsigned parity, std::vector<std::uint64_t> skip, int m) {
@@ -38,13 +48,14 @@ CMatrix BasisKNWithout(int n, int k, unsigned parity, std::vector<std::uint64_t>
         if ((static_cast<unsigned>(std::popcount(code)) & 1u) == parity)
             codes.push_back(code);
     CMatrix S(n, m);
-    std::vector<std::uint8_t*> rows(static_cast<std::size_t>(n));
-    for (int r = 0; r < n; ++r)
-        rows[static_cast<std::size_t>(r)] = S.RowData(r);
     std::vector<std::uint32_t> holders(static_cast<std::size_t>(k));
     // The pattern of every set of labels: the participants holding one of them.
     std::vector<std::uint32_t> patternOf(std::size_t{1} << k);
-    std::size_t column = 0;
+    // The kept columns gathered a chunk at a time.
+    constexpr std::size_t kChunk = 4096;
+    std::vector<std::uint32_t> kept;
+    kept.reserve(kChunk + codes.size());
+    std::size_t written = 0;
     const auto end = static_cast<std::size_t>(m);
     do {
         std::fill(holders.begin(), holders.end(), 0);
@@ -55,18 +66,18 @@ CMatrix BasisKNWithout(int n, int k, unsigned parity, std::vector<std::uint64_t>
                               holders[static_cast<std::size_t>(std::countr_zero(code))];
         for (std::uint32_t code : codes) {
             const std::uint32_t pattern = patternOf[code];
-            if (skip[pattern] > 0) {
+            if (skip[pattern] > 0)
                 --skip[pattern];
-                continue;
-            }
-            if (column == end)
-                return S;
-            for (int r = 0; r < n; ++r)
-                rows[static_cast<std::size_t>(r)][column] =
-                    static_cast<std::uint8_t>((pattern >> r) & 1u);
-            ++column;
+            else
+                kept.push_back(pattern);
         }
-    } while (std::next_permutation(reversed.begin(), reversed.end()));
+        if (kept.size() >= kChunk || written + kept.size() >= end) {
+            kept.resize(std::min(kept.size(), end - written));
+            WriteColumns(S, written, kept);
+            written += kept.size();
+            kept.clear();
+        }
+    } while (written < end && std::next_permutation(reversed.begin(), reversed.end()));
     return S;
 }
 
