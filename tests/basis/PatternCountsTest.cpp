@@ -215,7 +215,7 @@ TEST_P(CountsWithoutMatricesTest, HideTheSecretFromForbiddenGroupsAndShowItToQua
 INSTANTIATE_TEST_SUITE_P(Schemes, CountsWithoutMatricesTest, testing::ValuesIn(CountedOnlyCases()),
                          CaseName);
 
-TEST(CountsWithoutMatricesTest, NineOfNineHasEveryPermutationOfTheNineNineColumns) {
+TEST(CountsWithoutMatricesTest, NineOfNineKeepsAllItsColumns) {
     EXPECT_EQ(PairColumnCount(ThresholdRequest(9, 9, Construction::kClassic)),
               std::uint64_t{92897280});
 }
