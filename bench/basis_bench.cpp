@@ -1,12 +1,15 @@
 // Building basis pairs: the fast constructions for small and large (k,n),
-// the literal construction for comparison, and the check of all groups.
+// the literal construction for comparison, the check of all groups, and the
+// pairs as counts of their column patterns (no matrix at all).
 // Peak memory: run one case at a time under /usr/bin/time -v, e.g.
 //   /usr/bin/time -v bench_basis --benchmark_filter='BuildKN/5/9$'
+//   /usr/bin/time -v bench_basis --benchmark_filter='CountKN/9/9$'
 
 #include "Literal.h"
 #include "base/Report.h"
 #include "basis/BasisPair.h"
 #include "basis/Elementary.h"
+#include "basis/PatternCounts.h"
 #include "basis/Verify.h"
 
 #include <benchmark/benchmark.h>
@@ -43,15 +46,26 @@ void BuildKN(benchmark::State& state) {
     }
     state.counters["m"] = m; // -1: refused
 }
-BENCHMARK(BuildKN)
-    ->Args({4, 6})
-    ->Args({5, 9})
-    ->Args({4, 9})
-    ->Args({7, 7})
-    ->Args({6, 9})
-    ->Args({8, 9})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BuildKN)->Args({9, 9})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BuildKN)->Args({4, 6})->Args({5, 9})->Args({4, 9})->Args({7, 7})->Args({8, 9})->Unit(
+    benchmark::kMillisecond);
+// The largest pairs within the budget: 1.7 and 1.8 GB.
+BENCHMARK(BuildKN)->Args({9, 9})->Args({6, 9})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The classic (k,n) pair as pattern counts with its contrast: what the
+// methods that draw one column per pixel need. m is the pair's column count.
+void CountKN(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    std::uint64_t m = 0;
+    for (auto _ : state) {
+        const std::optional<BuiltCounts> counts = BuildPatternCounts(KNRequest(n, k));
+        m = counts ? counts->counts.m : 0;
+        benchmark::DoNotOptimize(m);
+    }
+    state.counters["m"] = static_cast<double>(m);
+}
+BENCHMARK(CountKN)->Args({9, 9})->Args({6, 9})->Args({5, 9})->Args({8, 9})->Unit(
+    benchmark::kMicrosecond);
 
 // The construction exactly as first described: N! decodings, one HasCol scan
 // per decoding, columns appended one by one, the removal pair by pair.

@@ -2,11 +2,15 @@
 
 #include "base/Limits.h"
 #include "base/Report.h"
+#include "basis/ClassicCounts.h"
 #include "basis/Elementary.h"
 #include "basis/General.h"
 #include "basis/RemoveCommonCols.h"
+#include "basis/RequestCheck.h"
 #include "basis/Threshold.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +18,9 @@ namespace lumisplit {
 
 namespace {
 
-// The large constructions in four steps: the table they start from (D, or F
-// and A), S0, S1, and the removal of common columns. Done() answers false
+// The large constructions in four steps: what they start from (the counts of
+// the (k,n) pair, or F and A), S0, S1, and the removal of common columns
+// (which the (k,n) construction makes while it writes S0 and S1). Done() answers false
 // once the build is to stop.
 class Steps {
 public:
@@ -31,68 +36,42 @@ private:
     std::uint64_t m_done = 0;
 };
 
+// Written straight into the pair after the removal of common columns: its m
+// is known beforehand from the counts, and neither D nor the matrices before
+// the removal are ever held.
 std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
-    if (k < 2 || k > n) {
-        Report(Failure::kBasisThreshold, {std::to_string(n), std::to_string(k)});
-        return std::nullopt;
-    }
-    const std::optional<std::uint64_t> subpixels = KNSubpixelCount(n, k);
-    if (!subpixels) {
+    const std::optional<ColumnsByWeight> before = ThresholdColumnsByWeight(n, k);
+    const std::optional<PatternCounts> counts = ThresholdCounts(n, k);
+    if (!before || !counts) {
         Report(Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)});
         return std::nullopt;
     }
-    if (*subpixels > SubpixelLimit(n)) {
+    if (counts->m > SubpixelLimit(n)) {
         Report(Failure::kBasisKNTooLarge,
-               {std::to_string(n), std::to_string(k), std::to_string(*subpixels),
+               {std::to_string(n), std::to_string(k), std::to_string(counts->m),
                 std::to_string(SubpixelLimit(n))});
         return std::nullopt;
     }
-    const int N = (n + k - 1) / k * k;
-    const CMatrix D = DistributionMatrix(N, k);
+    // The removal takes the smaller count of each pattern from both sides.
+    std::vector<std::uint64_t> removed(std::size_t{1} << n);
+    for (std::uint32_t pattern = 0; pattern < removed.size(); ++pattern) {
+        const auto weight = static_cast<std::size_t>(std::popcount(pattern));
+        removed[pattern] = std::min((*before)[0][weight], (*before)[1][weight]);
+    }
+    const auto m = static_cast<int>(counts->m);
     if (!steps.Done())
         return std::nullopt;
     BasisPair pair;
-    pair.S0 = BasisKNS0(D, k, n);
+    pair.S0 = BasisKNS0Without(n, k, removed, m);
     if (!steps.Done())
         return std::nullopt;
-    pair.S1 = BasisKNS1(D, k, n);
-    if (!steps.Done())
-        return std::nullopt;
-    RemoveCommonCols(pair.S1, pair.S0);
-    if (!steps.Done())
+    pair.S1 = BasisKNS1Without(n, k, removed, m);
+    if (!steps.Done() || !steps.Done()) // S1, and with it the removal
         return std::nullopt;
     return pair;
 }
 
-bool CheckQualifiedSets(const CMatrix* Q, int n) {
-    if (Q->GetRows() == 0)
-        return true; // refused below, once the pair turns out to have no columns
-    if (Q->GetCols() != n) {
-        Report(Failure::kBasisQualifiedColumns, {std::to_string(Q->GetCols()), std::to_string(n)});
-        return false;
-    }
-    for (int r = 0; r < Q->GetRows(); ++r) {
-        bool member = false;
-        for (int j = 0; j < n; ++j) {
-            const int value = Q->GetAt(r, j);
-            if (value != 0 && value != 1) {
-                Report(Failure::kBasisQualifiedNotBinary);
-                return false;
-            }
-            member = member || value == 1;
-        }
-        // Such a set would make every group qualified, even no participant at all.
-        if (!member) {
-            Report(Failure::kBasisQualifiedEmptySet);
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<BasisPair> BuildGeneral(int n, const CMatrix* Q, Steps& steps) {
-    if (!CheckQualifiedSets(Q, n))
-        return std::nullopt;
     // An empty selection, whatever width its table has: no group is qualified.
     const CMatrix none(0, n);
     const CMatrix F = MaximalForbiddenSets(Q->GetRows() > 0 ? *Q : none, n);
@@ -130,17 +109,12 @@ std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Prog
     const int k = request.k;
     const CMatrix* qualifiedSets = &request.qualifiedSets;
     Steps steps(progress);
-    if (scheme < kScheme22 || scheme > kSchemeGeneral) {
-        Report(Failure::kBasisUnknownScheme, {std::to_string(scheme)});
+    if (const std::optional<Refusal> refusal = ClassicRequestRefusal(request)) {
+        Report(*refusal);
         return std::nullopt;
     }
     if (scheme == kScheme22)
         return BasisPair{Basis22S0(), Basis22S1()};
-    if (n < kMinParticipants || n > kMaxParticipants) {
-        Report(Failure::kBasisParticipants, {std::to_string(kMinParticipants),
-                                             std::to_string(kMaxParticipants), std::to_string(n)});
-        return std::nullopt;
-    }
     switch (scheme) {
     case kScheme2N:
         return BasisPair{Basis2NS0(n), Basis2NS1(n)};

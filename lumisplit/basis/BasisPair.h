@@ -19,7 +19,9 @@ struct BasisPair {
 // (k,n) and general; request.method is not read. The qualified-sets table is
 // read only for kSchemeGeneral. Parameters that cannot be built (out of range,
 // or over the size budget) are refused through Report() before anything large
-// is allocated, and the answer is empty. progress hears the steps of the build
+// is allocated, and the answer is empty. A (k,n) pair is weighed by its m
+// after the removal (PairColumnCount), which is all it ever holds; a general
+// one by its 2^(t-1) columns before. progress hears the steps of the build
 // (the (k,n) and general constructions take seconds at their largest: (9,9)
 // has 92897280 columns); told to stop between two steps, it answers empty
 // without a report.

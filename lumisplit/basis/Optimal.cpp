@@ -4,6 +4,7 @@
 #include "basis/LinearProgram.h"
 #include "basis/Verify.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -113,6 +114,38 @@ std::vector<std::vector<std::uint32_t>> Orbits(int n, const std::vector<Permutat
     return orbits;
 }
 
+// An optimal pair as the columns of each type that S0 and S1 hold, in the
+// order in which its matrices list them.
+struct Solution {
+    std::vector<PatternCount> white, black;
+    std::uint64_t m = 0;
+    Fraction contrast;
+};
+
+PatternCounts Sorted(const Solution& solution, int n) {
+    PatternCounts counts{.n = n, .m = solution.m, .white = solution.white, .black = solution.black};
+    for (std::vector<PatternCount>* side : {&counts.white, &counts.black})
+        std::sort(side->begin(), side->end(), [](const PatternCount& a, const PatternCount& b) {
+            return a.pattern < b.pattern;
+        });
+    return counts;
+}
+
+// At most kMostColumns columns a side, so the matrices stay small.
+BasisPair Matrices(const Solution& solution, int n) {
+    BasisPair pair;
+    for (int side = 0; side < 2; ++side) {
+        CMatrix& m = side == 0 ? pair.S0 : pair.S1;
+        m = CMatrix(n, static_cast<int>(solution.m));
+        int c = 0;
+        for (const PatternCount& type : side == 0 ? solution.white : solution.black)
+            for (std::uint64_t copy = 0; copy < type.count; ++copy, ++c)
+                for (int r = 0; r < n; ++r)
+                    m.SetAt(r, c, static_cast<int>((type.pattern >> r) & 1u));
+    }
+    return pair;
+}
+
 // The programs over column types: variable o (o + orbits for S1) counts the
 // columns of each type in orbit o. A group sees a white subpixel exactly in
 // the columns that give none of its members black, so what a group sees is
@@ -214,25 +247,30 @@ public:
         return counts;
     }
 
-    // S0 and S1 with the counted columns, type by type.
-    std::optional<BasisPair> Matrices(const std::vector<std::int64_t>& counts) const {
-        BasisPair pair;
+    // The counted columns of S0 and S1, type by type; empty when m differs
+    // between the two or exceeds what the engine builds.
+    std::optional<Solution> Columns(const std::vector<std::int64_t>& counts) const {
+        Solution solution;
+        std::int64_t m[2] = {0, 0};
         for (int side = 0; side < 2; ++side) {
-            std::vector<std::uint32_t> codes;
-            for (std::size_t o = 0; o < m_types.size(); ++o)
-                for (std::uint32_t code : m_types[o])
-                    for (std::int64_t c = 0; c < counts[side * m_types.size() + o]; ++c) {
-                        if (static_cast<std::int64_t>(codes.size()) >= kMostColumns)
-                            return std::nullopt;
-                        codes.push_back(code);
-                    }
-            CMatrix& m = side == 0 ? pair.S0 : pair.S1;
-            m = CMatrix(m_structure.n, static_cast<int>(codes.size()));
-            for (int r = 0; r < m_structure.n; ++r)
-                for (std::size_t c = 0; c < codes.size(); ++c)
-                    m.SetAt(r, static_cast<int>(c), static_cast<int>((codes[c] >> r) & 1u));
+            std::vector<PatternCount>& listed = side == 0 ? solution.white : solution.black;
+            for (std::size_t o = 0; o < m_types.size(); ++o) {
+                const std::int64_t count = counts[side * m_types.size() + o];
+                if (count <= 0)
+                    continue;
+                for (std::uint32_t code : m_types[o]) {
+                    m[side] += count;
+                    if (m[side] > kMostColumns)
+                        return std::nullopt;
+                    listed.push_back(
+                        {static_cast<std::uint16_t>(code), static_cast<std::uint64_t>(count)});
+                }
+            }
         }
-        return pair;
+        if (m[0] != m[1])
+            return std::nullopt;
+        solution.m = static_cast<std::uint64_t>(m[0]);
+        return solution;
     }
 
     std::size_t TypeCount() const { return m_types.size(); }
@@ -276,7 +314,7 @@ private:
     std::vector<std::uint32_t> m_groups; // one of each orbit, the empty group left out
 };
 
-std::optional<OptimalPair> Compute(const AccessStructure& s) {
+std::optional<Solution> Compute(const AccessStructure& s) {
     const auto start = std::chrono::steady_clock::now();
     const ColumnProgram program(s, RotationSymmetry(s));
     const auto relaxed = program.Relaxed(kTimeBoundMilliseconds);
@@ -289,16 +327,18 @@ std::optional<OptimalPair> Compute(const AccessStructure& s) {
     // the two must agree.
     if (alpha && s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
         alpha.reset();
-    std::optional<OptimalPair> best;
+    std::optional<Solution> best;
     auto consider = [&](const ColumnProgram& from,
                         const std::optional<std::vector<std::int64_t>>& counts) {
         if (!counts || !alpha)
             return;
-        std::optional<BasisPair> pair = from.Matrices(*counts);
-        if (!pair || (best && pair->S0.GetCols() >= best->pair.S0.GetCols()))
+        std::optional<Solution> solution = from.Columns(*counts);
+        if (!solution || (best && solution->m >= best->m))
             return;
-        if (VerifiedContrast(*pair, s.qualified) == alpha)
-            best = OptimalPair{std::move(*pair), *alpha};
+        if (CountsContrast(Sorted(*solution, s.n), s.qualified) == alpha) {
+            solution->contrast = *alpha;
+            best = std::move(solution);
+        }
     };
     consider(program, program.Scaled(relaxed->second));
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -306,8 +346,8 @@ std::optional<OptimalPair> Compute(const AccessStructure& s) {
                            .count();
     const int left = kTimeBoundMilliseconds - static_cast<int>(spent);
     // m is a multiple of alpha's denominator, so a vertex that reaches it is smallest.
-    if (alpha && left > 0 && (!best || best->pair.S0.GetCols() > alpha->denominator)) {
-        const std::int64_t most = best ? best->pair.S0.GetCols() : kMostColumns;
+    if (alpha && left > 0 && (!best || best->m > static_cast<std::uint64_t>(alpha->denominator))) {
+        const std::int64_t most = best ? static_cast<std::int64_t>(best->m) : kMostColumns;
         if (program.TypeCount() <= kMostSearchTypes) {
             consider(program, program.Smallest(*alpha, most, left));
         } else {
@@ -321,6 +361,24 @@ std::optional<OptimalPair> Compute(const AccessStructure& s) {
     if (!best)
         Report(Failure::kPairUnverified, {s.name});
     return best;
+}
+
+// Computed once per structure and process.
+std::optional<Solution> Solve(const AccessStructure& structure) {
+    static std::mutex lock;
+    static std::map<std::pair<int, std::vector<bool>>, Solution> cache;
+    const std::pair key{structure.n, structure.qualified};
+    {
+        const std::lock_guard guard(lock);
+        if (const auto found = cache.find(key); found != cache.end())
+            return found->second;
+    }
+    std::optional<Solution> result = Compute(structure);
+    if (result) {
+        const std::lock_guard guard(lock);
+        cache.emplace(key, *result);
+    }
+    return result;
 }
 
 std::string SetsText(const CMatrix& Q) {
@@ -399,20 +457,17 @@ std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const C
 }
 
 std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure) {
-    static std::mutex lock;
-    static std::map<std::pair<int, std::vector<bool>>, OptimalPair> cache;
-    const std::pair key{structure.n, structure.qualified};
-    {
-        const std::lock_guard guard(lock);
-        if (const auto found = cache.find(key); found != cache.end())
-            return found->second;
-    }
-    std::optional<OptimalPair> result = Compute(structure);
-    if (result) {
-        const std::lock_guard guard(lock);
-        cache.emplace(key, *result);
-    }
-    return result;
+    const std::optional<Solution> solution = Solve(structure);
+    if (!solution)
+        return std::nullopt;
+    return OptimalPair{Matrices(*solution, structure.n), solution->contrast};
+}
+
+std::optional<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure) {
+    const std::optional<Solution> solution = Solve(structure);
+    if (!solution)
+        return std::nullopt;
+    return BuiltCounts{Sorted(*solution, structure.n), solution->contrast};
 }
 
 std::optional<Fraction> ThresholdOptimalContrast(int n, int k) {

@@ -11,6 +11,7 @@
 #include "basis/BasisPair.h"
 #include "basis/Fraction.h"
 #include "basis/Matrix.h"
+#include "basis/PatternCounts.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,8 @@ struct OptimalPair {
 // then answered from memory. Refused through Report() when the solver finds
 // nothing within its time bound or its answer fails the exact check.
 std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure);
+// The same pair as the counts of its column patterns, never built as matrices.
+std::optional<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure);
 
 // alpha* of the (k,n) threshold scheme from the smaller linear program over
 // column weights (a symmetric scheme is as good as any), 2 <= k <= n <= 9.

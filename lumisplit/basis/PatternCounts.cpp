@@ -1,7 +1,11 @@
 #include "basis/PatternCounts.h"
 
-#include "basis/Construction.h"
+#include "base/Report.h"
+#include "basis/ClassicCounts.h"
+#include "basis/Optimal.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 
 namespace lumisplit {
@@ -24,6 +28,32 @@ std::vector<PatternCount> CountColumns(const CMatrix& matrix) {
     return out;
 }
 
+// The classic pair's counts and contrast, as BuildPairWithContrast checks them.
+std::optional<BuiltCounts> BuildClassicCounts(const SchemeRequest& request,
+                                              const Progress& progress) {
+    std::variant<PatternCounts, Refusal> counted = ClassicCounts(request);
+    if (const Refusal* refusal = std::get_if<Refusal>(&counted)) {
+        Report(*refusal);
+        return std::nullopt;
+    }
+    if (progress && !progress(1, 2))
+        return std::nullopt;
+    const CMatrix* Q = request.qualifiedSets.GetRows() > 0 ? &request.qualifiedSets : nullptr;
+    const std::optional<AccessStructure> s =
+        SchemeStructure(request.scheme, request.n, request.k, Q);
+    if (!s)
+        return std::nullopt;
+    PatternCounts& counts = std::get<PatternCounts>(counted);
+    const std::optional<Fraction> contrast = CountsContrast(counts, s->qualified);
+    if (!contrast) {
+        Report(Failure::kPairUnverified, {s->name});
+        return std::nullopt;
+    }
+    if (progress && !progress(2, 2))
+        return std::nullopt;
+    return BuiltCounts{std::move(counts), *contrast};
+}
+
 } // namespace
 
 PatternCounts CountPatterns(const BasisPair& pair) {
@@ -33,15 +63,58 @@ PatternCounts CountPatterns(const BasisPair& pair) {
             .black = CountColumns(pair.S1)};
 }
 
-std::optional<BuiltCounts> BuildPatternCounts(const SchemeRequest& request,
-                                              const Progress& progress) {
-    std::optional<BuiltPair> built = BuildPairWithContrast(request, progress);
-    if (!built)
+std::optional<Fraction> CountsContrast(const PatternCounts& counts,
+                                       const std::vector<bool>& qualified) {
+    const std::size_t groups = std::size_t{1} << counts.n;
+    if (counts.m == 0 ||
+        counts.m > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+        qualified.size() != groups)
         return std::nullopt;
-    return BuiltCounts{CountPatterns(built->pair), built->contrast};
+    // What a group sees of a column is the pattern restricted to the group;
+    // difference[seen] gathers S1 minus S0 over the patterns that restrict to it.
+    std::vector<std::int64_t> difference(groups);
+    std::optional<std::int64_t> smallest;
+    for (std::uint32_t group = 0; group < groups; ++group) {
+        std::fill(difference.begin(), difference.end(), 0);
+        for (const PatternCount& c : counts.black)
+            difference[c.pattern & group] += static_cast<std::int64_t>(c.count);
+        for (const PatternCount& c : counts.white)
+            difference[c.pattern & group] -= static_cast<std::int64_t>(c.count);
+        if (qualified[group]) {
+            // h - l: the white columns of S0 the group sees, less those of S1.
+            const std::int64_t gap = -difference[0];
+            if (gap <= 0)
+                return std::nullopt;
+            smallest = std::min(smallest.value_or(gap), gap);
+            continue;
+        }
+        for (std::int64_t d : difference)
+            if (d != 0)
+                return std::nullopt;
+    }
+    if (!smallest)
+        return std::nullopt;
+    return MakeFraction(*smallest, static_cast<std::int64_t>(counts.m));
 }
 
-std::optional<std::uint64_t> PairColumnCount(const SchemeRequest&) {
+std::optional<BuiltCounts> BuildPatternCounts(const SchemeRequest& request,
+                                              const Progress& progress) {
+    if (request.construction == Construction::kClassic)
+        return BuildClassicCounts(request, progress);
+    const CMatrix* Q = request.qualifiedSets.GetRows() > 0 ? &request.qualifiedSets : nullptr;
+    const std::optional<AccessStructure> s =
+        SchemeStructure(request.scheme, request.n, request.k, Q);
+    if (!s)
+        return std::nullopt;
+    return BuildOptimalCounts(*s);
+}
+
+std::optional<std::uint64_t> PairColumnCount(const SchemeRequest& request) {
+    if (request.construction != Construction::kClassic)
+        return std::nullopt;
+    const std::variant<PatternCounts, Refusal> counted = ClassicCounts(request);
+    if (const PatternCounts* counts = std::get_if<PatternCounts>(&counted))
+        return counts->m;
     return std::nullopt;
 }
 

@@ -39,13 +39,27 @@ struct BuiltCounts {
     Fraction contrast;
 };
 
+// The smallest (h - l) / m over the qualified groups (qualified[g] for every
+// subset code g), a group's h and l being the columns of S1 and S0 whose
+// pattern shares a bit with it; empty when there are no columns, no qualified
+// group, a qualified group without a gap, or a forbidden group that sees other
+// patterns in S0 than in S1. What VerifiedContrast finds for the explicit pair.
+std::optional<Fraction> CountsContrast(const PatternCounts& counts,
+                                       const std::vector<bool>& qualified);
+
 // The counts of the pair that BuildPairWithContrast builds for the request,
-// refused as it refuses.
+// refused as it refuses for bad parameters, but never for size: the classic
+// constructions are counted without enumerating any matrix, so every (k,n)
+// up to n = 9 answers, in milliseconds. progress hears the steps (the counts,
+// then their check); told to stop between two, it answers empty without a
+// report.
 std::optional<BuiltCounts> BuildPatternCounts(const SchemeRequest& request,
                                               const Progress& progress = {});
 
-// The pair's m (after the removal of common columns) where it is known without
-// building the pair; empty where it is not.
+// m of the classic pair (after the removal of common columns), without
+// building it and without a report; empty for a request that would be refused
+// and for the optimal construction, whose m only its solver knows (the engine
+// never builds more than a million columns a side).
 std::optional<std::uint64_t> PairColumnCount(const SchemeRequest& request);
 
 } // namespace lumisplit

@@ -8,8 +8,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace lumisplit {
+
+// C(a, b) for b <= a; nullopt when it does not fit in 64 bits.
+std::optional<std::uint64_t> CheckedBinomial(std::uint64_t a, std::uint64_t b);
 
 // Columns of D: N! / (q!)^k for q = N / k; nullopt when the count does not
 // fit in 64 bits (or N is not a positive multiple of k).
@@ -33,5 +37,13 @@ CMatrix DistributionMatrix(int N, int k);
 // column j of BasisNNS0(k) (BasisNNS1(k) for S1), row r is T[D[r][i]][j].
 CMatrix BasisKNS0(const CMatrix& D, int k, int n);
 CMatrix BasisKNS1(const CMatrix& D, int k, int n);
+
+// The same columns in the same order, less the first skip[p] columns of each
+// pattern p (bit r = row r), as RemoveCommonCols leaves them out, written
+// straight from the arrangements of D, which is never held: the pair takes no
+// more memory than it keeps. m is the number of columns that remain (a column
+// beyond it is dropped); 2 <= k <= n <= 16, skip has 2^n entries.
+CMatrix BasisKNS0Without(int n, int k, std::vector<std::uint64_t> skip, int m);
+CMatrix BasisKNS1Without(int n, int k, std::vector<std::uint64_t> skip, int m);
 
 } // namespace lumisplit

@@ -5,6 +5,8 @@
 #include "base/Limits.h"
 #include "basis/BasisRequest.h"
 #include "basis/Elementary.h"
+#include "basis/PatternCounts.h"
+#include "basis/RemoveCommonCols.h"
 #include "basis/Threshold.h"
 #include "basis/Verify.h"
 #include "support/TestSupport.h"
@@ -18,6 +20,9 @@ namespace {
 
 using test::FromRows;
 using test::RecordingSink;
+
+// Pairs of at most this many columns (before the removal) build in a moment.
+constexpr std::uint64_t kMostBuiltColumns = std::uint64_t{1} << 23;
 
 struct RefusalCase {
     const char* name;
@@ -73,21 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ThresholdOne", kSchemeKN, 5, 1, {}, Failure::kBasisThreshold, "n = 5, not 1."},
         RefusalCase{
             "ThresholdAboveN", kSchemeKN, 5, 6, {}, Failure::kBasisThreshold, "n = 5, not 6."},
+        // m after the removal of common columns decides.
         RefusalCase{"KNOverBudget",
                     kSchemeKN,
-                    9,
-                    6,
+                    8,
+                    7,
                     {},
                     Failure::kBasisKNTooLarge,
-                    "n = 9, k = 6 needs 239500800 subpixels per share, more than this tool can "
-                    "build (limit 119304647)."},
+                    "n = 8, k = 7 needs 3556224000 subpixels per share, more than this tool can "
+                    "build (limit 134217728)."},
         RefusalCase{"KNWithNAbove12",
                     kSchemeKN,
                     9,
                     8,
                     {},
                     Failure::kBasisKNTooLarge,
-                    "n = 9, k = 8 needs 10461394944000 subpixels"},
+                    "n = 9, k = 8 needs 512096256000 subpixels"},
         RefusalCase{"SetsOfOtherWidth", kSchemeGeneral, 3, 0, FromRows({"1100"}),
                     Failure::kBasisQualifiedColumns, "has 4 columns, but there are n = 3"},
         RefusalCase{"SetsNotZeroOne", kSchemeGeneral, 3, 0, FromRows({"120"}),
@@ -141,7 +147,7 @@ TEST(BasisPairTest, LargeConstructionsTellTheirSteps) {
     }
     RecordingSink sink;
     bool called = false;
-    EXPECT_FALSE(test::BuildBasisPair(kSchemeKN, 9, 6, nullptr,
+    EXPECT_FALSE(test::BuildBasisPair(kSchemeKN, 9, 8, nullptr,
                                       [&called](std::uint64_t, std::uint64_t) { called = true; }));
     EXPECT_FALSE(called);
 }
@@ -159,16 +165,40 @@ TEST_P(KNAfterRemovalTest, PixelExpansionAfterTheRemoval) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KNAfterRemovalTest, testing::ValuesIn(test::kKNSizes));
 
+// The (k,n) pair is written straight into its columns after the removal:
+// the same matrices as D's columns expanded and then stripped, for every
+// pair whose matrices before the removal are quick to build.
+TEST(KNTableTest, WrittenPairEqualsTheExpandedAndStrippedOne) {
+    for (int n = 2; n <= 9; ++n)
+        for (int k = 2; k <= n; ++k) {
+            if (KNSubpixelCount(n, k) > kMostBuiltColumns)
+                continue;
+            SCOPED_TRACE("k = " + std::to_string(k) + ", n = " + std::to_string(n));
+            const CMatrix D = DistributionMatrix((n + k - 1) / k * k, k);
+            CMatrix s0 = BasisKNS0(D, k, n);
+            CMatrix s1 = BasisKNS1(D, k, n);
+            RemoveCommonCols(s1, s0);
+            const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, n, k, nullptr);
+            ASSERT_TRUE(pair);
+            EXPECT_EQ(pair->S0, s0);
+            EXPECT_EQ(pair->S1, s1);
+        }
+}
+
 // Every pair 2 <= k <= n <= 9 either builds a pair that passes the check or
-// is refused with the size message. (9,9) fits the budget (1.7 GB); its
-// build is measured in the benchmark instead of here.
+// is refused with the size message. The pairs of more than kMostBuiltColumns
+// columns fit the budget (up to 1.8 GB for (6,9)); their build is measured in
+// the benchmark instead of here.
 TEST(KNTableTest, EveryPairBuildsOrIsRefused) {
-    const std::set<std::pair<int, int>> refused = {{6, 7}, {6, 8}, {6, 9}, {7, 8}, {7, 9}, {8, 9}};
+    const std::set<std::pair<int, int>> refused = {{7, 8}, {7, 9}, {8, 9}};
     for (int n = 2; n <= 9; ++n)
         for (int k = 2; k <= n; ++k) {
             SCOPED_TRACE("k = " + std::to_string(k) + ", n = " + std::to_string(n));
-            if (k == 9) {
-                EXPECT_LE(KNSubpixelCount(n, k), SubpixelLimit(n));
+            const std::optional<std::uint64_t> m =
+                PairColumnCount(ThresholdRequest(n, k, Construction::kClassic));
+            ASSERT_TRUE(m);
+            if (!refused.contains({k, n}) && *m > kMostBuiltColumns) {
+                EXPECT_LE(*m, SubpixelLimit(n));
                 continue;
             }
             RecordingSink sink;

@@ -338,8 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "The number of participants n must be from 2 to 9, not -3."},
         FailureCase{"KOutOfRange", "--scheme k-n -n 4 -k 5",
                     "The threshold k must be from 2 to n = 4, not 5."},
-        FailureCase{"OverBudget", "--scheme k-n -n 8 -k 6",
-                    "The (k,n) scheme with n = 8, k = 6 needs 239500800 subpixels per share, "
+        FailureCase{"OverBudget", "--scheme k-n -n 8 -k 7",
+                    "The (k,n) scheme with n = 8, k = 7 needs 3556224000 subpixels per share, "
                     "more than this tool can build (limit 134217728)."},
         FailureCase{"EmptySelection", "--scheme general -n 3 --sets ''",
                     "No minimal qualified set was chosen: the scheme has no subpixels to "
