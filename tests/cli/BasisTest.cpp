@@ -210,7 +210,8 @@ TEST(BasisCliTest, TableComparesBothConstructionsForEveryThresholdScheme) {
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2 + 36);
     EXPECT_NE(result.out.find("| (3,4) | 216 | 1/6 | 6 | 1/6 |\n"), std::string::npos);
     EXPECT_NE(result.out.find("| (3,5) | 360 | 1/10 | 8 | 1/8 |\n"), std::string::npos);
-    EXPECT_NE(result.out.find("| (9,9) | 92897280 before removal | – | 256 | 1/256 |\n"),
+    // Far too large to build, counted all the same.
+    EXPECT_NE(result.out.find("| (8,9) | 512096256000 | 1/315 | 315 | 1/315 |\n"),
               std::string::npos);
     // The README shows the table as the program prints it.
     const std::vector<unsigned char> readme = test::ReadFileBytes(LUMISPLIT_README);
