@@ -46,7 +46,8 @@ double NextZoom(double zoom, bool larger) {
 
 CPictureView::CPictureView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setMouseTracking(false);
+    // Beyond the picture the window's own background, as an empty canvas shows.
+    viewport()->setBackgroundRole(QPalette::Window);
 }
 
 void CPictureView::SetScene(QRect scene, Renderer renderer) {
