@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -276,11 +277,24 @@ LabReading CStackLab::Reading() const {
     return reading;
 }
 
-QString CStackLab::FiguresText() const {
+QString CStackLab::FiguresText() {
+    if (m_bFiguresDue)
+        ShowFigures();
     return m_pFigures->text();
 }
 
 void CStackLab::Changed() {
+    m_pView->Redraw();
+    // A drag sends many moves; the figures of a large set are counted once
+    // for all of them, when the events have been handled.
+    if (!m_bFiguresDue) {
+        m_bFiguresDue = true;
+        QTimer::singleShot(0, this, &CStackLab::ShowFigures);
+    }
+}
+
+void CStackLab::ShowFigures() {
+    m_bFiguresDue = false;
     QStringList lines;
     if (m_shares.empty())
         lines << QStringLiteral("Open shares to stack them.");
@@ -296,7 +310,6 @@ void CStackLab::Changed() {
                      .arg(by.y());
     }
     m_pFigures->setText(lines.join(QLatin1Char('\n')));
-    m_pView->Redraw();
 }
 
 void CStackLab::Render(const ViewWindow& window, std::uint8_t* out, std::size_t stride) const {

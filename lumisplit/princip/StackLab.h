@@ -71,12 +71,13 @@ public:
     // The frame the figures and the export cover: the first share's.
     QSize FrameSize() const;
     LabReading Reading() const;
-    QString FiguresText() const;
+    QString FiguresText(); // as shown, brought up to date
     CPictureView& View() const { return *m_pView; }
 
 private:
     void BuildShareBoxes(const QStringList& names, const std::vector<int>& chosen);
     void Changed(); // the group or an offset changed
+    void ShowFigures();
     void Render(const ViewWindow& window, std::uint8_t* out, std::size_t stride) const;
 
     CInteraction& m_interaction;
@@ -85,6 +86,7 @@ private:
     std::vector<QCheckBox*> m_boxes;
     QComboBox* m_pSlide = nullptr;
     QLabel* m_pFigures = nullptr;
+    bool m_bFiguresDue = false;
 
     std::vector<CBmpImage> m_shares;
     std::vector<PlacedLayer> m_home; // where the stack command lays each share

@@ -28,27 +28,32 @@ int PictureIndex(double origin, double scale, int screen) {
 }
 
 // Per screen column, where one layer's pixel lies in its stored rows: the
-// byte and bit of a 1-bit row, or the column for other depths; -1 outside.
+// byte and bit of a 1-bit row, or the column for other depths. Columns the
+// layer does not reach read byte 0 under an empty mask, so the drawing loop
+// needs no test; [first, last) are the columns it reaches.
 struct ColumnMap {
     std::vector<int> column;
     std::vector<std::uint8_t> mask;
+    int first = 0;
+    int last = 0;
 };
 
 ColumnMap MapColumns(const PlacedLayer& layer, const ViewWindow& view) {
     ColumnMap map;
-    map.column.resize(static_cast<std::size_t>(view.width));
-    map.mask.resize(static_cast<std::size_t>(view.width));
+    map.column.assign(static_cast<std::size_t>(view.width), 0);
+    map.mask.assign(static_cast<std::size_t>(view.width), 0);
     const int width = layer.image->Width();
     const bool packed = layer.image->biBitCount == 1;
+    map.first = view.width;
     for (int sx = 0; sx < view.width; ++sx) {
         const int x = PictureIndex(view.left, view.scale, sx) - layer.dx;
-        const auto i = static_cast<std::size_t>(sx);
-        if (x < 0 || x >= width) {
-            map.column[i] = -1;
+        if (x < 0 || x >= width)
             continue;
-        }
+        const auto i = static_cast<std::size_t>(sx);
         map.column[i] = packed ? x >> 3 : x;
         map.mask[i] = static_cast<std::uint8_t>(0x80u >> (x & 7));
+        map.first = std::min(map.first, sx);
+        map.last = sx + 1;
     }
     return map;
 }
@@ -131,33 +136,35 @@ void RenderStackView(const std::vector<PlacedLayer>& layers, const ViewWindow& v
             maps.push_back(MapColumns(layer, view));
         }
     const auto width = static_cast<std::size_t>(view.width);
+    std::vector<std::uint8_t> black(width); // non-zero: some layer is black there
+    std::vector<std::uint8_t> covered(width);
     for (int sy = 0; sy < view.height; ++sy) {
-        std::uint8_t* line = out + static_cast<std::size_t>(sy) * stride;
-        std::fill(line, line + width, uncovered);
+        std::fill(black.begin(), black.end(), std::uint8_t{0});
+        std::fill(covered.begin(), covered.end(), std::uint8_t{0});
         const int y = PictureIndex(view.top, view.scale, sy);
         for (std::size_t l = 0; l < shown.size(); ++l) {
             const std::uint8_t* row = StoredRow(*shown[l], y);
-            if (row == nullptr)
+            const ColumnMap& map = maps[l];
+            if (row == nullptr || map.first >= map.last)
                 continue;
-            const int* column = maps[l].column.data();
-            const std::uint8_t* mask = maps[l].mask.data();
+            std::fill(covered.begin() + map.first, covered.begin() + map.last, std::uint8_t{1});
+            const int* column = map.column.data();
+            const std::uint8_t* mask = map.mask.data();
             const auto bits = static_cast<unsigned>(shown[l]->image->biBitCount);
-            // A layer over the uncovered background makes it white first;
-            // black from any layer stays black.
-            const auto paint = [&](std::size_t i, bool black) {
-                line[i] =
-                    black ? kStackBlack : (line[i] == kStackBlack ? kStackBlack : kStackWhite);
-            };
             if (bits == 1) {
+                // Bit 0 is black: a clear bit under the mask blackens the point.
                 for (std::size_t i = 0; i < width; ++i)
-                    if (column[i] >= 0)
-                        paint(i, (row[column[i]] & mask[i]) == 0);
+                    black[i] |= static_cast<std::uint8_t>(~row[column[i]] & mask[i]);
             } else {
-                for (std::size_t i = 0; i < width; ++i)
-                    if (column[i] >= 0)
-                        paint(i, BlackAt(row, bits, static_cast<std::size_t>(column[i])));
+                for (auto i = static_cast<std::size_t>(map.first);
+                     i < static_cast<std::size_t>(map.last); ++i)
+                    black[i] |= static_cast<std::uint8_t>(
+                        mask[i] != 0 && BlackAt(row, bits, static_cast<std::size_t>(column[i])));
             }
         }
+        std::uint8_t* line = out + static_cast<std::size_t>(sy) * stride;
+        for (std::size_t i = 0; i < width; ++i)
+            line[i] = black[i] != 0 ? kStackBlack : covered[i] != 0 ? kStackWhite : uncovered;
     }
 }
 
