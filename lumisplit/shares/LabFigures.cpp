@@ -10,8 +10,8 @@ namespace lumisplit {
 
 namespace {
 
-double Share(std::uint64_t part, std::uint64_t whole) {
-    return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+double Share(double part, double whole) {
+    return whole == 0 ? 0.0 : part / whole;
 }
 
 std::string Percent(double fraction) {
@@ -46,11 +46,19 @@ double Darkness::OverWhite() const {
     return Share(blackOverWhite, whiteArea);
 }
 
-Darkness MeasureDarkness(const std::vector<PlacedLayer>& layers, int frameWidth, int frameHeight,
-                         const CBmpImage& secret) {
-    Darkness darkness;
-    if (frameWidth <= 0 || frameHeight <= 0 || !secret.HasPixels())
-        return darkness;
+namespace {
+
+// Black pixels of the stack over the secret's black, and in all, with every
+// layer at whole pixels (its tenths are left out).
+struct WholeCounts {
+    std::uint64_t blackOverBlack = 0;
+    std::uint64_t black = 0;
+    std::uint64_t blackArea = 0;
+};
+
+WholeCounts CountWhole(const std::vector<PlacedLayer>& layers, int frameWidth, int frameHeight,
+                       const CBmpImage& secret) {
+    WholeCounts counts;
     const auto width = static_cast<std::size_t>(frameWidth);
     const auto secretWidth = static_cast<std::uint64_t>(secret.Width());
     const auto secretHeight = static_cast<std::uint64_t>(secret.Height());
@@ -60,9 +68,6 @@ Darkness MeasureDarkness(const std::vector<PlacedLayer>& layers, int frameWidth,
     std::vector<std::uint8_t> stacked(width);
     std::vector<std::uint8_t> secretRow(static_cast<std::size_t>(secretWidth));
     std::int64_t loadedRow = -1;
-    std::uint64_t blackArea = 0;
-    std::uint64_t blackOverBlack = 0;
-    std::uint64_t blackInFrame = 0;
     for (int y = 0; y < frameHeight; ++y) {
         const auto row = static_cast<std::int64_t>(static_cast<std::uint64_t>(y) * secretHeight /
                                                    static_cast<std::uint64_t>(frameHeight));
@@ -76,16 +81,63 @@ Darkness MeasureDarkness(const std::vector<PlacedLayer>& layers, int frameWidth,
         StackRowFlags(layers, y, 0, frameWidth, stacked.data());
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint8_t overBlack = secretRow[secretColumn[x]];
-            blackArea += overBlack;
-            blackOverBlack += overBlack & stacked[x];
-            blackInFrame += stacked[x];
+            counts.blackArea += overBlack;
+            counts.blackOverBlack += overBlack & stacked[x];
+            counts.black += stacked[x];
         }
     }
-    const std::uint64_t area = width * static_cast<std::uint64_t>(frameHeight);
-    darkness.blackArea = blackArea;
-    darkness.blackOverBlack = blackOverBlack;
-    darkness.whiteArea = area - blackArea;
-    darkness.blackOverWhite = blackInFrame - blackOverBlack;
+    return counts;
+}
+
+// The points where some layer's tenths along an axis begin: 0, each layer's
+// tenths, kTenths. Between two of them every layer lies whole pixels off.
+std::vector<int> Cuts(const std::vector<PlacedLayer>& layers, int PlacedLayer::*tenths) {
+    std::vector<int> cuts{0, kTenths};
+    for (const PlacedLayer& layer : layers)
+        cuts.push_back(layer.*tenths);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    return cuts;
+}
+
+} // namespace
+
+Darkness MeasureDarkness(const std::vector<PlacedLayer>& layers, int frameWidth, int frameHeight,
+                         const CBmpImage& secret) {
+    Darkness darkness;
+    if (frameWidth <= 0 || frameHeight <= 0 || !secret.HasPixels())
+        return darkness;
+    // A frame pixel is the square [x, x + 1) x [y, y + 1). Within the part of
+    // it from tenth a to tenth b across, a layer lying t tenths on covers it
+    // with its pixel one further left when a < t, else with the next: so each
+    // band between cuts is a whole-pixel stack, weighed by its area.
+    const std::vector<int> across = Cuts(layers, &PlacedLayer::tenthsX);
+    const std::vector<int> down = Cuts(layers, &PlacedLayer::tenthsY);
+    std::uint64_t blackOverBlack = 0; // in hundredths of a pixel
+    std::uint64_t black = 0;
+    std::uint64_t blackArea = 0;
+    std::vector<PlacedLayer> whole(layers.size());
+    for (std::size_t i = 0; i + 1 < across.size(); ++i)
+        for (std::size_t j = 0; j + 1 < down.size(); ++j) {
+            for (std::size_t l = 0; l < layers.size(); ++l) {
+                const PlacedLayer& layer = layers[l];
+                whole[l] = {layer.image, layer.dx + (across[i] < layer.tenthsX ? 1 : 0),
+                            layer.dy + (down[j] < layer.tenthsY ? 1 : 0), 0, 0};
+            }
+            const auto weight =
+                static_cast<std::uint64_t>((across[i + 1] - across[i]) * (down[j + 1] - down[j]));
+            const WholeCounts counts = CountWhole(whole, frameWidth, frameHeight, secret);
+            blackOverBlack += weight * counts.blackOverBlack;
+            black += weight * counts.black;
+            blackArea += weight * counts.blackArea;
+        }
+    constexpr double kWhole = kTenths * kTenths;
+    const std::uint64_t area = static_cast<std::uint64_t>(frameWidth) *
+                               static_cast<std::uint64_t>(frameHeight) * kTenths * kTenths;
+    darkness.blackArea = static_cast<double>(blackArea) / kWhole;
+    darkness.blackOverBlack = static_cast<double>(blackOverBlack) / kWhole;
+    darkness.whiteArea = static_cast<double>(area - blackArea) / kWhole;
+    darkness.blackOverWhite = static_cast<double>(black - blackOverBlack) / kWhole;
     return darkness;
 }
 

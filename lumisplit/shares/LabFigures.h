@@ -15,20 +15,22 @@
 
 namespace lumisplit {
 
-// Black pixels of a stack over the secret's black and over its white.
+// Black in a stack over the secret's black and over its white, in pixels
+// (fractions of one where a layer lies tenths of a pixel off).
 struct Darkness {
-    std::uint64_t blackOverBlack = 0;
-    std::uint64_t blackArea = 0; // pixels over the secret's black
-    std::uint64_t blackOverWhite = 0;
-    std::uint64_t whiteArea = 0; // pixels over the secret's white
-    double OverBlack() const;    // 0 to 1; 0 for an empty area
+    double blackOverBlack = 0;
+    double blackArea = 0; // pixels over the secret's black
+    double blackOverWhite = 0;
+    double whiteArea = 0;     // pixels over the secret's white
+    double OverBlack() const; // 0 to 1; 0 for an empty area
     double OverWhite() const;
     double Difference() const { return OverBlack() - OverWhite(); }
 };
 
 // Measured over the frame from (0, 0) of frameWidth x frameHeight picture
 // pixels, where the unshifted shares lie; a shifted share counts where it
-// still covers the frame. Frame pixel (x, y) stands over secret pixel
+// still covers the frame. A layer's tenths count exactly: the part of a
+// frame pixel that each of its pixels covers. Frame pixel (x, y) stands over secret pixel
 // (x * secretWidth / frameWidth, y * secretHeight / frameHeight), so shares
 // expanded from the secret by whole blocks line up with it.
 Darkness MeasureDarkness(const std::vector<PlacedLayer>& layers, int frameWidth, int frameHeight,

@@ -9,22 +9,41 @@ namespace lumisplit {
 
 namespace {
 
-// The stored row of a layer that holds picture row y of the stack, or null
-// when the layer does not reach that row.
-const std::uint8_t* StoredRow(const PlacedLayer& layer, int y) {
-    const int row = y - layer.dy;
+// Half a pixel and less stays; more moves the sampled centre to the next pixel.
+constexpr int kRoundsUp = kTenths / 2;
+
+int WholeDx(const PlacedLayer& layer) {
+    return layer.dx + (layer.tenthsX > kRoundsUp ? 1 : 0);
+}
+
+int WholeDy(const PlacedLayer& layer) {
+    return layer.dy + (layer.tenthsY > kRoundsUp ? 1 : 0);
+}
+
+// The stored row of a layer's own row, or null when it has no such row.
+const std::uint8_t* LayerRow(const PlacedLayer& layer, int row) {
     if (row < 0 || row >= layer.image->Height())
         return nullptr;
     return layer.image->Row(layer.image->Height() - 1 - row);
+}
+
+// The stored row that holds picture row y of the stack, in whole pixels.
+const std::uint8_t* StoredRow(const PlacedLayer& layer, int y) {
+    return LayerRow(layer, y - WholeDy(layer));
+}
+
+// The layer's own pixel under a picture point along one axis.
+int LayerIndex(double point, int whole, int tenths) {
+    return static_cast<int>(std::floor(point - whole - static_cast<double>(tenths) / kTenths));
 }
 
 bool HasPixels(const PlacedLayer& layer) {
     return layer.image != nullptr && layer.image->HasPixels();
 }
 
-// The picture column under screen column sx (and likewise for rows).
-int PictureIndex(double origin, double scale, int screen) {
-    return static_cast<int>(std::floor(origin + (screen + 0.5) / scale));
+// The picture point under the centre of screen column sx (and likewise for rows).
+double PicturePoint(double origin, double scale, int screen) {
+    return origin + (screen + 0.5) / scale;
 }
 
 // Per screen column, where one layer's pixel lies in its stored rows: the
@@ -46,7 +65,7 @@ ColumnMap MapColumns(const PlacedLayer& layer, const ViewWindow& view) {
     const bool packed = layer.image->biBitCount == 1;
     map.first = view.width;
     for (int sx = 0; sx < view.width; ++sx) {
-        const int x = PictureIndex(view.left, view.scale, sx) - layer.dx;
+        const int x = LayerIndex(PicturePoint(view.left, view.scale, sx), layer.dx, layer.tenthsX);
         if (x < 0 || x >= width)
             continue;
         const auto i = static_cast<std::size_t>(sx);
@@ -60,11 +79,23 @@ ColumnMap MapColumns(const PlacedLayer& layer, const ViewWindow& view) {
 
 } // namespace
 
+PlacedLayer PlacedInTenths(const CBmpImage* image, int tenthsRight, int tenthsDown) {
+    // Floor division: -3 tenths is one pixel left and 7 tenths right again.
+    const auto split = [](int tenths, int& whole, int& rest) {
+        whole = tenths / kTenths - (tenths % kTenths < 0 ? 1 : 0);
+        rest = tenths - whole * kTenths;
+    };
+    PlacedLayer placed{image};
+    split(tenthsRight, placed.dx, placed.tenthsX);
+    split(tenthsDown, placed.dy, placed.tenthsY);
+    return placed;
+}
+
 std::vector<PlacedLayer> AlignedAsStacked(const std::vector<const CBmpImage*>& images) {
     std::vector<PlacedLayer> placed;
     for (const CBmpImage* image : images) {
         const int bottom = placed.empty() ? image->Height() : placed.front().image->Height();
-        placed.push_back({image, 0, bottom - image->Height()});
+        placed.push_back({image, 0, bottom - image->Height(), 0, 0});
     }
     return placed;
 }
@@ -75,8 +106,8 @@ StackBounds BoundsOf(const std::vector<PlacedLayer>& layers) {
     for (const PlacedLayer& layer : layers) {
         if (!HasPixels(layer))
             continue;
-        const StackBounds own{layer.dx, layer.dy, layer.dx + layer.image->Width(),
-                              layer.dy + layer.image->Height()};
+        const StackBounds own{WholeDx(layer), WholeDy(layer), WholeDx(layer) + layer.image->Width(),
+                              WholeDy(layer) + layer.image->Height()};
         if (first) {
             bounds = own;
             first = false;
@@ -92,8 +123,8 @@ StackBounds BoundsOf(const std::vector<PlacedLayer>& layers) {
 
 bool Covered(const std::vector<PlacedLayer>& layers, int x, int y) {
     return std::any_of(layers.begin(), layers.end(), [&](const PlacedLayer& layer) {
-        return HasPixels(layer) && x >= layer.dx && x - layer.dx < layer.image->Width() &&
-               StoredRow(layer, y) != nullptr;
+        return HasPixels(layer) && x >= WholeDx(layer) &&
+               x - WholeDx(layer) < layer.image->Width() && StoredRow(layer, y) != nullptr;
     });
 }
 
@@ -111,13 +142,14 @@ void StackRowFlags(const std::vector<PlacedLayer>& layers, int y, int x0, int co
         if (!HasPixels(layer))
             continue;
         const std::uint8_t* row = StoredRow(layer, y);
-        const int begin = std::max(x0, layer.dx);
-        const int end = std::min(x0 + count, layer.dx + layer.image->Width());
+        const int dx = WholeDx(layer);
+        const int begin = std::max(x0, dx);
+        const int end = std::min(x0 + count, dx + layer.image->Width());
         if (row == nullptr || begin >= end)
             continue;
         own.resize(static_cast<std::size_t>(end - begin));
         BlackFlags(row, static_cast<unsigned>(layer.image->biBitCount),
-                   static_cast<std::size_t>(begin - layer.dx), own.size(), own.data());
+                   static_cast<std::size_t>(begin - dx), own.size(), own.data());
         std::uint8_t* out = black + (begin - x0);
         for (std::size_t i = 0; i < own.size(); ++i)
             out[i] |= own[i];
@@ -141,9 +173,10 @@ void RenderStackView(const std::vector<PlacedLayer>& layers, const ViewWindow& v
     for (int sy = 0; sy < view.height; ++sy) {
         std::fill(black.begin(), black.end(), std::uint8_t{0});
         std::fill(covered.begin(), covered.end(), std::uint8_t{0});
-        const int y = PictureIndex(view.top, view.scale, sy);
+        const double y = PicturePoint(view.top, view.scale, sy);
         for (std::size_t l = 0; l < shown.size(); ++l) {
-            const std::uint8_t* row = StoredRow(*shown[l], y);
+            const std::uint8_t* row =
+                LayerRow(*shown[l], LayerIndex(y, shown[l]->dy, shown[l]->tenthsY));
             const ColumnMap& map = maps[l];
             if (row == nullptr || map.first >= map.last)
                 continue;

@@ -12,15 +12,28 @@
 
 namespace lumisplit {
 
+// Shares laid by hand lie a fraction of a pixel off too: shifts are also
+// given in tenths of a pixel.
+inline constexpr int kTenths = 10;
+
 struct PlacedLayer {
     const CBmpImage* image = nullptr;
-    int dx = 0; // picture pixels to the right
-    int dy = 0; // picture pixels down
+    int dx = 0;      // whole picture pixels to the right
+    int dy = 0;      // whole picture pixels down
+    int tenthsX = 0; // and 0 to 9 tenths of a pixel further right
+    int tenthsY = 0; // ... further down
 };
+
+// A layer shifted by the given tenths of a pixel (any sign).
+PlacedLayer PlacedInTenths(const CBmpImage* image, int tenthsRight, int tenthsDown);
 
 // The layers where the stack command lays them: their bottom-left corners
 // (where BMP files begin) on the first layer's, no other shift.
 std::vector<PlacedLayer> AlignedAsStacked(const std::vector<const CBmpImage*>& images);
+
+// The functions below up to RenderStackView work in whole pixels, each
+// point sampled at its centre: a layer's tenths move it a whole pixel from
+// six tenths on.
 
 // The smallest rectangle that holds every shifted layer, in picture pixels.
 struct StackBounds {
@@ -39,6 +52,9 @@ bool StackBlack(const std::vector<PlacedLayer>& layers, int x, int y);
 // count. Points that no layer covers are white.
 void StackRowFlags(const std::vector<PlacedLayer>& layers, int y, int x0, int count,
                    std::uint8_t* black);
+
+// Black in the stack over the secret's black and white areas is measured by
+// MeasureDarkness (LabFigures.h), which weighs the tenths exactly.
 
 // Where a view looks: the picture point at its top-left corner and how many
 // screen pixels one picture pixel takes.

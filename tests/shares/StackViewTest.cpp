@@ -160,6 +160,83 @@ TEST(StackViewTest, DarknessCountsStackedBlackOverTheSecretsAreas) {
     }
 }
 
+// Floor division by ten: the whole pixels of a count of tenths.
+int WholeOfTenths(int tenths) {
+    return tenths / kTenths - (tenths % kTenths < 0 ? 1 : 0);
+}
+
+// Black at a point given in tenths of a pixel, each layer shifted by its
+// whole pixels and tenths: the pixel of a layer under the point.
+bool OracleBlackAtTenths(const std::vector<PlacedLayer>& layers, int xTenths, int yTenths) {
+    for (const PlacedLayer& layer : layers) {
+        const int lx = WholeOfTenths(xTenths - layer.dx * kTenths - layer.tenthsX);
+        const int ly = WholeOfTenths(yTenths - layer.dy * kTenths - layer.tenthsY);
+        if (lx >= 0 && ly >= 0 && lx < layer.image->Width() && ly < layer.image->Height() &&
+            layer.image->GetPixelBW(layer.image->Height() - 1 - ly, lx) == 'b')
+            return true;
+    }
+    return false;
+}
+
+struct TenthsCase {
+    const char* name;
+    int right; // tenths of a pixel
+    int down;
+};
+
+class TenthsTest : public testing::TestWithParam<TenthsCase> {};
+
+// Drawn ten screen pixels per picture pixel, a share slid by tenths moves by
+// that many screen pixels; the darkness weighs the part of each pixel that
+// each shifted pixel covers.
+TEST_P(TenthsTest, SlidShareIsDrawnAndMeasuredToTheTenth) {
+    const CBmpImage secret = RandomPicture(6, 5, 1, 20);
+    const CBmpImage first = RandomPicture(6, 5, 1, 21, "a.bmp");
+    const CBmpImage second = RandomPicture(6, 5, 1, 22, "b.bmp");
+    const std::vector<PlacedLayer> layers{
+        {&first, 0, 0, 0, 0}, PlacedInTenths(&second, GetParam().right, GetParam().down)};
+    EXPECT_EQ(layers[1].dx * kTenths + layers[1].tenthsX, GetParam().right);
+    EXPECT_GE(layers[1].tenthsX, 0);
+    EXPECT_LT(layers[1].tenthsX, kTenths);
+
+    const ViewWindow view{.left = -1, .top = -1, .scale = kTenths, .width = 80, .height = 70};
+    const auto shown = Render(layers, view, 128);
+    for (int sy = 0; sy < view.height; ++sy)
+        for (int sx = 0; sx < view.width; ++sx) {
+            const bool black = OracleBlackAtTenths(layers, sx - kTenths, sy - kTenths);
+            const std::uint8_t got = shown[static_cast<std::size_t>(sy * view.width + sx)];
+            ASSERT_EQ(got == kStackBlack, black) << "at " << sx << "," << sy;
+        }
+
+    Darkness expected;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool overBlack = secret.GetPixelBW(5 - 1 - y, x) == 'b';
+            for (int j = 0; j < kTenths; ++j)
+                for (int i = 0; i < kTenths; ++i) {
+                    const double part = 1.0 / (kTenths * kTenths);
+                    const bool black =
+                        OracleBlackAtTenths(layers, x * kTenths + i, y * kTenths + j);
+                    (overBlack ? expected.blackArea : expected.whiteArea) += part;
+                    (overBlack ? expected.blackOverBlack : expected.blackOverWhite) +=
+                        black ? part : 0;
+                }
+        }
+    const Darkness measured = MeasureDarkness(layers, 6, 5, secret);
+    constexpr double kClose = 1e-9;
+    EXPECT_NEAR(measured.blackArea, expected.blackArea, kClose);
+    EXPECT_NEAR(measured.whiteArea, expected.whiteArea, kClose);
+    EXPECT_NEAR(measured.blackOverBlack, expected.blackOverBlack, kClose);
+    EXPECT_NEAR(measured.blackOverWhite, expected.blackOverWhite, kClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slides, TenthsTest,
+    testing::Values(TenthsCase{"aligned", 0, 0}, TenthsCase{"threeTenthsRight", 3, 0},
+                    TenthsCase{"sevenTenthsDown", 0, 7}, TenthsCase{"halfBoth", 5, 5},
+                    TenthsCase{"leftAndUp", -3, -14}, TenthsCase{"pixelsAndTenths", 12, 26}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SchemeCase {
     const char* name;
     Scheme scheme;
