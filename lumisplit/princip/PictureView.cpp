@@ -237,18 +237,19 @@ void CPictureView::keyPressEvent(QKeyEvent* event) {
         break;
     }
     if (m_bSliding) {
+        const bool finer = (event->modifiers() & Qt::ShiftModifier) != 0;
         switch (event->key()) {
         case Qt::Key_Left:
-            emit Nudged({-1, 0});
+            emit Nudged({-1, 0}, finer);
             return;
         case Qt::Key_Right:
-            emit Nudged({1, 0});
+            emit Nudged({1, 0}, finer);
             return;
         case Qt::Key_Up:
-            emit Nudged({0, -1});
+            emit Nudged({0, -1}, finer);
             return;
         case Qt::Key_Down:
-            emit Nudged({0, 1});
+            emit Nudged({0, 1}, finer);
             return;
         default:
             break;

@@ -53,8 +53,8 @@ public:
     void SetSliding(bool sliding) { m_bSliding = sliding; }
 
 signals:
-    void Slid(QPoint by);   // whole picture pixels, as the pointer moved
-    void Nudged(QPoint by); // one pixel, by an arrow key
+    void Slid(QPoint by);               // whole picture pixels, as the pointer moved
+    void Nudged(QPoint by, bool finer); // an arrow key's step; finer with Shift
     void ZoomChanged(double zoom);
 
 protected:

@@ -87,7 +87,7 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
     m_pView->setObjectName(QStringLiteral("stack"));
     m_pView->SetSliding(true);
     connect(m_pView, &CPictureView::Slid, this, &CStackLab::SlideBy);
-    connect(m_pView, &CPictureView::Nudged, this, &CStackLab::SlideBy);
+    connect(m_pView, &CPictureView::Nudged, this, &CStackLab::Nudge);
 
     auto* panel = new QWidget(this);
     auto* panelLayout = new QVBoxLayout(panel);
@@ -240,8 +240,9 @@ std::vector<PlacedLayer> CStackLab::Placed() const {
     std::vector<PlacedLayer> placed;
     for (std::size_t p = 0; p < m_shares.size(); ++p)
         if (m_boxes[p]->isChecked())
-            placed.push_back({m_home[p].image, m_home[p].dx + m_offsets[p].x(),
-                              m_home[p].dy + m_offsets[p].y()});
+            placed.push_back(PlacedInTenths(m_home[p].image,
+                                            m_home[p].dx * kTenths + m_offsets[p].x(),
+                                            m_home[p].dy * kTenths + m_offsets[p].y()));
     return placed;
 }
 
@@ -253,8 +254,20 @@ void CStackLab::SlideBy(QPoint by) {
     const int p = m_pSlide->currentIndex();
     if (p < 0 || p >= ShareCount() || !Chosen(p))
         return; // nothing chosen to slide
-    m_offsets[static_cast<std::size_t>(p)] += by;
+    m_offsets[static_cast<std::size_t>(p)] += by * kTenths;
     Changed();
+}
+
+void CStackLab::Nudge(QPoint by, bool finer) {
+    if (finer && m_pView->Zoom() >= kEnlarged) {
+        const int p = m_pSlide->currentIndex();
+        if (p < 0 || p >= ShareCount() || !Chosen(p))
+            return;
+        m_offsets[static_cast<std::size_t>(p)] += by;
+        Changed();
+        return;
+    }
+    SlideBy(by);
 }
 
 void CStackLab::OnSnapBack() {
@@ -306,8 +319,8 @@ void CStackLab::ShowFigures() {
         const QPoint by = m_offsets[static_cast<std::size_t>(p)];
         lines << QStringLiteral("Share %1 slid by (%2, %3) pixels")
                      .arg(p + 1)
-                     .arg(by.x())
-                     .arg(by.y());
+                     .arg(static_cast<double>(by.x()) / kTenths, 0, 'f', 1)
+                     .arg(static_cast<double>(by.y()) / kTenths, 0, 'f', 1);
     }
     m_pFigures->setText(lines.join(QLatin1Char('\n')));
 }

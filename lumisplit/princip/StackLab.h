@@ -40,6 +40,7 @@ class CStackLab : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr std::uint8_t kUncoveredGrey = 200; // where no chosen share lies
+    static constexpr double kEnlarged = 2;              // from this zoom on, Shift nudges by tenths
 
     explicit CStackLab(CInteraction& interaction, QWidget* parent = nullptr);
     ~CStackLab() override;
@@ -54,7 +55,8 @@ public:
     void OnOpenSecret();
     void OnSnapBack();
     // Writes the chosen shares stacked as they lie now, over the first
-    // share's frame, as a black-and-white PNG file.
+    // share's frame, as a black-and-white PNG file; a share slid by tenths
+    // lies there at the whole pixel nearest.
     void OnExportPng();
 
     int ShareCount() const { return static_cast<int>(m_shares.size()); }
@@ -62,8 +64,13 @@ public:
     bool Chosen(int participant) const;
     // The share that the pointer and the arrow keys slide.
     QComboBox& SlideSelector() const { return *m_pSlide; }
-    void SlideBy(QPoint by); // slides the selected share
-    QPoint Offset(int participant) const {
+    void SlideBy(QPoint by); // slides the selected share by whole pixels
+    // An arrow key: one pixel, or finer (Shift) a tenth of one when the
+    // picture is shown enlarged, where a tenth can be seen.
+    void Nudge(QPoint by, bool finer);
+    // How far the user slid a share from where the stack command lays it, in
+    // tenths of a pixel.
+    QPoint OffsetInTenths(int participant) const {
         return m_offsets.at(static_cast<std::size_t>(participant));
     }
     // The chosen shares where they lie now.
@@ -90,7 +97,7 @@ private:
 
     std::vector<CBmpImage> m_shares;
     std::vector<PlacedLayer> m_home; // where the stack command lays each share
-    std::vector<QPoint> m_offsets;   // the user's slide of each share
+    std::vector<QPoint> m_offsets;   // the user's slide of each share, in tenths
     std::optional<CBmpImage> m_secret;
     std::vector<GroupFigures> m_groups; // by subset code; empty when the scheme is unknown
 };

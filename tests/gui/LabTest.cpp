@@ -115,6 +115,8 @@ private slots:
     void stacksWhatTheStackCommandWrites();
     void slideEqualsAShiftedShare_data();
     void slideEqualsAShiftedShare();
+    void shiftNudgesByTenthsWhenEnlarged_data();
+    void shiftNudgesByTenthsWhenEnlarged();
     void figuresAreTheCoresFigures_data();
     void figuresAreTheCoresFigures();
     void wholeZoomKeepsPixelsSquareAndSharp_data();
@@ -182,7 +184,7 @@ void LabTest::slideEqualsAShiftedShare() {
         SendMouse(viewport, QEvent::MouseMove, start + by, Qt::LeftButton);
         SendMouse(viewport, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
     }
-    QCOMPARE(lab.Offset(1), by);
+    QCOMPARE(lab.OffsetInTenths(1), by * kTenths);
     Shifted(ws.Path("capa2.bmp"), by, ws.Path("shifted.bmp"));
     const CBmpImage expected = CliStack(ws, {"capa1.bmp", "shifted.bmp"});
     QCOMPARE(Mismatches(ShownFrame(lab), expected), 0);
@@ -195,8 +197,37 @@ void LabTest::slideEqualsAShiftedShare() {
     QCOMPARE(Mismatches(exported, expected), 0);
 
     lab.OnSnapBack();
-    QCOMPARE(lab.Offset(1), QPoint());
+    QCOMPARE(lab.OffsetInTenths(1), QPoint());
     QCOMPARE(Mismatches(ShownFrame(lab), CliStack(ws, {"capa1.bmp", "capa2.bmp"})), 0);
+}
+
+void LabTest::shiftNudgesByTenthsWhenEnlarged_data() {
+    QTest::addColumn<int>("zoomSteps"); // + pressed from 1:1
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("tenths");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1:1, Shift") << 0 << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(10, 0)
+                                << "(1.0, 0.0)";
+    QTest::newRow("enlarged, no Shift")
+        << 1 << Qt::KeyboardModifiers() << QPoint(10, 0) << "(1.0, 0.0)";
+    QTest::newRow("enlarged, Shift")
+        << 1 << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(1, 0) << "(0.1, 0.0)";
+}
+
+void LabTest::shiftNudgesByTenthsWhenEnlarged() {
+    QFETCH(int, zoomSteps);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, tenths);
+    QFETCH(QString, shown);
+    GuiWorkspace ws;
+    CStackLab& lab = LabAfterEncrypt(ws, 3, 2, 0);
+    Choose(lab, {1, 2});
+    lab.View().ShowActualSize();
+    for (int i = 0; i < zoomSteps; ++i)
+        QTest::keyClick(&lab.View(), Qt::Key_Plus);
+    QTest::keyClick(&lab.View(), Qt::Key_Right, modifiers);
+    QCOMPARE(lab.OffsetInTenths(1), tenths);
+    QVERIFY2(lab.FiguresText().contains("Share 2 slid by " + shown), qPrintable(lab.FiguresText()));
 }
 
 void LabTest::figuresAreTheCoresFigures_data() {
