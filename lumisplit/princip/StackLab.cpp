@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -108,6 +109,26 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
     snap->setToolTip(QStringLiteral("Lay every share where the stack command lays it"));
     connect(snap, &QPushButton::clicked, this, &CStackLab::OnSnapBack);
     panelLayout->addWidget(snap);
+    // What a printer that spreads its ink makes of the shares, before printing.
+    auto* printRow = new QHBoxLayout();
+    m_pPrintSimulation = new QCheckBox(QStringLiteral("&Print with dot gain"), panel);
+    m_pPrintSimulation->setObjectName(QStringLiteral("printSimulation"));
+    m_pPrintSimulation->setToolTip(
+        QStringLiteral("Shows the shares as printed by a printer whose ink spreads beyond each "
+                       "module (what the print's dot-gain allowance does not take back)"));
+    m_pDotGain = new QSpinBox(panel);
+    m_pDotGain->setObjectName(QStringLiteral("dotGain"));
+    m_pDotGain->setRange(1, kMaxInkSpread);
+    m_pDotGain->setValue(kDefaultDotGain);
+    m_pDotGain->setSuffix(QStringLiteral(" tenths of a module per side"));
+    connect(m_pPrintSimulation, &QCheckBox::toggled, this, [this] { Changed(); });
+    connect(m_pDotGain, &QSpinBox::valueChanged, this, [this] { Changed(); });
+    auto* gainLabel = new QLabel(QStringLiteral("Ink spr&ead:"), panel);
+    gainLabel->setBuddy(m_pDotGain);
+    printRow->addWidget(gainLabel);
+    printRow->addWidget(m_pDotGain, 1);
+    panelLayout->addWidget(m_pPrintSimulation);
+    panelLayout->addLayout(printRow);
     m_pFigures = new QLabel(panel);
     m_pFigures->setObjectName(QStringLiteral("figures"));
     m_pFigures->setWordWrap(true);
@@ -243,7 +264,7 @@ std::vector<PlacedLayer> CStackLab::Placed() const {
             placed.push_back(PlacedInTenths(m_home[p].image,
                                             m_home[p].dx * kTenths + m_offsets[p].x(),
                                             m_home[p].dy * kTenths + m_offsets[p].y()));
-    return placed;
+    return WithInkSpread(placed, m_pPrintSimulation->isChecked() ? m_pDotGain->value() : 0);
 }
 
 QSize CStackLab::FrameSize() const {
@@ -314,6 +335,9 @@ void CStackLab::ShowFigures() {
     else
         for (const std::string& line : ReadingLines(Reading()))
             lines << QString::fromStdString(line);
+    if (m_pPrintSimulation->isChecked())
+        lines << QStringLiteral("As printed: black grown by %1 of a module on every side")
+                     .arg(static_cast<double>(m_pDotGain->value()) / kTenths, 0, 'f', 1);
     const int p = m_pSlide->currentIndex();
     if (p >= 0 && p < ShareCount() && m_offsets[static_cast<std::size_t>(p)] != QPoint()) {
         const QPoint by = m_offsets[static_cast<std::size_t>(p)];

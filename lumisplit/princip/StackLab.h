@@ -4,7 +4,9 @@
 // the chosen share to slide moves with the left button or the arrow keys;
 // "Snap back" aligns all again. Beside the view, the figures follow every
 // change: the darkness over the secret's black and white when the secret is
-// known, and what the scheme gives the chosen group when the scheme is.
+// known, and what the scheme gives the chosen group when the scheme is. With
+// the print simulation on, the shares are shown and measured as a printer
+// that spreads its ink prints them.
 
 #include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
@@ -21,6 +23,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QSpinBox;
 class QVBoxLayout;
 
 namespace lumisplit {
@@ -41,6 +44,7 @@ class CStackLab : public QMainWindow {
 public:
     static constexpr std::uint8_t kUncoveredGrey = 200; // where no chosen share lies
     static constexpr double kEnlarged = 2;              // from this zoom on, Shift nudges by tenths
+    static constexpr int kDefaultDotGain = 2;           // tenths of a module per side
 
     explicit CStackLab(CInteraction& interaction, QWidget* parent = nullptr);
     ~CStackLab() override;
@@ -73,13 +77,16 @@ public:
     QPoint OffsetInTenths(int participant) const {
         return m_offsets.at(static_cast<std::size_t>(participant));
     }
-    // The chosen shares where they lie now.
+    // The chosen shares where they lie now (as printed, with the print
+    // simulation on).
     std::vector<PlacedLayer> Placed() const;
     // The frame the figures and the export cover: the first share's.
     QSize FrameSize() const;
     LabReading Reading() const;
     QString FiguresText(); // as shown, brought up to date
     CPictureView& View() const { return *m_pView; }
+    QCheckBox& PrintSimulation() const { return *m_pPrintSimulation; }
+    QSpinBox& DotGain() const { return *m_pDotGain; }
 
 private:
     void BuildShareBoxes(const QStringList& names, const std::vector<int>& chosen);
@@ -92,6 +99,8 @@ private:
     QVBoxLayout* m_pBoxLayout = nullptr;
     std::vector<QCheckBox*> m_boxes;
     QComboBox* m_pSlide = nullptr;
+    QCheckBox* m_pPrintSimulation = nullptr;
+    QSpinBox* m_pDotGain = nullptr;
     QLabel* m_pFigures = nullptr;
     bool m_bFiguresDue = false;
 

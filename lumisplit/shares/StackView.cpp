@@ -91,6 +91,21 @@ PlacedLayer PlacedInTenths(const CBmpImage* image, int tenthsRight, int tenthsDo
     return placed;
 }
 
+std::vector<PlacedLayer> WithInkSpread(const std::vector<PlacedLayer>& layers, int tenthsPerSide) {
+    const int spread = std::clamp(tenthsPerSide, 0, kMaxInkSpread);
+    if (spread == 0)
+        return layers;
+    std::vector<PlacedLayer> grown;
+    for (const PlacedLayer& layer : layers) {
+        const int right = layer.dx * kTenths + layer.tenthsX;
+        const int down = layer.dy * kTenths + layer.tenthsY;
+        for (const int across : {-spread, spread})
+            for (const int along : {-spread, spread})
+                grown.push_back(PlacedInTenths(layer.image, right + across, down + along));
+    }
+    return grown;
+}
+
 std::vector<PlacedLayer> AlignedAsStacked(const std::vector<const CBmpImage*>& images) {
     std::vector<PlacedLayer> placed;
     for (const CBmpImage* image : images) {

@@ -31,6 +31,15 @@ PlacedLayer PlacedInTenths(const CBmpImage* image, int tenthsRight, int tenthsDo
 // (where BMP files begin) on the first layer's, no other shift.
 std::vector<PlacedLayer> AlignedAsStacked(const std::vector<const CBmpImage*>& images);
 
+// Printed shares as a printer that spreads its ink leaves them: every black
+// pixel grown by tenthsPerSide tenths of a pixel on each side (0 to
+// kMaxInkSpread). The grown black of a layer is the union of four copies of
+// it shifted diagonally by that much, which covers every point between them
+// as long as the copies still overlap; so a stack of the copies is the stack
+// as printed, drawn and measured like any other.
+inline constexpr int kMaxInkSpread = kTenths / 2;
+std::vector<PlacedLayer> WithInkSpread(const std::vector<PlacedLayer>& layers, int tenthsPerSide);
+
 // The functions below up to RenderStackView work in whole pixels, each
 // point sampled at its centre: a layer's tenths move it a whole pixel from
 // six tenths on.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace lumisplit;
@@ -119,6 +120,8 @@ private slots:
     void shiftNudgesByTenthsWhenEnlarged();
     void figuresAreTheCoresFigures_data();
     void figuresAreTheCoresFigures();
+    void printSimulationDarkensTheWhite_data();
+    void printSimulationDarkensTheWhite();
     void wholeZoomKeepsPixelsSquareAndSharp_data();
     void wholeZoomKeepsPixelsSquareAndSharp();
     void canvasViewShowsTheCanvasAndMore_data();
@@ -297,6 +300,32 @@ void LabTest::figuresAreTheCoresFigures() {
         QVERIFY2(figures.contains("shows nothing: identical distributions"), qPrintable(figures));
         QVERIFY2(figures.contains("Measured difference"), qPrintable(figures));
     }
+}
+
+void LabTest::printSimulationDarkensTheWhite_data() {
+    QTest::addColumn<int>("gain"); // tenths of a module per side
+    QTest::newRow("1") << 1;
+    QTest::newRow("5") << 5;
+}
+
+// Ink that spreads blackens the white between dots: over the secret's white
+// the stack grows darker, and the contrast falls.
+void LabTest::printSimulationDarkensTheWhite() {
+    QFETCH(int, gain);
+    GuiWorkspace ws;
+    CStackLab& lab = LabAfterEncrypt(ws, 3, 2, 0);
+    Choose(lab, {1, 2});
+    const Darkness exact = *lab.Reading().measured;
+    lab.DotGain().setValue(gain);
+    lab.PrintSimulation().setChecked(true);
+    QCOMPARE(lab.Placed().size(), std::size_t{8});
+    const Darkness printed = *lab.Reading().measured;
+    QCOMPARE(printed.blackArea, exact.blackArea);
+    QVERIFY(printed.OverWhite() > exact.OverWhite());
+    QVERIFY(printed.Difference() < exact.Difference());
+    QVERIFY2(lab.FiguresText().contains("As printed"), qPrintable(lab.FiguresText()));
+    lab.PrintSimulation().setChecked(false);
+    QCOMPARE(lab.Reading().measured->blackOverWhite, exact.blackOverWhite);
 }
 
 void LabTest::wholeZoomKeepsPixelsSquareAndSharp_data() {

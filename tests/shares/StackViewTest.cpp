@@ -237,6 +237,34 @@ INSTANTIATE_TEST_SUITE_P(
                     TenthsCase{"leftAndUp", -3, -14}, TenthsCase{"pixelsAndTenths", 12, 26}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class InkSpreadTest : public testing::TestWithParam<int> {};
+
+// One black pixel grown by s tenths on every side covers (1 + 2s/10)^2 of a
+// pixel, drawn ten screen pixels per picture pixel as a square of 10 + 2s.
+TEST_P(InkSpreadTest, GrowsEveryBlackPixelOnEachSide) {
+    const int spread = GetParam();
+    const CBmpImage dot = MakePicture(5, 5, 1, [](int r, int c) { return r == 2 && c == 2; });
+    const CBmpImage allBlack = MakePicture(5, 5, 1, [](int, int) { return true; });
+    const std::vector<PlacedLayer> grown = WithInkSpread({{&dot, 0, 0, 0, 0}}, spread);
+
+    const double side = 1.0 + 2.0 * spread / kTenths;
+    const Darkness measured = MeasureDarkness(grown, 5, 5, allBlack);
+    EXPECT_NEAR(measured.blackOverBlack, side * side, 1e-9);
+
+    const ViewWindow view{.scale = kTenths, .width = 50, .height = 50};
+    const auto shown = Render(grown, view);
+    const int first = 2 * kTenths - spread;
+    const int last = 3 * kTenths + spread; // one past
+    for (int sy = 0; sy < view.height; ++sy)
+        for (int sx = 0; sx < view.width; ++sx) {
+            const bool inside = sx >= first && sx < last && sy >= first && sy < last;
+            ASSERT_EQ(shown[static_cast<std::size_t>(sy * view.width + sx)] == kStackBlack, inside)
+                << "at " << sx << "," << sy;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, InkSpreadTest, testing::Values(0, 1, 3, kMaxInkSpread));
+
 struct SchemeCase {
     const char* name;
     Scheme scheme;
