@@ -88,7 +88,6 @@ void CPictureView::FitToView() {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     viewport()->update();
-    emit ZoomChanged(m_zoom);
 }
 
 void CPictureView::ShowActualSize() {
@@ -113,7 +112,6 @@ void CPictureView::SetZoom(double zoom, QPoint anchor) {
     verticalScrollBar()->setValue(
         static_cast<int>(std::lround((under.y() - m_scene.top()) * m_zoom - anchor.y())));
     viewport()->update();
-    emit ZoomChanged(m_zoom);
 }
 
 QPointF CPictureView::PicturePoint(QPoint viewportPoint) const {

@@ -55,7 +55,6 @@ public:
 signals:
     void Slid(QPoint by);               // whole picture pixels, as the pointer moved
     void Nudged(QPoint by, bool finer); // an arrow key's step; finer with Shift
-    void ZoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
