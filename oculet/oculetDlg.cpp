@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace oculet {
@@ -20,6 +22,25 @@ namespace {
 constexpr int kWidthDu = 127;
 constexpr int kHeightDu = 146;
 constexpr int kCascadeMargin = 4;
+// Whole factors, so that an enlarged share keeps its dots square and sharp.
+constexpr std::array<double, 19> kZooms{
+    1.0 / 16, 1.0 / 12, 1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1,  2, 3,
+    4,        6,        8,       12,      16,      24,      32,      48, 64};
+
+// The next zoom above (or below) one that may lie between the steps.
+double NextZoom(double zoom, bool larger) {
+    constexpr double kSame = 1e-9;
+    if (larger) {
+        for (const double step : kZooms)
+            if (step > zoom + kSame)
+                return step;
+        return kZooms.back();
+    }
+    for (auto it = kZooms.rbegin(); it != kZooms.rend(); ++it)
+        if (*it < zoom - kSame)
+            return *it;
+    return kZooms.front();
+}
 
 // Dialog base units: half the alphabet's average letter width, rounded, and the line height.
 QSize DialogUnitsToPixels(const QFont& font, int widthDu, int heightDu) {
@@ -97,14 +118,23 @@ void CViewerDlg::DrawShare() {
     QImage share(path);
     if (share.isNull())
         return;
-    // One picture pixel per screen pixel, cut off by the window's edges; a
-    // picture larger than the window is scrolled by the offset, kept within it.
+    // At 1:1 one picture pixel per screen pixel, cut off by the window's
+    // edges; a picture larger than the window is scrolled by the offset,
+    // kept within it. Enlarged, each pixel is a square block, never smoothed.
     share.setDevicePixelRatio(devicePixelRatioF());
-    const QSize hidden = (share.deviceIndependentSize().toSize() - size()).expandedTo({0, 0});
+    const QSizeF own = share.deviceIndependentSize();
+    if (m_bFit && !own.isEmpty())
+        m_zoom = std::min(width() / own.width(), height() / own.height());
+    const QSize shown(static_cast<int>(std::ceil(own.width() * m_zoom)),
+                      static_cast<int>(std::ceil(own.height() * m_zoom)));
+    const QSize hidden = (shown - size()).expandedTo({0, 0});
     m_scroll = QPoint(std::clamp(m_scroll.x(), 0, hidden.width()),
                       std::clamp(m_scroll.y(), 0, hidden.height()));
     QPainter painter(this);
-    painter.drawImage(-m_scroll, share);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.translate(-m_scroll);
+    painter.scale(m_zoom, m_zoom);
+    painter.drawImage(QPoint(0, 0), share);
 }
 
 void CViewerDlg::keyPressEvent(QKeyEvent* event) {
@@ -123,6 +153,21 @@ void CViewerDlg::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
         by = {-step, 0};
         break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        ZoomTo(NextZoom(m_zoom, true));
+        return;
+    case Qt::Key_Minus:
+        ZoomTo(NextZoom(m_zoom, false));
+        return;
+    case Qt::Key_1:
+        ZoomTo(1);
+        return;
+    case Qt::Key_0:
+        m_bFit = true;
+        m_scroll = {};
+        update();
+        return;
     default:
         QDialog::keyPressEvent(event);
         return;
@@ -134,8 +179,26 @@ void CViewerDlg::wheelEvent(QWheelEvent* event) {
     // A wheel notch (120 eighths of a degree) scrolls three lines.
     constexpr int kNotch = 120;
     constexpr int kLinesPerNotch = 3;
+    if ((event->modifiers() & Qt::ControlModifier) != 0) {
+        const int steps = event->angleDelta().y() / kNotch;
+        double zoom = m_zoom;
+        for (int i = 0; i < std::abs(steps); ++i)
+            zoom = NextZoom(zoom, steps > 0);
+        ZoomTo(zoom);
+        return;
+    }
     const QPoint notches = event->angleDelta() * kLinesPerNotch / kNotch;
     ScrollBy(-notches * fontMetrics().height());
+}
+
+void CViewerDlg::ZoomTo(double zoom) {
+    // The picture point at the window's centre stays there.
+    const QPointF centre = QPointF(m_scroll) + QPointF(width(), height()) / 2;
+    const double ratio = zoom / m_zoom;
+    m_zoom = zoom;
+    m_bFit = false;
+    m_scroll = (centre * ratio - QPointF(width(), height()) / 2).toPoint();
+    update(); // the paint keeps the offset within the picture
 }
 
 void CViewerDlg::ScrollBy(QPoint by) {

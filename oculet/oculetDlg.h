@@ -18,6 +18,8 @@ public:
 
     // The file the next paint shows; empty when the hand-off file names none.
     QString SharePath() const;
+    // Screen pixels per picture pixel.
+    double Zoom() const { return m_zoom; }
 
     // Places the window of the viewer of layer `index` (from 0) of a combine:
     // each one a step further down and right from the screen's corner than
@@ -26,15 +28,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // The arrow keys and the wheel scroll a share larger than the window.
+    // The arrow keys and the wheel scroll a share larger than the window;
+    // + and - (or Ctrl and the wheel) zoom, 0 fits the share to the window,
+    // 1 shows it at its own size again.
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void DrawShare();
     void ScrollBy(QPoint by);
+    void ZoomTo(double zoom);
 
-    QPoint m_scroll; // the picture's pixel at the window's top-left corner
+    QPoint m_scroll;     // the screen pixel of the enlarged picture at the window's corner
+    double m_zoom = 1;   // screen pixels per picture pixel
+    bool m_bFit = false; // the zoom follows the window's size
 
     std::optional<QString> m_strSharePath;
 };

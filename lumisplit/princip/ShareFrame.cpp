@@ -7,6 +7,7 @@
 #include "formats/BwPictures.h"
 #include "formats/PictureFile.h"
 #include "princip/EncryptWarnings.h"
+#include "princip/FrameLab.h"
 #include "princip/HelpText.h"
 #include "princip/SharePrinting.h"
 #include "print/PageLayout.h"
@@ -31,7 +32,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStatusBar>
 #include <algorithm>
 #include <vector>
@@ -114,6 +114,8 @@ CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
             ShowSelectedImage();
     });
 
+    m_pLab = new CFrameLab(interaction, *this, *m_pSchemeBar, kImageTopRow,
+                           QSize(kCanvasWidth, kCanvasHeight));
     ClearCanvas();
 }
 
@@ -209,17 +211,9 @@ void CShareFrame::ShowSelectedImage() {
         DrawImage(*image);
         m_pCurrentImage = std::move(image);
     }
+    // The view draws the picture itself, so a picture larger than the canvas is seen whole.
+    m_pLab->ShowPicture(m_nCount > 0 ? m_pCurrentImage.get() : nullptr);
     update();
-}
-
-void CShareFrame::paintEvent(QPaintEvent* event) {
-    QMainWindow::paintEvent(event);
-    if (m_nCount == 0)
-        return;
-    // The menu bar stands outside the client area, as a window's menu does.
-    const int top = menuWidget() != nullptr ? menuWidget()->geometry().bottom() + 1 : 0;
-    QPainter painter(this);
-    painter.drawImage(QPoint(0, top), m_canvas, QRect(0, 0, kPaintWidth, kPaintHeight));
 }
 
 void CShareFrame::SetThresholdScheme(int n, int k) {
@@ -442,6 +436,12 @@ void CShareFrame::EncryptImage(const CBmpImage& secret) {
     if (const auto older = LeftOverLine(written, QDir::currentPath()))
         text += QStringLiteral("\n") + *older;
     m_interaction.ShowMessage(this, text, QStringLiteral("Encriptación Realizada"));
+    m_pLab->OfferSet(
+        {.sharePaths = paths,
+         .secretPath =
+             QFileInfo(QFile::decodeName(secret.m_strFileName.c_str())).absoluteFilePath(),
+         .scheme = request,
+         .chosen = {}});
 }
 
 void CShareFrame::OnCombineShares() {
@@ -500,6 +500,10 @@ void CShareFrame::OnCombineShares() {
         RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
     ShowSelectedImage();
     m_lastOutcome = CommandEnd::kDone;
+    QStringList layerPaths;
+    for (const CBmpImage* layer : layers)
+        layerPaths << QFile::decodeName(layer->m_strFileName.c_str());
+    m_pLab->OfferCombined(layerPaths);
 }
 
 void CShareFrame::OnCloseImage() {

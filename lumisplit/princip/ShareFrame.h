@@ -21,6 +21,7 @@ namespace lumisplit {
 
 class CInteraction;
 class CSchemeBar;
+class CFrameLab;
 class CSharePrinting;
 struct BasisPair;
 
@@ -31,8 +32,6 @@ public:
     static constexpr int kMaxLayers = 9;
     static constexpr int kCanvasWidth = 1024;
     static constexpr int kCanvasHeight = 768;
-    static constexpr int kPaintWidth = 800;
-    static constexpr int kPaintHeight = 600;
     static constexpr int kImageTopRow = 30; // rows above stay white under the bar
     static constexpr int kOptimalContrastId = 2011;
 
@@ -76,9 +75,8 @@ public:
     const QImage& Canvas() const { return m_canvas; }
     // Encrypt -> Optimal contrast: checked, Encrypt builds the optimal matrices.
     QAction& OptimalContrastAction() const { return *m_pOptimalContrast; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The canvas's scrolling, zooming view and the stacking lab.
+    CFrameLab& Lab() const { return *m_pLab; }
 
 private:
     void CreateMenus();
@@ -104,6 +102,7 @@ private:
     std::unique_ptr<CBmpImage> m_pCurrentImage;
     QImage m_canvas;
     CSchemeBar* m_pSchemeBar = nullptr;    // owned by the window
+    CFrameLab* m_pLab = nullptr;           // owned by the window
     QAction* m_pOptimalContrast = nullptr; // owned by the Encrypt menu
     std::array<std::unique_ptr<CBmpImage>, kMaxLayers> m_pLayers;
     std::array<QString, kMaxImages> m_strImageNames;

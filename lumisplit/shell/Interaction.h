@@ -60,6 +60,15 @@ public:
     // A question with the answers go on (true) and stop (false).
     virtual bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) = 0;
 
+    // An offer the user takes (true) or leaves (false). Left unless a
+    // front end asks: an offer is never worth stopping a script for.
+    virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) {
+        static_cast<void>(owner);
+        static_cast<void>(text);
+        static_cast<void>(caption);
+        return false;
+    }
+
     // Waits until the work has finished, modal, showing its step and how far
     // it got, with a Cancel that asks the work to stop. No other command can
     // start meanwhile.

@@ -70,6 +70,15 @@ bool CQtInteraction::AskGoOn(QWidget* owner, const QString& text, const QString&
     return box.clickedButton() == goOn;
 }
 
+bool CQtInteraction::AskYesNo(QWidget* owner, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    VisibleOwner(owner));
+    // Enter leaves the offer: whoever works on goes on where they were.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void CQtInteraction::WaitForWork(QWidget* owner, CRunningWork& work) {
     CWorkDialog dialog(work, VisibleOwner(owner));
     dialog.Wait();

@@ -12,6 +12,7 @@ public:
     bool RunDialog(QDialog& dialog) override;
     bool StartDetached(const QString& program, const QStringList& arguments) override;
     bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) override;
+    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) override;
     void WaitForWork(QWidget* owner, CRunningWork& work) override;
 };
 

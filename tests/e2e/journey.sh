@@ -2,7 +2,9 @@
 # The user's journey through lumisplit in a real X server, driven from outside
 # with xdotool: open the sample secret through the file dialog, start a long
 # (9,9) encryption and cancel it with Escape (no file written, the program
-# goes on), split the secret twice into three shares of a (2,3) scheme, stack
+# goes on), split the secret twice into three shares of a (2,3) scheme, open
+# the second set in the stacking lab (tick shares 1 and 2 and see the secret,
+# drag one by 20 pixels and see it go, snap back and see it again), stack
 # shares 1 and 2 (one viewer each), check the stacked result, look at the main
 # window's place on the screen, and leave with SALIR while the viewers stay open.
 #   journey.sh BIN_DIR SECRET.bmp [SCREENSHOT_DIR]
@@ -140,6 +142,33 @@ choose_file() {
     answer "$(window "$1")" alt+n "$2"
 }
 
+# Takes the offer of the box titled "Stacking lab" (Alt+Y) or leaves it (Enter).
+offer() {
+    local box deadline
+    box=$(window '^Stacking lab$')
+    xdotool windowfocus --sync "$box"
+    if [ "$1" = take ]; then xdotool key alt+y; else xdotool key Return; fi
+    deadline=$((SECONDS + step_timeout))
+    while xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable'; do
+        [ $SECONDS -lt $deadline ] || fail "the offer of the stacking lab stays open"
+        sleep 0.05
+    done
+}
+
+# Exports the lab's stack as it lies now (Ctrl+E) to the given PNG file and
+# waits until the file is there.
+export_lab() {
+    local deadline
+    xdotool windowfocus --sync "$lab"
+    xdotool key ctrl+e
+    choose_file '^Export the stack as PNG$' "$work/$1"
+    deadline=$((SECONDS + step_timeout))
+    until [ -s "$work/$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the lab wrote no $1"
+        sleep 0.05
+    done
+}
+
 # Waits until the given number of viewers is open.
 viewers() {
     local deadline=$((SECONDS + step_timeout))
@@ -195,14 +224,44 @@ done
 # The second run splits the secret the dialog shows again, not the first share.
 type_into_front_edit 30 76 3
 type_into_front_edit 30 91 2
+# The lab is offered after each; the second time it is taken.
 for run in 1 2; do
     click_front 27 35
     answer "$(window '^Encriptaci.*n Realizada$')" "" ""
+    offer "$([ $run = 2 ] && echo take || echo leave)"
 done
 for i in 1 2 3; do
     [ -f "capa$i.bmp" ] || fail "no share capa$i.bmp"
 done
 [ ! -f capa4.bmp ] || fail "a fourth share for n = 3"
+
+# The lab opens with share 1 chosen; Alt+2 lays share 2 on it, and the
+# secret shows in the stack (a stack is exported, as the user sees it, and
+# measured against the secret).
+lab=$(window '^Stacking lab - ')
+xdotool windowfocus --sync "$lab"
+xdotool key alt+2 ctrl+1 # 1:1, so a drag of 20 screen pixels slides 20 picture pixels
+export_lab lab-aligned.png
+"$bin/e2e_check_stack" secreto.bmp lab-aligned.png || fail "the lab's stack of shares 1 and 2 hides the secret"
+[ -z "$shots" ] || snapshot "$lab" "$shots/stacking-lab.png"
+# Share 2 (the one just laid on) dragged 20 pixels to the right: the secret goes.
+eval "$(xdotool getwindowgeometry --shell "$lab")"
+xdotool mousemove --window "$lab" $((WIDTH * 2 / 3)) $((HEIGHT / 2)) mousedown 1
+for step in 1 2 3 4; do
+    xdotool mousemove_relative --sync 5 0
+done
+xdotool mouseup 1
+export_lab lab-slid.png
+if "$bin/e2e_check_stack" secreto.bmp lab-slid.png; then
+    fail "the secret still shows with share 2 slid by 20 pixels"
+fi
+# Snap back (Alt+S): the same stack as before the drag.
+xdotool windowfocus --sync "$lab"
+xdotool key alt+s
+export_lab lab-back.png
+cmp -s lab-aligned.png lab-back.png || fail "snap back did not lay the shares as they were"
+# Out of the way of the front dialog (no window manager raises it).
+xdotool windowunmap "$lab"
 
 # Desencriptar (5, 45; 45 x 10): two layers, shares 1 and 2.
 click_front 27 50
@@ -220,6 +279,7 @@ until "$bin/e2e_check_stack" secreto.bmp resultado.bmp 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "resultado.bmp does not show the secret"
     sleep 0.05
 done
+offer leave
 [ -z "$shots" ] || snapshot "$front" "$shots/front-dialog.png"
 
 # Avanzado (10, 120; 30 x 8) shows the main window: all of it on the screen.

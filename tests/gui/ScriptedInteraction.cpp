@@ -52,6 +52,15 @@ bool ScriptedInteraction::AskGoOn(QWidget*, const QString& text, const QString& 
     return answer;
 }
 
+bool ScriptedInteraction::AskYesNo(QWidget*, const QString& text, const QString& caption) {
+    offers.push_back({text, caption});
+    if (yesNoAnswers.empty())
+        return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
 void ScriptedInteraction::WaitForWork(QWidget*, CRunningWork& work) {
     workSteps.push_back(work.Step());
     if (!workScripts.empty()) {

@@ -37,6 +37,7 @@ public:
     bool RunDialog(QDialog& dialog) override;
     bool StartDetached(const QString& program, const QStringList& arguments) override;
     bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) override;
+    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) override;
     void WaitForWork(QWidget* owner, CRunningWork& work) override;
 
     // Answers for the file dialogs, in order; nullopt (or none left) cancels.
@@ -49,6 +50,8 @@ public:
     std::function<void(const Start&)> onStart;
     // Answers to the go-on-or-stop questions, in order; none left goes on.
     std::deque<bool> goOnAnswers;
+    // Answers to the offers, in order; none left declines.
+    std::deque<bool> yesNoAnswers;
     // One script per step of long work, in order, run while the step runs;
     // the step is then waited for to its end.
     std::deque<WorkScript> workScripts;
@@ -58,6 +61,7 @@ public:
     std::vector<Message> messages;
     std::vector<Start> starts;
     std::vector<Message> questions;
+    std::vector<Message> offers;
     QStringList workSteps; // the step of every long work waited for
 };
 

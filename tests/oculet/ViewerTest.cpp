@@ -191,6 +191,46 @@ private slots:
         QCOMPARE(Mismatches(back, big, Background(viewer)), 0);
     }
 
+    void zoomKeepsDotsSquare_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("+") << QList<int>{Qt::Key_Plus} << 2;
+        QTest::newRow("+ +") << QList<int>{Qt::Key_Plus, Qt::Key_Plus} << 3;
+        QTest::newRow("+ + -") << QList<int>{Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus} << 2;
+        QTest::newRow("+ then 1") << QList<int>{Qt::Key_Plus, Qt::Key_1} << 1;
+    }
+
+    void zoomKeepsDotsSquare() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, zoom);
+        CViewerDlg viewer(m_dir->filePath("capa1.bmp"));
+        viewer.show();
+        for (const int key : keys)
+            QTest::keyClick(&viewer, static_cast<Qt::Key>(key));
+        QCOMPARE(viewer.Zoom(), double(zoom));
+        const QImage& share = m_shares["capa1.bmp"];
+        const QImage enlarged =
+            share.convertToFormat(QImage::Format_RGB32)
+                .scaled(share.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QCOMPARE(Mismatches(Paint(viewer), enlarged, Background(viewer)), 0);
+    }
+
+    void fitShowsALargeShareWhole() {
+        CViewerDlg viewer(m_dir->filePath("big.bmp"));
+        viewer.show();
+        QTest::keyClick(&viewer, Qt::Key_0);
+        const QImage painted = Paint(viewer);
+        QVERIFY(viewer.Zoom() < 1);
+        QVERIFY(600 * viewer.Zoom() <= viewer.width() && 700 * viewer.Zoom() <= viewer.height());
+        // Only the share's black and white and the background: nothing smoothed.
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb pixel = painted.pixel(x, y);
+                QVERIFY(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255) ||
+                        pixel == Background(viewer));
+            }
+    }
+
     void viewersCascadeWithinTheScreen() {
         CViewerDlg first, second, third;
         first.PlaceInCascade(0);

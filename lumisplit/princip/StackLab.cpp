@@ -1,0 +1,417 @@
+#include "princip/StackLab.h"
+
+#include "basis/Construction.h"
+#include "basis/Optimal.h"
+#include "formats/BwPictures.h"
+#include "formats/MonoPng.h"
+#include "princip/PictureView.h"
+#include "shell/BackgroundTask.h"
+#include "shell/Interaction.h"
+#include "shell/MessageSink.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace lumisplit {
+
+namespace {
+
+const QString kPictureFilter =
+    QStringLiteral("Pictures(*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.webp *.gif);;All Files(*.*)");
+constexpr int kMostShares = 9;
+constexpr int kPanelWidth = 300;
+
+std::string LocalName(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Any picture as black and white; BMP files as they stand. Reported when refused.
+std::optional<CBmpImage> ReadShare(const QString& path) {
+    std::optional<BwPicture> picture = ReadBwPicture(LocalName(path), std::nullopt);
+    if (!picture || !picture->image.HasPixels())
+        return std::nullopt;
+    return std::move(picture->image);
+}
+
+FileRequest OpenRequest(const QString& title, const QString& startPath) {
+    FileRequest request;
+    request.kind = FileRequest::Kind::Open;
+    request.title = title;
+    request.filter = kPictureFilter;
+    request.mustExist = true;
+    request.startPath = startPath;
+    return request;
+}
+
+// Every group's figures for the scheme; empty when it cannot be built or
+// the user cancels.
+std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner,
+                                       const SchemeRequest& request) {
+    const std::optional<AccessStructure> structure =
+        SchemeStructure(request.scheme, request.n, request.k,
+                        request.scheme == kSchemeGeneral ? &request.qualifiedSets : nullptr);
+    if (!structure)
+        return {};
+    CBackgroundTask task(interaction, owner);
+    return task.Run(QStringLiteral("Building the basis matrices..."),
+                    [&](const Progress& progress) -> std::vector<GroupFigures> {
+                        const std::optional<BuiltPair> built =
+                            BuildPairWithContrast(request, progress);
+                        if (!built || progress.StopAsked())
+                            return {};
+                        return GroupFiguresTable(built->pair, structure->qualified);
+                    });
+}
+
+} // namespace
+
+CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), m_interaction(interaction) {
+    setWindowTitle(QStringLiteral("Stacking lab"));
+    setObjectName(QStringLiteral("StackingLab"));
+
+    m_pView = new CPictureView(this);
+    m_pView->setObjectName(QStringLiteral("stack"));
+    m_pView->SetSliding(true);
+    connect(m_pView, &CPictureView::Slid, this, &CStackLab::SlideBy);
+    connect(m_pView, &CPictureView::Nudged, this, &CStackLab::Nudge);
+
+    auto* panel = new QWidget(this);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(new QLabel(QStringLiteral("Shares in the stack:"), panel));
+    m_pBoxLayout = new QVBoxLayout();
+    panelLayout->addLayout(m_pBoxLayout);
+    auto* slideRow = new QHBoxLayout();
+    auto* slideLabel = new QLabel(QStringLiteral("S&lide:"), panel);
+    m_pSlide = new QComboBox(panel);
+    m_pSlide->setObjectName(QStringLiteral("slide"));
+    m_pSlide->setToolTip(QStringLiteral("The share that the left button and the arrow keys move"));
+    slideLabel->setBuddy(m_pSlide);
+    slideRow->addWidget(slideLabel);
+    slideRow->addWidget(m_pSlide, 1);
+    panelLayout->addLayout(slideRow);
+    auto* snap = new QPushButton(QStringLiteral("&Snap back"), panel);
+    snap->setObjectName(QStringLiteral("snapBack"));
+    snap->setToolTip(QStringLiteral("Lay every share where the stack command lays it"));
+    connect(snap, &QPushButton::clicked, this, &CStackLab::OnSnapBack);
+    panelLayout->addWidget(snap);
+    // What a printer that spreads its ink makes of the shares, before printing.
+    auto* printRow = new QHBoxLayout();
+    m_pPrintSimulation = new QCheckBox(QStringLiteral("&Print with dot gain"), panel);
+    m_pPrintSimulation->setObjectName(QStringLiteral("printSimulation"));
+    m_pPrintSimulation->setToolTip(
+        QStringLiteral("Shows the shares as printed by a printer whose ink spreads beyond each "
+                       "module (what the print's dot-gain allowance does not take back)"));
+    m_pDotGain = new QSpinBox(panel);
+    m_pDotGain->setObjectName(QStringLiteral("dotGain"));
+    m_pDotGain->setRange(1, kMaxInkSpread);
+    m_pDotGain->setValue(kDefaultDotGain);
+    m_pDotGain->setSuffix(QStringLiteral(" tenths of a module per side"));
+    connect(m_pPrintSimulation, &QCheckBox::toggled, this, [this] { Changed(); });
+    connect(m_pDotGain, &QSpinBox::valueChanged, this, [this] { Changed(); });
+    auto* gainLabel = new QLabel(QStringLiteral("Ink spr&ead:"), panel);
+    gainLabel->setBuddy(m_pDotGain);
+    printRow->addWidget(gainLabel);
+    printRow->addWidget(m_pDotGain, 1);
+    panelLayout->addWidget(m_pPrintSimulation);
+    panelLayout->addLayout(printRow);
+    m_pFigures = new QLabel(panel);
+    m_pFigures->setObjectName(QStringLiteral("figures"));
+    m_pFigures->setWordWrap(true);
+    m_pFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    panelLayout->addWidget(m_pFigures);
+    panelLayout->addStretch(1);
+    panel->setMinimumWidth(kPanelWidth / 2);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(panel);
+    splitter->addWidget(m_pView);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kPanelWidth, 2 * kPanelWidth});
+    setCentralWidget(splitter);
+
+    QToolBar* bar = addToolBar(QStringLiteral("Lab"));
+    const auto add = [&](const QString& text, const QKeySequence& keys, auto handler) {
+        QAction* action = bar->addAction(text);
+        action->setShortcut(keys);
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText)));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add(QStringLiteral("Open shares..."), QKeySequence::Open, [this] { OnOpenShares(); });
+    add(QStringLiteral("Open secret..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+        [this] { OnOpenSecret(); });
+    add(QStringLiteral("Export PNG..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+        [this] { OnExportPng(); });
+    bar->addSeparator();
+    add(QStringLiteral("Fit"), QKeySequence(Qt::CTRL | Qt::Key_0),
+        [this] { m_pView->FitToView(); });
+    add(QStringLiteral("1:1"), QKeySequence(Qt::CTRL | Qt::Key_1),
+        [this] { m_pView->ShowActualSize(); });
+    add(QStringLiteral("Zoom in"), QKeySequence::ZoomIn, [this] { m_pView->ZoomIn(); });
+    add(QStringLiteral("Zoom out"), QKeySequence::ZoomOut, [this] { m_pView->ZoomOut(); });
+
+    resize(FitToScreen(*this, QSize(3 * kPanelWidth, 2 * kPanelWidth)));
+    m_pView->SetScene({}, [this](const ViewWindow& window, std::uint8_t* out, std::size_t stride) {
+        Render(window, out, stride);
+    });
+    m_pView->FitToView();
+    Changed();
+}
+
+CStackLab::~CStackLab() = default;
+
+bool CStackLab::Open(const LabSet& set) {
+    const CMessageSink sink(m_interaction, this);
+    if (set.sharePaths.isEmpty() || set.sharePaths.size() > kMostShares)
+        return false;
+    std::vector<CBmpImage> shares;
+    for (const QString& path : set.sharePaths) {
+        std::optional<CBmpImage> share = ReadShare(path);
+        if (!share)
+            return false;
+        shares.push_back(std::move(*share));
+    }
+    std::optional<CBmpImage> secret;
+    if (!set.secretPath.isEmpty()) {
+        secret = ReadShare(set.secretPath);
+        if (!secret)
+            return false;
+    }
+    std::vector<GroupFigures> groups;
+    if (set.scheme && set.scheme->n == static_cast<int>(shares.size()))
+        groups = SchemeGroups(m_interaction, this, *set.scheme);
+
+    m_shares = std::move(shares);
+    m_secret = std::move(secret);
+    m_groups = std::move(groups);
+    std::vector<const CBmpImage*> images;
+    for (const CBmpImage& share : m_shares)
+        images.push_back(&share);
+    m_home = AlignedAsStacked(images);
+    m_offsets.assign(m_shares.size(), QPoint());
+    QStringList names;
+    for (const QString& path : set.sharePaths)
+        names << QFileInfo(path).fileName();
+    BuildShareBoxes(names, set.chosen);
+    const StackBounds bounds = BoundsOf(m_home);
+    m_pView->SetSceneRect(
+        QRect(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top));
+    m_pView->FitToView();
+    setWindowTitle(QStringLiteral("Stacking lab - %1")
+                       .arg(QFileInfo(set.sharePaths.constFirst()).absolutePath()));
+    Changed();
+    return true;
+}
+
+void CStackLab::BuildShareBoxes(const QStringList& names, const std::vector<int>& chosen) {
+    for (QCheckBox* box : m_boxes)
+        delete box;
+    m_boxes.clear();
+    m_pSlide->clear();
+    for (int p = 0; p < names.size(); ++p) {
+        // Alt and the participant's digit ticks the box.
+        auto* box = new QCheckBox(QStringLiteral("&%1  %2").arg(p + 1).arg(names[p]), this);
+        box->setObjectName(QStringLiteral("share%1").arg(p + 1));
+        const bool ticked =
+            chosen.empty() ? p == 0 : std::find(chosen.begin(), chosen.end(), p) != chosen.end();
+        box->setChecked(ticked);
+        connect(box, &QCheckBox::toggled, this, [this, p](bool on) {
+            // A share just laid on the stack is the one the user means to slide.
+            if (on)
+                m_pSlide->setCurrentIndex(p);
+            Changed();
+        });
+        m_pBoxLayout->addWidget(box);
+        m_boxes.push_back(box);
+        m_pSlide->addItem(QStringLiteral("%1  %2").arg(p + 1).arg(names[p]));
+    }
+    // The last share chosen slides; the first stays as the reference.
+    for (int p = static_cast<int>(m_boxes.size()) - 1; p >= 0; --p)
+        if (m_boxes[static_cast<std::size_t>(p)]->isChecked()) {
+            m_pSlide->setCurrentIndex(p);
+            break;
+        }
+}
+
+QCheckBox& CStackLab::ShareBox(int participant) const {
+    return *m_boxes.at(static_cast<std::size_t>(participant));
+}
+
+bool CStackLab::Chosen(int participant) const {
+    return ShareBox(participant).isChecked();
+}
+
+std::vector<PlacedLayer> CStackLab::Placed() const {
+    std::vector<PlacedLayer> placed;
+    for (std::size_t p = 0; p < m_shares.size(); ++p)
+        if (m_boxes[p]->isChecked())
+            placed.push_back(PlacedInTenths(m_home[p].image,
+                                            m_home[p].dx * kTenths + m_offsets[p].x(),
+                                            m_home[p].dy * kTenths + m_offsets[p].y()));
+    return WithInkSpread(placed, m_pPrintSimulation->isChecked() ? m_pDotGain->value() : 0);
+}
+
+QSize CStackLab::FrameSize() const {
+    return m_shares.empty() ? QSize() : QSize(m_shares.front().Width(), m_shares.front().Height());
+}
+
+void CStackLab::SlideBy(QPoint by) {
+    const int p = m_pSlide->currentIndex();
+    if (p < 0 || p >= ShareCount() || !Chosen(p))
+        return; // nothing chosen to slide
+    m_offsets[static_cast<std::size_t>(p)] += by * kTenths;
+    Changed();
+}
+
+void CStackLab::Nudge(QPoint by, bool finer) {
+    if (finer && m_pView->Zoom() >= kEnlarged) {
+        const int p = m_pSlide->currentIndex();
+        if (p < 0 || p >= ShareCount() || !Chosen(p))
+            return;
+        m_offsets[static_cast<std::size_t>(p)] += by;
+        Changed();
+        return;
+    }
+    SlideBy(by);
+}
+
+void CStackLab::OnSnapBack() {
+    std::fill(m_offsets.begin(), m_offsets.end(), QPoint());
+    Changed();
+}
+
+LabReading CStackLab::Reading() const {
+    LabReading reading;
+    for (int p = 0; p < ShareCount(); ++p)
+        if (Chosen(p))
+            reading.group |= 1u << p;
+    if (reading.group == 0)
+        return reading;
+    const QSize frame = FrameSize();
+    if (m_secret)
+        reading.measured = MeasureDarkness(Placed(), frame.width(), frame.height(), *m_secret);
+    if (reading.group < m_groups.size())
+        reading.scheme = m_groups[reading.group];
+    return reading;
+}
+
+QString CStackLab::FiguresText() {
+    if (m_bFiguresDue)
+        ShowFigures();
+    return m_pFigures->text();
+}
+
+void CStackLab::Changed() {
+    m_pView->Redraw();
+    // A drag sends many moves; the figures of a large set are counted once
+    // for all of them, when the events have been handled.
+    if (!m_bFiguresDue) {
+        m_bFiguresDue = true;
+        QTimer::singleShot(0, this, &CStackLab::ShowFigures);
+    }
+}
+
+void CStackLab::ShowFigures() {
+    m_bFiguresDue = false;
+    QStringList lines;
+    if (m_shares.empty())
+        lines << QStringLiteral("Open shares to stack them.");
+    else
+        for (const std::string& line : ReadingLines(Reading()))
+            lines << QString::fromStdString(line);
+    if (m_pPrintSimulation->isChecked())
+        lines << QStringLiteral("As printed: black grown by %1 of a module on every side")
+                     .arg(static_cast<double>(m_pDotGain->value()) / kTenths, 0, 'f', 1);
+    const int p = m_pSlide->currentIndex();
+    if (p >= 0 && p < ShareCount() && m_offsets[static_cast<std::size_t>(p)] != QPoint()) {
+        const QPoint by = m_offsets[static_cast<std::size_t>(p)];
+        lines << QStringLiteral("Share %1 slid by (%2, %3) pixels")
+                     .arg(p + 1)
+                     .arg(static_cast<double>(by.x()) / kTenths, 0, 'f', 1)
+                     .arg(static_cast<double>(by.y()) / kTenths, 0, 'f', 1);
+    }
+    m_pFigures->setText(lines.join(QLatin1Char('\n')));
+}
+
+void CStackLab::Render(const ViewWindow& window, std::uint8_t* out, std::size_t stride) const {
+    RenderStackView(Placed(), window, kUncoveredGrey, out, stride);
+}
+
+void CStackLab::OnOpenShares() {
+    LabSet set;
+    QString previous;
+    for (int p = 0; p < kMostShares; ++p) {
+        const auto path = m_interaction.AskFile(
+            this, OpenRequest(QStringLiteral("Share %1 (Cancel when all are chosen)").arg(p + 1),
+                              previous));
+        if (!path)
+            break;
+        set.sharePaths << *path;
+        previous = *path;
+    }
+    if (!set.sharePaths.isEmpty())
+        Open(set);
+}
+
+void CStackLab::OnOpenSecret() {
+    if (m_shares.empty())
+        return;
+    const auto path = m_interaction.AskFile(this, OpenRequest(QStringLiteral("The secret"), {}));
+    if (!path)
+        return;
+    const CMessageSink sink(m_interaction, this);
+    std::optional<CBmpImage> secret = ReadShare(*path);
+    if (!secret)
+        return;
+    m_secret = std::move(secret);
+    Changed();
+}
+
+void CStackLab::OnExportPng() {
+    const QSize frame = FrameSize();
+    if (frame.isEmpty())
+        return;
+    FileRequest request;
+    request.kind = FileRequest::Kind::Save;
+    request.title = QStringLiteral("Export the stack as PNG");
+    request.filter = QStringLiteral("PNG pictures(*.png)");
+    request.mustExist = false;
+    request.confirmOverwrite = true;
+    const auto chosen = m_interaction.AskFile(this, request);
+    if (!chosen)
+        return;
+    const QString path =
+        QFileInfo(*chosen).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
+            ? *chosen
+            : *chosen + QStringLiteral(".png");
+    const CMessageSink sink(m_interaction, this);
+    CBmpImage stacked(LocalName(path), frame.height(), frame.width());
+    if (!stacked.HasPixels())
+        return; // the blank constructor has said why
+    const std::vector<PlacedLayer> placed = Placed();
+    std::vector<std::uint8_t> black(static_cast<std::size_t>(frame.width()));
+    for (int y = 0; y < frame.height(); ++y) {
+        StackRowFlags(placed, y, 0, frame.width(), black.data());
+        for (int x = 0; x < frame.width(); ++x)
+            stacked.SetPixelBW(frame.height() - 1 - y, x, black[static_cast<std::size_t>(x)]);
+    }
+    static_cast<void>(WriteMonoPng(stacked, LocalName(path))); // a failure is reported
+}
+
+} // namespace lumisplit
