@@ -1,7 +1,7 @@
 #include "princip/StackLab.h"
 
-#include "basis/Construction.h"
 #include "basis/Optimal.h"
+#include "basis/PatternCounts.h"
 #include "formats/BwPictures.h"
 #include "formats/MonoPng.h"
 #include "princip/PictureView.h"
@@ -67,13 +67,13 @@ std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner
     if (!structure)
         return {};
     CBackgroundTask task(interaction, owner);
-    return task.Run(QStringLiteral("Building the basis matrices..."),
+    return task.Run(QStringLiteral("Counting the basis columns..."),
                     [&](const Progress& progress) -> std::vector<GroupFigures> {
-                        const std::optional<BuiltPair> built =
-                            BuildPairWithContrast(request, progress);
+                        const std::optional<BuiltCounts> built =
+                            BuildPatternCounts(request, progress);
                         if (!built || progress.StopAsked())
                             return {};
-                        return GroupFiguresTable(built->pair, structure->qualified);
+                        return GroupFiguresTable(built->counts, structure->qualified);
                     });
 }
 

@@ -20,19 +20,11 @@ std::string Percent(double fraction) {
     return text;
 }
 
-// How many columns of the matrix have each code (bit r = row r), a chunk of
-// columns at a time, so that a long matrix needs no array as long as itself.
-std::vector<std::int64_t> CodeCounts(const CMatrix& matrix) {
-    constexpr std::size_t kChunk = 4096;
-    const auto cols = static_cast<std::size_t>(matrix.GetCols());
-    std::vector<std::int64_t> counts(std::size_t{1} << matrix.GetRows(), 0);
-    std::vector<std::uint32_t> codes;
-    for (std::size_t begin = 0; begin < cols; begin += kChunk) {
-        codes.resize(std::min(kChunk, cols - begin));
-        ColumnCodes(matrix, matrix.GetRows(), begin, codes);
-        for (const std::uint32_t code : codes)
-            ++counts[code];
-    }
+// How many columns have each code (bit r = row r), indexed by code.
+std::vector<std::int64_t> CodeCounts(const std::vector<PatternCount>& patterns, int n) {
+    std::vector<std::int64_t> counts(std::size_t{1} << n, 0);
+    for (const PatternCount& pattern : patterns)
+        counts[pattern.pattern] = static_cast<std::int64_t>(pattern.count);
     return counts;
 }
 
@@ -145,12 +137,12 @@ Fraction GroupFigures::Contrast() const {
     return m == 0 ? Fraction{} : MakeFraction(blackInS1 - blackInS0, m);
 }
 
-std::vector<GroupFigures> GroupFiguresTable(const BasisPair& pair,
+std::vector<GroupFigures> GroupFiguresTable(const PatternCounts& counts,
                                             const std::vector<bool>& qualified) {
-    const std::vector<std::int64_t> white = CodeCounts(pair.S0);
-    const std::vector<std::int64_t> black = CodeCounts(pair.S1);
+    const std::vector<std::int64_t> white = CodeCounts(counts.white, counts.n);
+    const std::vector<std::int64_t> black = CodeCounts(counts.black, counts.n);
     const auto groups = static_cast<std::uint32_t>(white.size());
-    const std::int64_t m = pair.S0.GetCols();
+    const auto m = static_cast<std::int64_t>(counts.m);
     std::vector<GroupFigures> table(groups);
     std::vector<std::int64_t> seenWhite(groups);
     std::vector<std::int64_t> seenBlack(groups);

@@ -3,8 +3,8 @@
 // is over the secret's black than over its white, measured on the pixels
 // when the secret is known, and what the scheme promises the chosen group.
 
-#include "basis/BasisPair.h"
 #include "basis/Fraction.h"
+#include "basis/PatternCounts.h"
 #include "imaging/BmpImage.h"
 #include "shares/StackView.h"
 
@@ -47,8 +47,8 @@ struct GroupFigures {
 };
 
 // Figures for every group by subset code (bit j = participant j + 1), 2^n of
-// them, from one pass over the pair's columns; qualified has 2^n entries.
-std::vector<GroupFigures> GroupFiguresTable(const BasisPair& pair,
+// them, from the pair's column counts; qualified has 2^n entries.
+std::vector<GroupFigures> GroupFiguresTable(const PatternCounts& counts,
                                             const std::vector<bool>& qualified);
 
 struct LabReading {

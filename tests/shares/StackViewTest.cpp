@@ -286,7 +286,8 @@ TEST_P(GroupFiguresTest, AgreeWithTheVerifier) {
     ASSERT_TRUE(pair);
     const std::optional<AccessStructure> structure = SchemeStructure(c.scheme, c.n, c.k, nullptr);
     ASSERT_TRUE(structure);
-    const std::vector<GroupFigures> table = GroupFiguresTable(*pair, structure->qualified);
+    const std::vector<GroupFigures> table =
+        GroupFiguresTable(CountPatterns(*pair), structure->qualified);
     ASSERT_EQ(table.size(), std::size_t{1} << c.n);
     for (std::uint32_t group = 1; group < table.size(); ++group) {
         const GroupFigures& figures = table[group];
@@ -315,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Schemes, GroupFiguresTest,
 
 TEST(GroupFiguresTest, TheTwoTwoSchemeByHand) {
     const BasisPair pair{MatrixOf({{1, 0}, {1, 0}}), MatrixOf({{1, 0}, {0, 1}})};
-    const auto table = GroupFiguresTable(pair, {false, false, false, true});
+    const auto table = GroupFiguresTable(CountPatterns(pair), {false, false, false, true});
     EXPECT_EQ(table[3].Contrast(), MakeFraction(1, 2));
     EXPECT_EQ(table[3].blackInS1, 2);
     EXPECT_EQ(table[3].blackInS0, 1);
