@@ -3,8 +3,10 @@
 
 #include "base/Report.h"
 #include "random/RandomSource.h"
+#include "shares/ColumnDraw.h"
 #include "shares/Methods.h"
 #include "shares/PackedShares.h"
+#include "shares/RowBlocks.h"
 #include "shares/ShareChecks.h"
 #include "shares/ShareGeometry.h"
 
@@ -32,22 +34,20 @@ struct BlockShape {
     Beyond beyond;
 };
 
-// Each layer answers false when it was told to stop before the last block row.
-
 // Blocks of up to 8 x 8: a participant's whole block fits one 64-bit word
 // (position q at bit 63 - q), so each block row is one shift. The blocks of a
 // stretch of a block row are prepared first, in order, and then every share row
 // is written in one sweep.
-template <class Random, class Prepare>
-bool LaySmallBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
-                    const Progress& progress, Prepare prepare) {
+template <class Prepare>
+void LaySmallBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int endRow,
+                    ChaChaStream& random, Prepare& prepare) {
     constexpr int kStretch = 1024; // blocks; a multiple of 8, so stretches start on a byte
     const int n = static_cast<int>(shares.size());
     const int side = shape.side;
     const int period = shape.period;
     const int area = side * side;
     std::vector<std::uint64_t> blocks(static_cast<std::size_t>(n) * kStretch);
-    for (int by = 0; by < shape.blocksHigh; ++by) {
+    for (int by = firstRow; by < endRow; ++by) {
         for (int bx0 = 0; bx0 < shape.blocksWide; bx0 += kStretch) {
             const int count = std::min(kStretch, shape.blocksWide - bx0);
             for (int i = 0; i < count; ++i) {
@@ -81,17 +81,13 @@ bool LaySmallBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
                 }
             }
         }
-        if (progress && !progress(static_cast<std::uint64_t>(by) + 1,
-                                  static_cast<std::uint64_t>(shape.blocksHigh)))
-            return false;
     }
-    return true;
 }
 
 // Any side, one pixel at a time.
-template <class Random, class Prepare>
-bool LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
-                    const Progress& progress, Prepare prepare) {
+template <class Prepare>
+void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int endRow,
+                    ChaChaStream& random, Prepare& prepare) {
     const int n = static_cast<int>(shares.size());
     const int side = shape.side;
     const int period = shape.period;
@@ -100,7 +96,7 @@ bool LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
     const std::int64_t fillerCount = filler ? area - period : 0;
     std::vector<std::uint8_t> fillerWhite(static_cast<std::size_t>(n * fillerCount));
     std::vector<BitWriter> writers(static_cast<std::size_t>(n) * static_cast<std::size_t>(side));
-    for (int by = 0; by < shape.blocksHigh; ++by) {
+    for (int by = firstRow; by < endRow; ++by) {
         for (int p = 0; p < n; ++p)
             for (int a = 0; a < side; ++a)
                 writers[static_cast<std::size_t>(p) * side + static_cast<std::size_t>(a)] =
@@ -129,19 +125,17 @@ bool LayLargeBlocks(ShareSet& shares, const BlockShape& shape, Random& random,
         }
         for (auto& writer : writers)
             writer.Flush();
-        if (progress && !progress(static_cast<std::uint64_t>(by) + 1,
-                                  static_cast<std::uint64_t>(shape.blocksHigh)))
-            return false;
     }
-    return true;
 }
 
-template <class Random, class Prepare>
-bool LayBlocks(ShareSet& shares, const BlockShape& shape, Random& random, const Progress& progress,
-               Prepare prepare) {
+// Block rows firstRow ... endRow - 1, drawn from one stream.
+template <class Prepare>
+void LayBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int endRow,
+               ChaChaStream& random, Prepare& prepare) {
     if (shape.side <= 8)
-        return LaySmallBlocks(shares, shape, random, progress, prepare);
-    return LayLargeBlocks(shares, shape, random, progress, prepare);
+        LaySmallBlocks(shares, shape, firstRow, endRow, random, prepare);
+    else
+        LayLargeBlocks(shares, shape, firstRow, endRow, random, prepare);
 }
 
 // How the secret's pixels become blocks of the shares: every block of
@@ -159,12 +153,15 @@ struct BlockPlan {
 };
 
 // The shares by plan (a secret cut to whole blocks; only each block's first
-// pixel is read). choose(y, x, black, random) makes the draws of the block
-// whose first pixel is (y, x) and answers its `period` column patterns.
-template <class Choose>
-std::optional<ShareSet> LaySecretBlocks(const CBmpImage& secret, const BlockPlan& plan,
-                                        RandomSource& random, const Progress& progress,
-                                        Choose choose) {
+// pixel is read), a block of block rows per stream and thread.
+// makeChoose() answers the choice of one such block of rows (with state of its
+// own): choose(y, x, black, random) makes the draws of the block whose first
+// pixel is (y, x) and answers its `period` column patterns.
+template <class MakeChoose>
+std::optional<ShareSet> LaySecretBlocks(const SplitJob& job, const BlockPlan& plan,
+                                        const KeyedRandom& random, const Progress& progress,
+                                        MakeChoose makeChoose) {
+    const CBmpImage& secret = job.secret;
     const int n = plan.participants;
     const int stride = plan.scale.stride;
     const std::uint64_t side = plan.scale.side;
@@ -177,48 +174,60 @@ std::optional<ShareSet> LaySecretBlocks(const CBmpImage& secret, const BlockPlan
     const SecretReader reader(secret);
     const BlockShape shape{static_cast<int>(blocksHigh), static_cast<int>(blocksWide),
                            static_cast<int>(side), plan.period, plan.scale.beyond};
-    const bool laid = WithConcreteRandom(random, [&](auto& source) {
-        return LayBlocks(*shares, shape, source, progress, [&](int by, int bx) {
-            const int y = by * stride;
-            const int x = bx * stride;
-            return choose(y, x, reader.Black(y, x), source);
-        });
-    });
+    const bool laid =
+        ForEachRowBlock(blocksHigh, job.threads, progress,
+                        [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
+                            ChaChaStream stream = random.Stream(block);
+                            auto choose = makeChoose();
+                            auto prepare = [&](int by, int bx) {
+                                const int y = by * stride;
+                                const int x = bx * stride;
+                                return choose(y, x, reader.Black(y, x), stream);
+                            };
+                            LayBlocks(*shares, shape, static_cast<int>(first),
+                                      static_cast<int>(end), stream, prepare);
+                            return true;
+                        });
     if (!laid)
         return std::nullopt; // stopped: the half-made shares go
     return shares;
 }
 
-// Methods 1 to 4: each block is built from the chosen matrix, whose columns
-// are permuted in place once per block.
-std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, const BlockScale& scale,
-                                            RandomSource& random, const Progress& progress) {
-    CMatrix& S0 = job.basis.S0;
-    CMatrix& S1 = job.basis.S1;
-    std::vector<Pattern> white = ColumnPatterns(S0);
-    std::vector<Pattern> black = ColumnPatterns(S1);
-    const BlockPlan plan{.participants = S0.GetRows(), .period = S0.GetCols(), .scale = scale};
-    auto shares =
-        LaySecretBlocks(job.secret, plan, random, progress, [&](int, int, bool dark, auto& source) {
-            std::vector<Pattern>& chosen = dark ? black : white;
-            ShuffleColumns(chosen.data(), chosen.size(), source);
+// Methods 1 to 4: each block is built from the chosen side's columns,
+// permuted once per block (each block of rows starts from the given order: a
+// uniform permutation does not depend on where it starts).
+std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n,
+                                            const std::vector<Pattern>& white,
+                                            const std::vector<Pattern>& black,
+                                            const BlockScale& scale, const KeyedRandom& random,
+                                            const Progress& progress) {
+    const BlockPlan plan{
+        .participants = n, .period = static_cast<int>(white.size()), .scale = scale};
+    return LaySecretBlocks(job, plan, random, progress, [&] {
+        return [ownWhite = white, ownBlack = black](int, int, bool dark,
+                                                    ChaChaStream& stream) mutable {
+            std::vector<Pattern>& chosen = dark ? ownBlack : ownWhite;
+            ShuffleColumns(chosen.data(), chosen.size(), stream);
             return chosen.data();
-        });
-    if (!shares)
-        return std::nullopt;
-    // The caller's matrices end in the order the permutations left them.
-    StoreColumnPatterns(white, S0);
-    StoreColumnPatterns(black, S1);
-    return shares;
+        };
+    });
+}
+
+std::optional<ShareSet> PermutedPairBlocks(const SplitJob& job, const BasisPair& pair,
+                                           const BlockScale& scale, const KeyedRandom& random,
+                                           const Progress& progress) {
+    return PermutedBasisBlocks(job, pair.S0.GetRows(), ColumnPatterns(pair.S0),
+                               ColumnPatterns(pair.S1), scale, random, progress);
 }
 
 } // namespace
 
-std::optional<ShareSet> PixelSampling(const SplitJob& job, RandomSource& random,
-                                      const Progress& progress) {
+std::optional<ShareSet> PixelSampling(const SplitJob& job, const PatternCounts& counts,
+                                      const KeyedRandom& random, const Progress& progress) {
     const CBmpImage& secret = job.secret;
-    const CMatrix& S0 = job.basis.S0;
-    const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(S0.GetCols()));
+    const std::uint64_t side = SquareFillSide(counts.m);
+    // The side is checked before the columns are laid out: m <= side^2 is then
+    // at most the secret's pixel count.
     if (static_cast<std::uint64_t>(secret.Width()) < side ||
         static_cast<std::uint64_t>(secret.Height()) < side) {
         Report(Failure::kSplitSecretBelowBlock,
@@ -226,56 +235,61 @@ std::optional<ShareSet> PixelSampling(const SplitJob& job, RandomSource& random,
                 std::to_string(secret.Height())});
         return std::nullopt;
     }
+    // A block shows a random arrangement of the side's m columns: every
+    // column, once each per period, in an order drawn without replacement.
     return PermutedBasisBlocks(
-        job, {.stride = static_cast<int>(side), .side = side, .beyond = Beyond::kRepeat}, random,
+        job, counts.n, ColumnRuns(counts.white, 1).Expanded(),
+        ColumnRuns(counts.black, 1).Expanded(),
+        {.stride = static_cast<int>(side), .side = side, .beyond = Beyond::kRepeat}, random,
         progress);
 }
 
-std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, RandomSource& random,
+std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, BasisPair& pair,
+                                                const KeyedRandom& random,
                                                 const Progress& progress) {
     // An m x m block whose rows all show the m subpixels: the square block
     // fill with side m.
-    const auto m = static_cast<std::uint64_t>(job.basis.S0.GetCols());
-    return PermutedBasisBlocks(job, {.stride = 1, .side = m, .beyond = Beyond::kRepeat}, random,
-                               progress);
+    const auto m = static_cast<std::uint64_t>(pair.S0.GetCols());
+    return PermutedPairBlocks(job, pair, {.stride = 1, .side = m, .beyond = Beyond::kRepeat},
+                              random, progress);
 }
 
-std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, RandomSource& random,
+std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, BasisPair& pair,
+                                                 const KeyedRandom& random,
                                                  const Progress& progress) {
-    const auto m = static_cast<std::uint64_t>(job.basis.S0.GetCols());
+    const auto m = static_cast<std::uint64_t>(pair.S0.GetCols());
     const std::uint64_t side = FillerSide(m);
     const Beyond beyond = side * side > m ? Beyond::kFiller : Beyond::kRepeat;
-    return PermutedBasisBlocks(job, {.stride = 1, .side = side, .beyond = beyond}, random,
-                               progress);
+    return PermutedPairBlocks(job, pair, {.stride = 1, .side = side, .beyond = beyond}, random,
+                              progress);
 }
 
-std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, RandomSource& random,
+std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, BasisPair& pair,
+                                                    const KeyedRandom& random,
                                                     const Progress& progress) {
-    const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(job.basis.S0.GetCols()));
-    return PermutedBasisBlocks(job, {.stride = 1, .side = side, .beyond = Beyond::kRepeat}, random,
-                               progress);
+    const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(pair.S0.GetCols()));
+    return PermutedPairBlocks(job, pair, {.stride = 1, .side = side, .beyond = Beyond::kRepeat},
+                              random, progress);
 }
 
-std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, RandomSource& random,
+std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, BasisPair& pair,
+                                               const KeyedRandom& random,
                                                const Progress& progress) {
-    const CMatrix& S0 = job.basis.S0;
-    const CMatrix& S1 = job.basis.S1;
-    const int n = S0.GetRows();
-    const int m = S0.GetCols();
+    const int n = pair.S0.GetRows();
+    const int m = pair.S0.GetCols();
     const int period = m + n; // the columns of the extended matrix E
-    const std::vector<Pattern> white = ColumnPatterns(S0);
-    const std::vector<Pattern> black = ColumnPatterns(S1);
-    std::vector<SecretReader> coverReaders(job.covers.begin(), job.covers.end());
-    std::vector<Pattern> extended(static_cast<std::size_t>(period));
+    const std::vector<Pattern> white = ColumnPatterns(pair.S0);
+    const std::vector<Pattern> black = ColumnPatterns(pair.S1);
+    const std::vector<SecretReader> coverReaders(job.covers.begin(), job.covers.end());
     const BlockPlan plan{.participants = n,
                          .period = period,
                          .scale = {.stride = 1,
                                    .side = SquareFillSide(static_cast<std::uint64_t>(period)),
                                    .beyond = Beyond::kRepeat}};
-    return LaySecretBlocks(
-        job.secret, plan, random, progress, [&](int y, int x, bool dark, auto& source) {
-            // E is built afresh for every pixel (the basis matrices are never
-            // permuted here) and then permuted.
+    return LaySecretBlocks(job, plan, random, progress, [&] {
+        return [&, n, m, extended = std::vector<Pattern>(static_cast<std::size_t>(period))](
+                   int y, int x, bool dark, ChaChaStream& stream) mutable {
+            // E is built afresh for every pixel and then permuted.
             const std::vector<Pattern>& chosen = dark ? black : white;
             std::copy(chosen.begin(), chosen.end(), extended.begin());
             for (int j = 0; j < n; ++j) {
@@ -284,9 +298,10 @@ std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, RandomSource
                 extended[static_cast<std::size_t>(m + j)] =
                     InnocentColumn(n, static_cast<unsigned>(j), coverWhite);
             }
-            ShuffleColumns(extended.data(), extended.size(), source);
+            ShuffleColumns(extended.data(), extended.size(), stream);
             return extended.data();
-        });
+        };
+    });
 }
 
 } // namespace lumisplit

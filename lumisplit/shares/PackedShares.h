@@ -29,6 +29,10 @@ public:
     bool Black(int row, int column) const;
     // flags[i] = 1 when pixel (row, x0 + i) is black, else 0.
     void BlackRow(int row, int x0, int count, std::uint8_t* flags) const;
+    // Pixels x0 ... x0 + count - 1 (count <= 64, x0 a multiple of 8) as one
+    // word, leftmost pixel in the most significant bit, 1 where white; the
+    // bits beyond count are 0.
+    std::uint64_t WhiteBits(int row, int x0, int count) const;
 
 private:
     const CBmpImage& m_image;
@@ -59,17 +63,19 @@ template <class Random> void ShuffleColumns(Pattern* columns, std::size_t count,
     }
 }
 
-// Calls body(random) with the most concrete type we know, so that the bit-pool
-// sources (the real ones) are drawn from inline, without a call per draw.
-template <class Body> decltype(auto) WithConcreteRandom(RandomSource& random, Body body) {
-    if (auto* pool = dynamic_cast<BitPoolRandom*>(&random))
-        return body(*pool);
-    return body(random);
-}
-
 // Pixels x0 ... x0 + count - 1 of share row `row`, for every share, from one
 // pattern per pixel. x0 is a multiple of 8.
 void StorePixelPatterns(const Pattern* patterns, int count, int x0, int row, ShareSet& shares);
+
+// The first `count` bits (count <= 64) of white, leftmost pixel in the most
+// significant bit, 1 = white, into a packed 1-bit row from pixel x0 on (a
+// multiple of 8); the bits beyond count must be 0.
+void StoreWhiteBits(std::uint8_t* row, int x0, int count, std::uint64_t white);
+
+// The leading `count` bits of a word (count 1 to 64).
+constexpr std::uint64_t LeadingBits(int count) {
+    return ~std::uint64_t{0} << (64 - count);
+}
 
 // Appends pixels to a packed 1-bit row, from the given byte on.
 class BitWriter {
