@@ -47,6 +47,10 @@ ColumnDraw::ColumnDraw(const PatternCounts& counts)
     : columns(counts.m / CommonFactor(counts)), white(counts.white, CommonFactor(counts)),
       black(counts.black, CommonFactor(counts)) {}
 
+// Bits a lane holds beyond the bound's: fewer waste less keystream, more
+// reject less often.
+constexpr unsigned kGuardBits = 5;
+
 BoundedDraw::BoundedDraw(std::uint64_t bound)
     : m_bound(bound), m_powerOfTwo(std::has_single_bit(bound)) {
     const auto bits = static_cast<unsigned>(std::bit_width(bound - 1));
@@ -56,7 +60,7 @@ BoundedDraw::BoundedDraw(std::uint64_t bound)
         m_threshold = 0;
         return;
     }
-    m_lane = std::min(bits + 8, 64u);
+    m_lane = std::min(bits + kGuardBits, 64u);
     m_laneMask = m_lane == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << m_lane) - 1;
     // 2^lane mod bound, without 2^64 itself.
     m_threshold = m_lane == 64 ? (~bound + 1) % bound : (m_laneMask + 1) % bound;

@@ -37,7 +37,7 @@ struct ColumnDraw {
 
 // A uniform draw below a fixed bound from a stream, with its bit pool in
 // registers: Lemire's multiply-and-reject on lanes of a few more bits than
-// the bound needs (one rejection in 256 at most), or plain bits for a power
+// the bound needs (one rejection in 32 at most), or plain bits for a power
 // of two.
 class BoundedDraw {
 public:
@@ -49,7 +49,7 @@ public:
                 m_poolBits = 64;
             }
             const std::uint64_t x = m_pool & m_laneMask;
-            m_pool = m_lane == 64 ? 0 : m_pool >> m_lane;
+            m_pool = (m_pool >> (m_lane - 1)) >> 1; // a lane may be the whole word
             m_poolBits -= m_lane;
             if (m_powerOfTwo)
                 return x;

@@ -130,39 +130,121 @@ std::optional<ShareSet> AffineRandomColumn(const SplitJob& job, int n, const Aff
     });
 }
 
-// Any counts: a bounded draw per pixel, its pattern from a table of the
-// (divided) columns when that is small, else from the runs of columns.
-constexpr std::uint64_t kLargestTable = 4096;
+// A column pattern spread for packing eight pixels at once: bit p of the
+// pattern at bit 8p (participants 0 to 7), participant 8 apart. Eight
+// pixels' spreads shifted by 7 ... 0 and ORed hold each participant's byte of
+// share bits in their byte p.
+struct SpreadPattern {
+    std::uint64_t low = 0;
+    std::uint32_t high = 0;
+};
 
-template <class PatternOf>
-std::optional<ShareSet> DrawnRandomColumn(const SplitJob& job, int n, std::uint64_t columns,
+SpreadPattern Spread(Pattern pattern) {
+    SpreadPattern spread;
+    for (int p = 0; p < 8; ++p)
+        spread.low |= std::uint64_t{(static_cast<unsigned>(pattern) >> p) & 1u} << (8 * p);
+    spread.high = (static_cast<unsigned>(pattern) >> 8) & 1u;
+    return spread;
+}
+
+// Any counts: a bounded draw per kPixels pixels (a draw below m^kPixels is
+// kPixels independent draws below m), its patterns from a table of the
+// (divided) columns when that is small, else from the runs of columns.
+// spreadOf(dark, r) answers the spread patterns of the kPixels pixels, the
+// first shifted left by kPixels - 1; bit kPixels - 1 - j of dark is set when
+// pixel j is black.
+template <int kPixels, class SpreadOf>
+std::optional<ShareSet> DrawnRandomColumn(const SplitJob& job, int n, std::uint64_t bound,
                                           const KeyedRandom& random, const Progress& progress,
-                                          PatternOf patternOf) {
+                                          SpreadOf spreadOf) {
+    static_assert(8 % kPixels == 0);
     const SecretReader reader(job.secret);
     const int width = job.secret.Width();
     return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
-        return [&, width, n, draw = BoundedDraw(columns)](int y) mutable {
+        return [&, width, n, draw = BoundedDraw(bound)](int y) mutable {
             std::array<std::uint8_t*, kMaxParticipants> rows;
             for (int p = 0; p < n; ++p)
                 rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+            BoundedDraw local = draw; // kept in registers through the row
             for (int x0 = 0; x0 < width; x0 += kWordPixels) {
                 const int count = std::min(kWordPixels, width - x0);
-                const std::uint64_t white = reader.WhiteBits(y, x0, count);
-                std::array<std::uint64_t, kMaxParticipants> black{};
-                for (int i = 0; i < count; ++i) {
-                    const bool dark = ((white >> (63 - i)) & 1) == 0;
-                    const Pattern pattern = patternOf(dark, draw.Next(stream));
-                    for (int p = 0; p < n; ++p)
-                        black[static_cast<std::size_t>(p)] =
-                            (black[static_cast<std::size_t>(p)] << 1) | ((pattern >> p) & 1u);
+                const std::uint64_t dark = ~reader.WhiteBits(y, x0, count);
+                for (int i0 = 0; i0 < count; i0 += 8) {
+                    // Pixels past the row draw too, and are cut off below.
+                    std::uint64_t low = 0;
+                    std::uint32_t high = 0;
+                    for (int c = 0; c < 8; c += kPixels) {
+                        const auto pixels =
+                            (dark >> (64 - (i0 + c + kPixels))) & ((1u << kPixels) - 1);
+                        const SpreadPattern spread = spreadOf(pixels, local.Next(stream));
+                        low |= spread.low << (8 - c - kPixels);
+                        high |= spread.high << (8 - c - kPixels);
+                    }
+                    const unsigned keep =
+                        count - i0 >= 8 ? 0xFFu : (0xFFu << (8 - (count - i0))) & 0xFFu;
+                    const std::size_t byte = static_cast<std::size_t>((x0 + i0) / 8);
+                    for (int p = 0; p < n && p < 8; ++p)
+                        rows[static_cast<std::size_t>(p)][byte] =
+                            static_cast<std::uint8_t>(~(low >> (8 * p)) & keep);
+                    if (n > 8)
+                        rows[8][byte] = static_cast<std::uint8_t>(~high & keep);
                 }
-                for (int p = 0; p < n; ++p)
-                    StoreWhiteBits(rows[static_cast<std::size_t>(p)], x0, count,
-                                   ~(black[static_cast<std::size_t>(p)] << (64 - count)) &
-                                       LeadingBits(count));
             }
+            draw = local;
         };
     });
+}
+
+// The spread patterns of kPixels pixels for every colour of each and every
+// draw below m^kPixels (digit j of the draw, base m, is pixel j's column).
+template <int kPixels> std::vector<SpreadPattern> SpreadTable(const ColumnDraw& draw) {
+    const std::vector<Pattern> sides[2] = {draw.white.Expanded(), draw.black.Expanded()};
+    const std::uint64_t m = draw.columns;
+    std::uint64_t draws = 1;
+    for (int j = 0; j < kPixels; ++j)
+        draws *= m;
+    std::vector<SpreadPattern> table(static_cast<std::size_t>(draws) << kPixels);
+    for (unsigned dark = 0; dark < (1u << kPixels); ++dark)
+        for (std::uint64_t r = 0; r < draws; ++r) {
+            SpreadPattern& entry = table[static_cast<std::size_t>((dark * draws) + r)];
+            std::uint64_t rest = r;
+            for (int j = 0; j < kPixels; ++j, rest /= m) {
+                const unsigned black = (dark >> (kPixels - 1 - j)) & 1u;
+                const SpreadPattern spread =
+                    Spread(sides[black][static_cast<std::size_t>(rest % m)]);
+                entry.low |= spread.low << (kPixels - 1 - j);
+                entry.high |= spread.high << (kPixels - 1 - j);
+            }
+        }
+    return table;
+}
+
+// A table of at most this many entries (16 bytes each) stays in the cache.
+constexpr std::uint64_t kLargestTable = 8192;
+
+template <int kPixels>
+std::optional<ShareSet> TabledRandomColumn(const SplitJob& job, int n, const ColumnDraw& draw,
+                                           const KeyedRandom& random, const Progress& progress) {
+    const std::vector<SpreadPattern> table = SpreadTable<kPixels>(draw);
+    const std::uint64_t draws = table.size() >> kPixels;
+    return DrawnRandomColumn<kPixels>(
+        job, n, draws, random, progress,
+        [spreads = table.data(), draws](unsigned dark, std::uint64_t r) {
+            return spreads[dark * draws + r];
+        });
+}
+
+// Pixels per draw for a table within kLargestTable: 8, 4, 2 or 1 (0 when
+// not even one pixel's table fits).
+int PixelsPerDraw(std::uint64_t m) {
+    for (int pixels = 8; pixels >= 1; pixels /= 2) {
+        std::uint64_t entries = std::uint64_t{1} << pixels;
+        for (int j = 0; j < pixels && entries <= kLargestTable; ++j)
+            entries *= m;
+        if (entries <= kLargestTable)
+            return pixels;
+    }
+    return 0;
 }
 
 } // namespace
@@ -172,19 +254,21 @@ std::optional<ShareSet> RandomBasisColumn(const SplitJob& job, const PatternCoun
     if (const std::optional<AffineColumns> form = AffineForm(counts))
         return AffineRandomColumn(job, counts.n, *form, random, progress);
     const ColumnDraw draw(counts);
-    if (draw.columns <= kLargestTable) {
-        // White columns first, then black ones.
-        std::vector<Pattern> table = draw.white.Expanded();
-        const std::vector<Pattern> black = draw.black.Expanded();
-        table.insert(table.end(), black.begin(), black.end());
-        return DrawnRandomColumn(job, counts.n, draw.columns, random, progress,
-                                 [&table, columns = draw.columns](bool dark, std::uint64_t r) {
-                                     return table[dark ? columns + r : r];
-                                 });
+    switch (PixelsPerDraw(draw.columns)) {
+    case 8:
+        return TabledRandomColumn<8>(job, counts.n, draw, random, progress);
+    case 4:
+        return TabledRandomColumn<4>(job, counts.n, draw, random, progress);
+    case 2:
+        return TabledRandomColumn<2>(job, counts.n, draw, random, progress);
+    case 1:
+        return TabledRandomColumn<1>(job, counts.n, draw, random, progress);
+    default:
+        return DrawnRandomColumn<1>(job, counts.n, draw.columns, random, progress,
+                                    [&draw](unsigned dark, std::uint64_t r) {
+                                        return Spread((dark != 0 ? draw.black : draw.white).At(r));
+                                    });
     }
-    return DrawnRandomColumn(
-        job, counts.n, draw.columns, random, progress,
-        [&draw](bool dark, std::uint64_t r) { return (dark ? draw.black : draw.white).At(r); });
 }
 
 std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, const PatternCounts& counts,
