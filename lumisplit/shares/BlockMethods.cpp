@@ -11,6 +11,7 @@
 #include "shares/ShareGeometry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace lumisplit {
@@ -34,6 +35,15 @@ struct BlockShape {
     Beyond beyond;
 };
 
+// What prepare answers for one block: its `period` column patterns, in their
+// permuted order, or (blocks of up to 8 x 8 only) straight away each
+// participant's row of them, one bit per column, column j at bit 63 - j, 1
+// where white.
+struct PreparedBlock {
+    const Pattern* columns = nullptr;
+    const std::uint64_t* rows = nullptr;
+};
+
 // Blocks of up to 8 x 8: a participant's whole block fits one 64-bit word
 // (position q at bit 63 - q), so each block row is one shift. The blocks of a
 // stretch of a block row are prepared first, in order, and then every share row
@@ -46,24 +56,33 @@ void LaySmallBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int
     const int side = shape.side;
     const int period = shape.period;
     const int area = side * side;
+    // Every block row shows the same columns when the period divides the side.
+    const bool filler = shape.beyond == Beyond::kFiller;
+    const bool sameRows = !filler && side % period == 0;
+    const int shown = sameRows ? side : area; // the positions written from the block word
     std::vector<std::uint64_t> blocks(static_cast<std::size_t>(n) * kStretch);
     for (int by = firstRow; by < endRow; ++by) {
         for (int bx0 = 0; bx0 < shape.blocksWide; bx0 += kStretch) {
             const int count = std::min(kStretch, shape.blocksWide - bx0);
             for (int i = 0; i < count; ++i) {
-                const Pattern* columns = prepare(by, bx0 + i);
+                const PreparedBlock prepared = prepare(by, bx0 + i);
                 for (int p = 0; p < n; ++p) {
                     std::uint64_t white = 0; // the participant's row, one bit per column
-                    for (int j = 0; j < period; ++j)
-                        white |= std::uint64_t{(~static_cast<unsigned>(columns[j]) >> p) & 1u}
-                                 << (63 - j);
+                    if (prepared.rows)
+                        white = prepared.rows[p];
+                    else
+                        for (int j = 0; j < period; ++j)
+                            white |=
+                                std::uint64_t{(~static_cast<unsigned>(prepared.columns[j]) >> p) &
+                                              1u}
+                                << (63 - j);
                     std::uint64_t block = white;
-                    if (shape.beyond == Beyond::kFiller) {
+                    if (filler) {
                         for (int q = period; q < area; ++q)
                             if (!random.Bit()) // an odd draw is black
                                 block |= std::uint64_t{1} << (63 - q);
                     } else {
-                        for (int q = period; q < area; q += period)
+                        for (int q = period; q < shown; q += period)
                             block |= white >> q;
                     }
                     blocks[static_cast<std::size_t>(p) * kStretch + static_cast<std::size_t>(i)] =
@@ -72,9 +91,16 @@ void LaySmallBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int
             }
             for (int p = 0; p < n; ++p) {
                 const std::uint64_t* row = &blocks[static_cast<std::size_t>(p) * kStretch];
+                CBmpImage& share = shares[static_cast<std::size_t>(p)];
+                const std::size_t start = static_cast<std::size_t>(bx0) * side / 8;
                 for (int a = 0; a < side; ++a) {
-                    BitWriter writer(shares[static_cast<std::size_t>(p)].Row(by * side + a) +
-                                     static_cast<std::size_t>(bx0) * side / 8);
+                    std::uint8_t* out = share.Row(by * side + a) + start;
+                    if (a > 0 && sameRows) {
+                        std::memcpy(out, share.Row(by * side) + start,
+                                    (static_cast<std::size_t>(count) * side + 7) / 8);
+                        continue;
+                    }
+                    BitWriter writer(out);
                     for (int i = 0; i < count; ++i)
                         writer.PutBits((row[i] << (a * side)) >> (64 - side), side);
                     writer.Flush();
@@ -102,7 +128,7 @@ void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int
                 writers[static_cast<std::size_t>(p) * side + static_cast<std::size_t>(a)] =
                     BitWriter(shares[static_cast<std::size_t>(p)].Row(by * side + a));
         for (int bx = 0; bx < shape.blocksWide; ++bx) {
-            const Pattern* columns = prepare(by, bx);
+            const Pattern* columns = prepare(by, bx).columns;
             for (auto& bit : fillerWhite)
                 bit = random.Bit() ? 0 : 1; // an odd draw is black
             for (int p = 0; p < n; ++p) {
@@ -174,27 +200,77 @@ std::optional<ShareSet> LaySecretBlocks(const SplitJob& job, const BlockPlan& pl
     const SecretReader reader(secret);
     const BlockShape shape{static_cast<int>(blocksHigh), static_cast<int>(blocksWide),
                            static_cast<int>(side), plan.period, plan.scale.beyond};
-    const bool laid =
-        ForEachRowBlock(blocksHigh, job.threads, progress,
-                        [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
-                            ChaChaStream stream = random.Stream(block);
-                            auto choose = makeChoose();
-                            auto prepare = [&](int by, int bx) {
-                                const int y = by * stride;
-                                const int x = bx * stride;
-                                return choose(y, x, reader.Black(y, x), stream);
-                            };
-                            LayBlocks(*shares, shape, static_cast<int>(first),
-                                      static_cast<int>(end), stream, prepare);
-                            return true;
-                        });
+    const bool laid = ForEachRowBlock(
+        blocksHigh, job.threads, progress,
+        [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
+            ChaChaStream stream = random.Stream(block);
+            auto choose = makeChoose();
+            // The colours of a block row's first pixels, read
+            // once per block row.
+            std::vector<std::uint8_t> dark(static_cast<std::size_t>(blocksWide));
+            int darkRow = -1;
+            auto prepare = [&](int by, int bx) {
+                const int y = by * stride;
+                if (by != darkRow) {
+                    if (stride == 1)
+                        reader.BlackRow(y, 0, static_cast<int>(blocksWide), dark.data());
+                    else
+                        for (std::size_t i = 0; i < dark.size(); ++i)
+                            dark[i] = reader.Black(y, static_cast<int>(i) * stride) ? 1 : 0;
+                    darkRow = by;
+                }
+                return choose(y, bx * stride, dark[static_cast<std::size_t>(bx)] != 0, stream);
+            };
+            LayBlocks(*shares, shape, static_cast<int>(first), static_cast<int>(end), stream,
+                      prepare);
+            return true;
+        });
     if (!laid)
         return std::nullopt; // stopped: the half-made shares go
     return shares;
 }
 
+// The rows of every order of a few columns: rows[(side * orders + u) * n + p]
+// is participant p's row (as PreparedBlock has it) of side 0 (white) or 1
+// (black) in order u, orders being m!. Drawing u below m! is then a uniform
+// permutation in one draw.
+struct Orders {
+    std::uint64_t count = 1; // m!
+    std::vector<std::uint64_t> rows;
+};
+
+Orders EveryOrder(int n, const std::vector<Pattern>& white, const std::vector<Pattern>& black) {
+    const std::size_t m = white.size();
+    Orders orders;
+    for (std::size_t i = 2; i <= m; ++i)
+        orders.count *= i;
+    for (const std::vector<Pattern>* side : {&white, &black})
+        for (std::uint64_t u = 0; u < orders.count; ++u) {
+            // u in the factorial number system: each digit picks one of the
+            // columns left.
+            std::vector<Pattern> left = *side;
+            std::vector<Pattern> order;
+            for (std::uint64_t rest = u; !left.empty(); rest /= left.size() + 1) {
+                const std::size_t pick = static_cast<std::size_t>(rest % left.size());
+                order.push_back(left[pick]);
+                left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
+            }
+            for (int p = 0; p < n; ++p) {
+                std::uint64_t row = 0;
+                for (std::size_t j = 0; j < m; ++j)
+                    row |= std::uint64_t{(~static_cast<unsigned>(order[j]) >> p) & 1u} << (63 - j);
+                orders.rows.push_back(row);
+            }
+        }
+    return orders;
+}
+
+// Columns few enough to hold every order (720 for 6).
+constexpr std::size_t kMostOrderedColumns = 6;
+
 // Methods 1 to 4: each block is built from the chosen side's columns,
-// permuted once per block (each block of rows starts from the given order: a
+// permuted once per block: a few columns by drawing one of their orders,
+// more by shuffling (each block of rows starts from the given order: a
 // uniform permutation does not depend on where it starts).
 std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n,
                                             const std::vector<Pattern>& white,
@@ -203,12 +279,24 @@ std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n,
                                             const Progress& progress) {
     const BlockPlan plan{
         .participants = n, .period = static_cast<int>(white.size()), .scale = scale};
+    if (white.size() <= kMostOrderedColumns && scale.side <= 8) {
+        const Orders orders = EveryOrder(n, white, black);
+        return LaySecretBlocks(job, plan, random, progress, [&] {
+            return [&orders, n, draw = BoundedDraw(orders.count)](int, int, bool dark,
+                                                                  ChaChaStream& stream) mutable {
+                const std::uint64_t u = draw.Next(stream) + (dark ? orders.count : 0);
+                return PreparedBlock{
+                    .rows =
+                        &orders.rows[static_cast<std::size_t>(u) * static_cast<std::size_t>(n)]};
+            };
+        });
+    }
     return LaySecretBlocks(job, plan, random, progress, [&] {
         return [ownWhite = white, ownBlack = black](int, int, bool dark,
                                                     ChaChaStream& stream) mutable {
             std::vector<Pattern>& chosen = dark ? ownBlack : ownWhite;
             ShuffleColumns(chosen.data(), chosen.size(), stream);
-            return chosen.data();
+            return PreparedBlock{.columns = chosen.data()};
         };
     });
 }
@@ -299,7 +387,7 @@ std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, BasisPair& p
                     InnocentColumn(n, static_cast<unsigned>(j), coverWhite);
             }
             ShuffleColumns(extended.data(), extended.size(), stream);
-            return extended.data();
+            return PreparedBlock{.columns = extended.data()};
         };
     });
 }

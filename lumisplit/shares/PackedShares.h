@@ -86,20 +86,26 @@ public:
     // The low `count` bits of value (nothing above them), most significant
     // first; count <= 56.
     void PutBits(std::uint64_t value, unsigned count) {
+        if (m_count + count > 64)
+            Drain();
         m_acc = (m_acc << count) | value;
         m_count += count;
-        while (m_count >= 8) {
-            m_count -= 8;
-            *m_out++ = static_cast<std::uint8_t>(m_acc >> m_count);
-        }
     }
-    // Stores the last partial byte; the bits beyond the row stay 0.
+    // Stores the last bits; the bits beyond the row stay 0.
     void Flush() {
+        Drain();
         if (m_count != 0)
             *m_out = static_cast<std::uint8_t>(m_acc << (8 - m_count));
     }
 
 private:
+    // Stores the whole bytes held, keeping fewer than 8 bits.
+    void Drain() {
+        while (m_count >= 8) {
+            m_count -= 8;
+            *m_out++ = static_cast<std::uint8_t>(m_acc >> m_count);
+        }
+    }
     std::uint8_t* m_out = nullptr;
     std::uint64_t m_acc = 0;
     unsigned m_count = 0;
