@@ -227,10 +227,21 @@ std::optional<ShareSet> TabledRandomColumn(const SplitJob& job, int n, const Col
                                            const KeyedRandom& random, const Progress& progress) {
     const std::vector<SpreadPattern> table = SpreadTable<kPixels>(draw);
     const std::uint64_t draws = table.size() >> kPixels;
+    if (n > 8)
+        return DrawnRandomColumn<kPixels>(
+            job, n, draws, random, progress,
+            [spreads = table.data(), draws](unsigned dark, std::uint64_t r) {
+                return spreads[dark * draws + r];
+            });
+    // Up to 8 participants: half the table to look up in.
+    std::vector<std::uint64_t> lows;
+    lows.reserve(table.size());
+    for (const SpreadPattern& spread : table)
+        lows.push_back(spread.low);
     return DrawnRandomColumn<kPixels>(
         job, n, draws, random, progress,
-        [spreads = table.data(), draws](unsigned dark, std::uint64_t r) {
-            return spreads[dark * draws + r];
+        [spreads = lows.data(), draws](unsigned dark, std::uint64_t r) {
+            return SpreadPattern{.low = spreads[dark * draws + r]};
         });
 }
 
