@@ -31,7 +31,8 @@ enum class Beyond {
 // column q for q < period and a fresh random bit beyond. Filler bits are drawn
 // after prepare, participant by participant, in position order.
 struct BlockShape {
-    int blocksHigh, blocksWide, side, period;
+    int blocksHigh, blocksWide, side;
+    std::int64_t period; // pixel sampling's m may be any count of the secret's pixels
     Beyond beyond;
 };
 
@@ -54,7 +55,7 @@ void LaySmallBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int
     constexpr int kStretch = 1024; // blocks; a multiple of 8, so stretches start on a byte
     const int n = static_cast<int>(shares.size());
     const int side = shape.side;
-    const int period = shape.period;
+    const auto period = static_cast<int>(shape.period); // at most 64 here
     const int area = side * side;
     // Every block row shows the same columns when the period divides the side.
     const bool filler = shape.beyond == Beyond::kFiller;
@@ -116,7 +117,7 @@ void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int
                     ChaChaStream& random, Prepare& prepare) {
     const int n = static_cast<int>(shares.size());
     const int side = shape.side;
-    const int period = shape.period;
+    const std::int64_t period = shape.period;
     const std::int64_t area = std::int64_t{side} * side;
     const bool filler = shape.beyond == Beyond::kFiller;
     const std::int64_t fillerCount = filler ? area - period : 0;
@@ -135,7 +136,7 @@ void LayLargeBlocks(ShareSet& shares, const BlockShape& shape, int firstRow, int
                 BitWriter* rows = &writers[static_cast<std::size_t>(p) * side];
                 const std::uint8_t* fill = fillerWhite.data() + p * fillerCount;
                 std::int64_t q = 0;
-                int j = 0;
+                std::int64_t j = 0;
                 for (int a = 0; a < side; ++a) {
                     for (int b = 0; b < side; ++b, ++q) {
                         if (q >= period && filler) {
@@ -174,7 +175,7 @@ struct BlockScale {
 
 struct BlockPlan {
     int participants;
-    int period; // column patterns per block
+    std::int64_t period; // column patterns per block
     BlockScale scale;
 };
 
@@ -278,7 +279,7 @@ std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n,
                                             const BlockScale& scale, const KeyedRandom& random,
                                             const Progress& progress) {
     const BlockPlan plan{
-        .participants = n, .period = static_cast<int>(white.size()), .scale = scale};
+        .participants = n, .period = static_cast<std::int64_t>(white.size()), .scale = scale};
     if (white.size() <= kMostOrderedColumns && scale.side <= 8) {
         const Orders orders = EveryOrder(n, white, black);
         return LaySecretBlocks(job, plan, random, progress, [&] {
