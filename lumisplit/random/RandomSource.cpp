@@ -49,6 +49,7 @@ ChaChaStream::ChaChaStream(const StreamKey& key, std::uint64_t nonce) : m_key(ke
     InitialiseSodium();
     static_assert(sizeof(StreamKey) == crypto_stream_chacha20_KEYBYTES);
     static_assert(sizeof(std::uint64_t) == crypto_stream_chacha20_NONCEBYTES);
+    static_assert(kKeyWords * sizeof(std::uint64_t) == sizeof(StreamKey));
 }
 
 ChaChaStream::~ChaChaStream() {
@@ -64,17 +65,14 @@ ChaChaStream::ChaChaStream(ChaChaStream&& other) noexcept
 void ChaChaStream::Refill() {
     // One run of the keystream: its first 32 bytes are the next key (never
     // handed out), the rest is output.
-    constexpr std::size_t kKeyWords = sizeof(StreamKey) / sizeof(std::uint64_t);
-    std::array<std::uint64_t, kWords + kKeyWords> block;
     unsigned char nonce[crypto_stream_chacha20_NONCEBYTES];
     for (std::size_t i = 0; i < sizeof nonce; ++i)
         nonce[i] = static_cast<unsigned char>(m_nonce >> (8 * i));
-    crypto_stream_chacha20(reinterpret_cast<unsigned char*>(block.data()), sizeof block, nonce,
+    crypto_stream_chacha20(reinterpret_cast<unsigned char*>(m_words.data()), sizeof m_words, nonce,
                            m_key.data());
-    std::memcpy(m_key.data(), block.data(), m_key.size());
-    std::memcpy(m_words.data(), block.data() + kKeyWords, sizeof m_words);
-    sodium_memzero(block.data(), sizeof block);
-    m_next = 0;
+    std::memcpy(m_key.data(), m_words.data(), m_key.size());
+    sodium_memzero(m_words.data(), m_key.size());
+    m_next = kKeyWords;
 }
 
 std::uint64_t ChaChaStream::TakeBitsRefilling(unsigned count) {

@@ -38,7 +38,7 @@ public:
     ChaChaStream& operator=(ChaChaStream&&) = delete;
 
     std::uint64_t Word() {
-        if (m_next == kWords)
+        if (m_next == m_words.size())
             Refill();
         return m_words[m_next++];
     }
@@ -70,6 +70,7 @@ public:
 
 private:
     static constexpr std::size_t kWords = 2048; // 16 KiB of output per key
+    static constexpr std::size_t kKeyWords = 4; // the next key, ahead of the output
     static std::uint64_t LowMask(unsigned count) {
         return count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
     }
@@ -78,8 +79,8 @@ private:
 
     StreamKey m_key;
     std::uint64_t m_nonce;
-    std::array<std::uint64_t, kWords> m_words;
-    std::size_t m_next = kWords;
+    std::array<std::uint64_t, kKeyWords + kWords> m_words;
+    std::size_t m_next = kKeyWords + kWords;
     std::uint64_t m_pool = 0;
     unsigned m_poolBits = 0;
 };
