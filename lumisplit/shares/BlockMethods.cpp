@@ -269,6 +269,90 @@ Orders EveryOrder(int n, const std::vector<Pattern>& white, const std::vector<Pa
 // Columns few enough to hold every order (720 for 6).
 constexpr std::size_t kMostOrderedColumns = 6;
 
+// Blocks whose block rows are all alike (the period divides the side, no
+// filler) from a table of orders: per block one draw and `side` bits per
+// share, gathered 64 at a time; the other rows of a block row are copies of
+// its first.
+std::optional<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders& orders,
+                                       std::size_t period, const BlockScale& scale,
+                                       const KeyedRandom& random, const Progress& progress) {
+    const CBmpImage& secret = job.secret;
+    const int stride = scale.stride;
+    const auto side = static_cast<int>(scale.side);
+    const int blocksWide = secret.Width() / stride;
+    const int blocksHigh = secret.Height() / stride;
+    auto shares = MakeBlankShares(n, scale.side * static_cast<std::uint64_t>(blocksWide),
+                                  scale.side * static_cast<std::uint64_t>(blocksHigh));
+    if (!shares)
+        return std::nullopt;
+    // A block row's bits, position 0 the most significant of `side`.
+    std::vector<std::uint64_t> firstRows;
+    for (const std::uint64_t row : orders.rows) {
+        std::uint64_t bits = 0;
+        for (int q = 0; q < side; ++q)
+            bits = (bits << 1) | ((row >> (63 - static_cast<std::size_t>(q) % period)) & 1);
+        firstRows.push_back(bits);
+    }
+    const SecretReader reader(secret);
+    const std::size_t rowBytes = (static_cast<std::size_t>(blocksWide) * side + 7) / 8;
+    const bool laid = ForEachRowBlock(
+        static_cast<std::uint64_t>(blocksHigh), job.threads, progress,
+        [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
+            ChaChaStream stream = random.Stream(block);
+            BoundedDraw draw(orders.count);
+            for (auto by = static_cast<int>(first); by < static_cast<int>(end); ++by) {
+                const int y = by * stride;
+                std::array<std::uint8_t*, kMaxParticipants> out;
+                std::array<std::uint64_t, kMaxParticipants> held{};
+                for (int p = 0; p < n; ++p)
+                    out[static_cast<std::size_t>(p)] =
+                        (*shares)[static_cast<std::size_t>(p)].Row(by * side);
+                int bits = 0; // held per share
+                // Stores the whole bytes held.
+                const auto drain = [&] {
+                    for (; bits >= 8; bits -= 8)
+                        for (int p = 0; p < n; ++p)
+                            *out[static_cast<std::size_t>(p)]++ = static_cast<std::uint8_t>(
+                                held[static_cast<std::size_t>(p)] >> (bits - 8));
+                };
+                for (int bx0 = 0; bx0 < blocksWide; bx0 += 64) {
+                    const int count = std::min(64, blocksWide - bx0);
+                    std::uint64_t dark = 0;
+                    if (stride == 1)
+                        dark = ~reader.WhiteBits(y, bx0, count);
+                    else
+                        for (int i = 0; i < count; ++i)
+                            dark |= std::uint64_t{reader.Black(y, (bx0 + i) * stride)} << (63 - i);
+                    for (int i = 0; i < count; ++i) {
+                        const std::uint64_t u =
+                            draw.Next(stream) + ((dark >> (63 - i)) & 1) * orders.count;
+                        const std::uint64_t* entry = &firstRows[u * static_cast<std::size_t>(n)];
+                        if (bits + side > 64)
+                            drain();
+                        for (int p = 0; p < n; ++p)
+                            held[static_cast<std::size_t>(p)] =
+                                (held[static_cast<std::size_t>(p)] << side) | entry[p];
+                        bits += side;
+                    }
+                }
+                drain();
+                if (bits > 0) // the last bits, the rest of the byte 0
+                    for (int p = 0; p < n; ++p)
+                        *out[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(
+                            held[static_cast<std::size_t>(p)] << (8 - bits));
+                for (int p = 0; p < n; ++p) {
+                    CBmpImage& share = (*shares)[static_cast<std::size_t>(p)];
+                    for (int a = 1; a < side; ++a)
+                        std::memcpy(share.Row(by * side + a), share.Row(by * side), rowBytes);
+                }
+            }
+            return true;
+        });
+    if (!laid)
+        return std::nullopt; // stopped: the half-made shares go
+    return shares;
+}
+
 // Methods 1 to 4: each block is built from the chosen side's columns,
 // permuted once per block: a few columns by drawing one of their orders,
 // more by shuffling (each block of rows starts from the given order: a
@@ -282,6 +366,8 @@ std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n,
         .participants = n, .period = static_cast<std::int64_t>(white.size()), .scale = scale};
     if (white.size() <= kMostOrderedColumns && scale.side <= 8) {
         const Orders orders = EveryOrder(n, white, black);
+        if (scale.beyond == Beyond::kRepeat && scale.side % white.size() == 0)
+            return LayOrderedRows(job, n, orders, white.size(), scale, random, progress);
         return LaySecretBlocks(job, plan, random, progress, [&] {
             return [&orders, n, draw = BoundedDraw(orders.count)](int, int, bool dark,
                                                                   ChaChaStream& stream) mutable {
