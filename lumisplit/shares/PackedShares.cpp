@@ -69,32 +69,4 @@ std::vector<Pattern> ColumnPatterns(const CMatrix& matrix) {
     return patterns;
 }
 
-void StoreColumnPatterns(const std::vector<Pattern>& patterns, CMatrix& matrix) {
-    for (int p = 0; p < matrix.GetRows(); ++p) {
-        std::uint8_t* row = matrix.RowData(p);
-        for (std::size_t j = 0; j < patterns.size(); ++j)
-            row[j] = static_cast<std::uint8_t>((patterns[j] >> p) & 1);
-    }
-}
-
-void StorePixelPatterns(const Pattern* patterns, int count, int x0, int row, ShareSet& shares) {
-    for (std::size_t p = 0; p < shares.size(); ++p) {
-        std::uint8_t* out = shares[p].Row(row) + x0 / 8;
-        int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            unsigned byte = 0;
-            for (int k = 0; k < 8; ++k)
-                byte = (byte << 1) | ((~static_cast<unsigned>(patterns[i + k]) >> p) & 1u);
-            *out++ = static_cast<std::uint8_t>(byte);
-        }
-        if (i < count) {
-            unsigned byte = 0;
-            for (int k = 0; k < 8; ++k)
-                byte = (byte << 1) |
-                       (i + k < count ? (~static_cast<unsigned>(patterns[i + k]) >> p) & 1u : 0u);
-            *out = static_cast<std::uint8_t>(byte);
-        }
-    }
-}
-
 } // namespace lumisplit

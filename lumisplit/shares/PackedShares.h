@@ -17,10 +17,6 @@
 
 namespace lumisplit {
 
-// Pixels handled per pass along a row: keeps the scratch buffers small
-// whatever the width. A multiple of 8, so passes start on a byte of a share.
-inline constexpr int kRowChunk = 4096;
-
 // Black and white as GetPixelBW sees them (value 0 is black, at every depth),
 // read from the packed rows without a call per pixel.
 class SecretReader {
@@ -50,8 +46,6 @@ inline Pattern InnocentColumn(int n, unsigned j, unsigned coverWhite) {
 
 // Column j of the matrix as a pattern.
 std::vector<Pattern> ColumnPatterns(const CMatrix& matrix);
-// Writes the patterns back as the matrix's columns (same shape).
-void StoreColumnPatterns(const std::vector<Pattern>& patterns, CMatrix& matrix);
 
 // A uniformly random order of the columns (a biased order would leak the
 // secret in the block methods): Fisher-Yates with Below(i + 1) for
@@ -62,10 +56,6 @@ template <class Random> void ShuffleColumns(Pattern* columns, std::size_t count,
         std::swap(columns[i], columns[j]);
     }
 }
-
-// Pixels x0 ... x0 + count - 1 of share row `row`, for every share, from one
-// pattern per pixel. x0 is a multiple of 8.
-void StorePixelPatterns(const Pattern* patterns, int count, int x0, int row, ShareSet& shares);
 
 // The first `count` bits (count <= 64) of white, leftmost pixel in the most
 // significant bit, 1 = white, into a packed 1-bit row from pixel x0 on (a
