@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace lumisplit::test {
 namespace {
@@ -59,6 +60,11 @@ TEST(PatternCountsTest, CountsGiveTheSharesOfTheirPair) {
         ASSERT_TRUE(fromPair && fromCounts);
         EXPECT_TRUE(SameShares(*fromPair, *fromCounts)) << "method " << method;
     }
+    // The expansion methods lay out every column: counts are not enough.
+    const PatternCounts counts = CountPatterns(Pair22());
+    EXPECT_THROW(MakeShares({.method = kSquareSubpixelExpansion, .secret = secret, .basis = counts},
+                            SeededRandom(1)),
+                 std::invalid_argument);
 }
 
 } // namespace
