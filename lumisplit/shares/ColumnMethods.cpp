@@ -147,6 +147,19 @@ SpreadPattern Spread(Pattern pattern) {
     return spread;
 }
 
+// Eight pixels from pixel x (a multiple of 8) of every share row, of which
+// the first `left` (cut to 8) lie in the row, from their gathered spreads.
+void StoreEightPixels(const std::array<std::uint8_t*, kMaxParticipants>& rows, int n, int x,
+                      int left, const SpreadPattern& gathered) {
+    const unsigned keep = left >= 8 ? 0xFFu : (0xFFu << (8 - left)) & 0xFFu;
+    const auto byte = static_cast<std::size_t>(x / 8);
+    for (int p = 0; p < n && p < 8; ++p)
+        rows[static_cast<std::size_t>(p)][byte] =
+            static_cast<std::uint8_t>(~(gathered.low >> (8 * p)) & keep);
+    if (n > 8)
+        rows[8][byte] = static_cast<std::uint8_t>(~gathered.high & keep);
+}
+
 // Any counts: a bounded draw per kPixels pixels (a draw below m^kPixels is
 // kPixels independent draws below m), its patterns from a table of the
 // (divided) columns when that is small, else from the runs of columns.
@@ -180,14 +193,7 @@ std::optional<ShareSet> DrawnRandomColumn(const SplitJob& job, int n, std::uint6
                         low |= spread.low << (8 - c - kPixels);
                         high |= spread.high << (8 - c - kPixels);
                     }
-                    const unsigned keep =
-                        count - i0 >= 8 ? 0xFFu : (0xFFu << (8 - (count - i0))) & 0xFFu;
-                    const std::size_t byte = static_cast<std::size_t>((x0 + i0) / 8);
-                    for (int p = 0; p < n && p < 8; ++p)
-                        rows[static_cast<std::size_t>(p)][byte] =
-                            static_cast<std::uint8_t>(~(low >> (8 * p)) & keep);
-                    if (n > 8)
-                        rows[8][byte] = static_cast<std::uint8_t>(~high & keep);
+                    StoreEightPixels(rows, n, x0 + i0, count - i0, {low, high});
                 }
             }
             draw = local;
@@ -286,46 +292,61 @@ std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, const PatternC
                                              const KeyedRandom& random, const Progress& progress) {
     const int n = counts.n;
     const std::uint64_t m = counts.m;
+    // The basis columns, white ones then black ones, as spreads when few.
     const ColumnRuns white(counts.white, 1);
     const ColumnRuns black(counts.black, 1);
+    std::vector<SpreadPattern> table;
+    if (m <= kLargestTable)
+        for (const ColumnRuns* side : {&white, &black})
+            for (const Pattern pattern : side->Expanded())
+                table.push_back(Spread(pattern));
+    const SpreadPattern allBlack = Spread(static_cast<Pattern>((1u << n) - 1));
     const SecretReader reader(job.secret);
     const std::vector<SecretReader> coverReaders(job.covers.begin(), job.covers.end());
     const int width = job.secret.Width();
     return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
-        return [&, width, n, m](int y) {
-            for (int x0 = 0; x0 < width; x0 += kWordPixels) {
-                const int count = std::min(kWordPixels, width - x0);
-                const std::uint64_t secretWhite = reader.WhiteBits(y, x0, count);
-                std::array<std::uint64_t, kMaxParticipants> coverWhite{};
+        // Columns m ... m+n-1 are the innocent block.
+        return
+            [&, width, n, m, draw = BoundedDraw(m + static_cast<std::uint64_t>(n))](int y) mutable {
+                std::array<std::uint8_t*, kMaxParticipants> rows;
                 for (int p = 0; p < n; ++p)
-                    coverWhite[static_cast<std::size_t>(p)] =
-                        coverReaders[static_cast<std::size_t>(p)].WhiteBits(y, x0, count);
-                std::array<std::uint64_t, kMaxParticipants> blackBits{};
-                for (int i = 0; i < count; ++i) {
-                    // Columns m ... m+n-1 are the innocent block.
-                    const std::uint64_t c = stream.Below64(m + static_cast<std::uint64_t>(n));
-                    Pattern pattern = 0;
-                    if (c < m) {
-                        pattern = ((secretWhite >> (63 - i)) & 1) != 0 ? white.At(c) : black.At(c);
-                    } else {
-                        unsigned whiteCovers = 0; // bit p: participant p's cover is white here
-                        for (int p = 0; p < n; ++p)
-                            whiteCovers |=
-                                static_cast<unsigned>(
-                                    (coverWhite[static_cast<std::size_t>(p)] >> (63 - i)) & 1u)
-                                << p;
-                        pattern = InnocentColumn(n, static_cast<unsigned>(c - m), whiteCovers);
-                    }
+                    rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+                BoundedDraw local = draw; // kept in registers through the row
+                for (int x0 = 0; x0 < width; x0 += kWordPixels) {
+                    const int count = std::min(kWordPixels, width - x0);
+                    const std::uint64_t dark = ~reader.WhiteBits(y, x0, count);
+                    std::array<std::uint64_t, kMaxParticipants> coverWhite{};
                     for (int p = 0; p < n; ++p)
-                        blackBits[static_cast<std::size_t>(p)] =
-                            (blackBits[static_cast<std::size_t>(p)] << 1) | ((pattern >> p) & 1u);
+                        coverWhite[static_cast<std::size_t>(p)] =
+                            coverReaders[static_cast<std::size_t>(p)].WhiteBits(y, x0, count);
+                    for (int i0 = 0; i0 < count; i0 += 8) {
+                        SpreadPattern gathered;
+                        for (int k = 0; k < 8; ++k) {
+                            const int i = i0 + k;
+                            const std::uint64_t c = local.Next(stream);
+                            const std::uint64_t side = (dark >> (63 - i)) & 1; // 1: black
+                            SpreadPattern spread = allBlack;
+                            if (c < m && !table.empty()) {
+                                spread = table[side * m + c];
+                            } else if (c < m) {
+                                spread = Spread((side != 0 ? black : white).At(c));
+                            } else {
+                                // Black for all but participant j, who shows their cover.
+                                const auto j = static_cast<unsigned>(c - m);
+                                const std::uint64_t shows = (coverWhite[j] >> (63 - i)) & 1;
+                                if (j < 8)
+                                    spread.low &= ~(shows << (8 * j));
+                                else
+                                    spread.high &= ~static_cast<std::uint32_t>(shows);
+                            }
+                            gathered.low |= spread.low << (7 - k);
+                            gathered.high |= spread.high << (7 - k);
+                        }
+                        StoreEightPixels(rows, n, x0 + i0, count - i0, gathered);
+                    }
                 }
-                for (int p = 0; p < n; ++p)
-                    StoreWhiteBits(shares[static_cast<std::size_t>(p)].Row(y), x0, count,
-                                   ~(blackBits[static_cast<std::size_t>(p)] << (64 - count)) &
-                                       LeadingBits(count));
-            }
-        };
+                draw = local;
+            };
     });
 }
 

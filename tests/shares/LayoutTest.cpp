@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <algorithm>
+#include <bit>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -316,6 +317,33 @@ INSTANTIATE_TEST_SUITE_P(
         InnocentCase{"black secret, cover 2 black", true, true, false, {".#", "#.", "##"}},
         InnocentCase{"black secret, black covers", true, false, false, {".#", "#.", "##"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ExtendedPreserveSizeTest, TheNinthParticipantShowsTheirCoverInTheirInnocentColumn) {
+    // (9,9) over black: the basis columns have odd weight; innocent column j
+    // is black for all but participant j + 1, whose cover is white only for
+    // participant 9. So all black but share 9 comes from that column alone.
+    const CBmpImage secret = MakePicture(512, 64, 1, [](int, int) { return true; });
+    std::vector<CBmpImage> covers;
+    for (int p = 0; p < 9; ++p)
+        covers.push_back(MakePicture(512, 64, 1, [p](int, int) { return p != 8; }));
+    Pair pair = PairNN(9);
+    SeededRandom random(4);
+    const auto shares = Split(kExtendedPreserveSize, secret, pair, random, covers);
+    ASSERT_TRUE(shares.has_value());
+    int ninthWhite = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 512; ++x) {
+            unsigned pattern = 0;
+            for (int p = 0; p < 9; ++p)
+                pattern |= (ShareBlack((*shares)[static_cast<std::size_t>(p)], y, x) ? 1u : 0u)
+                           << p;
+            if (pattern == 0xFFu)
+                ++ninthWhite;
+            else
+                ASSERT_EQ(std::popcount(pattern) % 2, 1) << y << "," << x;
+        }
+    EXPECT_GT(ninthWhite, 0);
+}
 
 TEST(ExtendedPreserveDetailTest, WhiteSubpixelsAreIZeroTimesTheZerosOfTheExtendedRow) {
     // Every row of S0 and S1 of (2,2) and of (3,3) holds exactly m/2 zeros; the
