@@ -1,8 +1,10 @@
 // Share construction and stacking on a 4096 x 4096 secret, in megapixels of
 // secret per second (Mpx/s). The splits run on 1 thread and on every core
 // (the last argument, 0), timed by the clock on the wall (the helper threads'
-// time is not the caller's); the basis is built once, outside the timing, as
-// the split commands build it (pattern counts for the column methods).
+// time is not the caller's; the Mpx/s counter still divides by the caller's
+// CPU time, so on threads read the wall time); the basis is built once,
+// outside the timing, as the split commands build it (pattern counts for the
+// column methods).
 
 #include "random/RandomSource.h"
 #include "shares/SplitBasis.h"
