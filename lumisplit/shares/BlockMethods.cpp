@@ -419,7 +419,7 @@ std::optional<ShareSet> PixelSampling(const SplitJob& job, const PatternCounts& 
         progress);
 }
 
-std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, const BasisPair& pair,
                                                 const KeyedRandom& random,
                                                 const Progress& progress) {
     // An m x m block whose rows all show the m subpixels: the square block
@@ -429,7 +429,7 @@ std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, BasisPair& 
                               random, progress);
 }
 
-std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, const BasisPair& pair,
                                                  const KeyedRandom& random,
                                                  const Progress& progress) {
     const auto m = static_cast<std::uint64_t>(pair.S0.GetCols());
@@ -439,7 +439,7 @@ std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, BasisPair&
                               progress);
 }
 
-std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, const BasisPair& pair,
                                                     const KeyedRandom& random,
                                                     const Progress& progress) {
     const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(pair.S0.GetCols()));
@@ -447,7 +447,7 @@ std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, BasisPa
                               random, progress);
 }
 
-std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, const BasisPair& pair,
                                                const KeyedRandom& random,
                                                const Progress& progress) {
     const int n = pair.S0.GetRows();

@@ -15,16 +15,16 @@ std::optional<ShareSet> PixelSampling(const SplitJob& job, const PatternCounts& 
                                       const KeyedRandom& random, const Progress& progress);
 std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, const PatternCounts& counts,
                                              const KeyedRandom& random, const Progress& progress);
-std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, const BasisPair& pair,
                                                 const KeyedRandom& random,
                                                 const Progress& progress);
-std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, const BasisPair& pair,
                                                  const KeyedRandom& random,
                                                  const Progress& progress);
-std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, const BasisPair& pair,
                                                     const KeyedRandom& random,
                                                     const Progress& progress);
-std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, BasisPair& pair,
+std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, const BasisPair& pair,
                                                const KeyedRandom& random, const Progress& progress);
 
 } // namespace lumisplit

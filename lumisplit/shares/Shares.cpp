@@ -23,8 +23,8 @@ std::optional<ShareSet> RunOnCounts(const SplitJob& job, const PatternCounts& co
     }
 }
 
-std::optional<ShareSet> RunOnPair(const SplitJob& job, BasisPair& pair, const KeyedRandom& random,
-                                  const Progress& progress) {
+std::optional<ShareSet> RunOnPair(const SplitJob& job, const BasisPair& pair,
+                                  const KeyedRandom& random, const Progress& progress) {
     switch (job.method) {
     case kSquareSubpixelExpansion:
         return SquareSubpixelExpansion(job, pair, random, progress);

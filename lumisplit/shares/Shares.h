@@ -48,12 +48,12 @@ constexpr bool UsesPatternCounts(Method method) {
            method == kExtendedPreserveSize;
 }
 
-// The basis a split draws from: pattern counts, or an explicit pair, whose
-// columns the expansion methods may reorder in place. A method that uses
-// pattern counts and is given a pair counts its columns first. The expansion
-// methods need the pair: given counts, MakeShares throws std::invalid_argument.
-using SplitColumns =
-    std::variant<std::reference_wrapper<const PatternCounts>, std::reference_wrapper<BasisPair>>;
+// The basis a split draws from: pattern counts, or an explicit pair. A
+// method that uses pattern counts and is given a pair counts its columns
+// first. The expansion methods need the pair: given counts, MakeShares throws
+// std::invalid_argument.
+using SplitColumns = std::variant<std::reference_wrapper<const PatternCounts>,
+                                  std::reference_wrapper<const BasisPair>>;
 
 // What a split works on. The cover images are read only by the two extended
 // methods (UsesCovers), which need one per participant in participant order.

@@ -16,10 +16,10 @@ std::uint64_t SplitBasis::Subpixels() const {
     return static_cast<std::uint64_t>(std::get<BasisPair>(columns).S0.GetCols());
 }
 
-SplitColumns SplitBasis::Columns() {
+SplitColumns SplitBasis::Columns() const {
     if (const auto* counts = std::get_if<PatternCounts>(&columns))
         return std::cref(*counts);
-    return std::ref(std::get<BasisPair>(columns));
+    return std::cref(std::get<BasisPair>(columns));
 }
 
 std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,

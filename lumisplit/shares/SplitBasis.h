@@ -23,8 +23,8 @@ struct SplitBasis {
 
     int Participants() const;
     std::uint64_t Subpixels() const; // m
-    // For SplitJob: the expansion methods may reorder the pair's columns.
-    SplitColumns Columns();
+    // For SplitJob.
+    SplitColumns Columns() const;
 };
 
 // The basis for request.method, refused (reported, empty) as the builders
