@@ -1,9 +1,13 @@
 // Share construction and stacking on a 4096 x 4096 secret, in megapixels of
-// secret per second (Mpx/s).
+// secret per second (Mpx/s). The splits run on 1 thread and on every core
+// (the last argument, 0), timed by the clock on the wall (the helper threads'
+// time is not the caller's; the Mpx/s counter still divides by the caller's
+// CPU time, so on threads read the wall time); the basis is built once,
+// outside the timing, as the split commands build it (pattern counts for the
+// column methods).
 
-#include "basis/BasisPair.h"
 #include "random/RandomSource.h"
-#include "shares/Shares.h"
+#include "shares/SplitBasis.h"
 #include "shares/Stack.h"
 
 #include <benchmark/benchmark.h>
@@ -46,26 +50,31 @@ void Split(benchmark::State& state, Method method, Scheme scheme, int n, int k) 
     request.scheme = scheme;
     request.n = n;
     request.k = k;
-    auto pair = BuildBasisPair(request);
-    if (!pair) {
-        state.SkipWithError("no basis pair");
+    request.method = method;
+    std::optional<SplitBasis> basis = BuildSplitBasis(request, Secret());
+    if (!basis) {
+        state.SkipWithError("no basis");
         return;
     }
     std::vector<CBmpImage> covers;
     if (UsesCovers(method))
         for (int p = 0; p < n; ++p)
             covers.push_back(RandomSecret());
-    SystemRandom random;
+    const SystemRandom random;
     for (auto _ : state) {
-        auto shares = MakeShares(
-            {.method = method, .secret = Secret(), .basis = *pair, .covers = covers}, random);
+        auto shares = MakeShares({.method = method,
+                                  .secret = Secret(),
+                                  .basis = basis->Columns(),
+                                  .covers = covers,
+                                  .threads = static_cast<unsigned>(state.range(0))},
+                                 random);
         if (!shares) {
             state.SkipWithError("the split was refused");
             return;
         }
         benchmark::DoNotOptimize(shares);
     }
-    state.counters["m"] = pair->S0.GetCols();
+    state.counters["m"] = static_cast<double>(basis->Subpixels());
     SetRate(state, double{kSide} * kSide);
 }
 
@@ -89,12 +98,24 @@ void BM_Stack(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(Split, RandomColumn22, kRandomBasisColumn, kScheme22, 2, 2)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, RandomColumnKN35, kRandomBasisColumn, kSchemeKN, 5, 3)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Split, RandomColumnKN99, kRandomBasisColumn, kSchemeKN, 9, 9)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, Square22, kSquareSubpixelExpansion, kScheme22, 2, 2)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, ExtendedSize22, kExtendedPreserveSize, kScheme22, 2, 2)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stack)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 

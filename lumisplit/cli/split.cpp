@@ -7,8 +7,10 @@
 #include "cli/TerminalProgress.h"
 #include "formats/BwPictures.h"
 #include "random/RandomSource.h"
+#include "shares/RowBlocks.h"
 #include "shares/ShareChecks.h"
 #include "shares/Shares.h"
+#include "shares/SplitBasis.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +28,7 @@ constexpr const char* kSplitUsage =
     "Usage: lumisplit-cli split SECRET --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--construction C]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
+    "                           [--threads N]\n"
     "                           [--format bmp|png] [conversion options]\n"
     "                           [--print OUT.pdf|OUT.svg|OUT.png [print options]]\n"
     "\n"
@@ -67,9 +70,12 @@ constexpr const char* kSplitOptions =
     "  -o DIR           the folder for the shares (default: the current folder; created\n"
     "                   if missing). Older shares there are replaced all together or,\n"
     "                   on failure, not at all.\n"
-    "  --seed S         draw from a generator seeded with S (0 to 2^64-1) instead of\n"
-    "                   the system's cryptographic one. Seeded shares are NOT secret:\n"
-    "                   anyone who knows or guesses S can recompute them. For tests.\n"
+    "  --seed S         key the generator with S (0 to 2^64-1) instead of a fresh key\n"
+    "                   from the system: the same S gives the same shares. Seeded\n"
+    "                   shares are NOT secret: anyone who knows or guesses S can\n"
+    "                   recompute them. For tests.\n"
+    "  --threads N      split on N threads (1 to 256; default: every available core).\n"
+    "                   The shares do not depend on N.\n"
     "  --print OUT      also lay the shares out for printing, as 'lumisplit-cli print'\n"
     "                   does, with its options --module, --dpi, --paper, --dot-gain,\n"
     "                   --no-marks and --title; the sheets name the scheme\n"
@@ -78,11 +84,15 @@ constexpr const char* kSplitOptions =
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
+// More threads than any machine this runs on has cores gain nothing.
+constexpr unsigned kMostThreads = 256;
+
 struct SplitOptions {
     std::string secret;
     std::vector<std::string> covers;
     std::string folder;
     std::optional<std::uint64_t> seed;
+    std::optional<unsigned> threads;
     ConversionOptions secretConversion;
     ConversionOptions coverConversion;
     std::optional<ShareFormat> format;
@@ -107,8 +117,8 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
                 return error;
             continue;
         }
-        const bool takesValue =
-            arg == "--method" || arg == "--cover" || arg == "-o" || arg == "--seed";
+        const bool takesValue = arg == "--method" || arg == "--cover" || arg == "-o" ||
+                                arg == "--seed" || arg == "--threads";
         if (takesValue && i + 1 == args.size())
             return std::string(arg) + " needs a value";
         if (arg == "--method") {
@@ -135,6 +145,13 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
             options.seed = ParseWhole<std::uint64_t>(args[++i]);
             if (!options.seed)
                 return "--seed: '" + std::string(args[i]) + "' is not a number from 0 to 2^64-1";
+        } else if (arg == "--threads") {
+            if (options.threads)
+                return "--threads is given twice";
+            options.threads = ParseWhole<unsigned>(args[++i]);
+            if (!options.threads || *options.threads < 1 || *options.threads > kMostThreads)
+                return "--threads: '" + std::string(args[i]) + "' is not a number from 1 to " +
+                       std::to_string(kMostThreads);
         } else if (arg.size() > 1 && arg.front() == '-') {
             return "unknown option '" + std::string(arg) + "'";
         } else if (options.secret.empty()) {
@@ -270,16 +287,15 @@ int RunSplit(std::span<const std::string_view> args) {
     std::vector<CBmpImage> covers;
     if (!secret || !ReadCovers(options, covers))
         return kExitFailed;
-    std::optional<BuiltPair> built;
+    std::optional<SplitBasis> basis;
     {
         TerminalProgress progress("split: building the basis matrices");
-        built = BuildPairWithContrast(request, progress.Callback());
+        basis = BuildSplitBasis(request, *secret, progress.Callback());
     }
-    if (!built)
+    if (!basis)
         return kExitFailed;
-    BasisPair& pair = built->pair;
 
-    std::unique_ptr<RandomSource> random;
+    std::unique_ptr<KeyedRandom> random;
     if (options.seed)
         random = std::make_unique<SeededRandom>(*options.seed);
     else
@@ -287,9 +303,12 @@ int RunSplit(std::span<const std::string_view> args) {
     std::optional<ShareSet> shares;
     {
         TerminalProgress progress("split");
-        shares = MakeShares(
-            {.method = request.method, .secret = *secret, .basis = pair, .covers = covers}, *random,
-            progress.Callback());
+        shares = MakeShares({.method = request.method,
+                             .secret = *secret,
+                             .basis = basis->Columns(),
+                             .covers = covers,
+                             .threads = options.threads.value_or(AvailableThreads())},
+                            *random, progress.Callback());
     }
     if (!shares)
         return kExitFailed;
@@ -312,8 +331,7 @@ int RunSplit(std::span<const std::string_view> args) {
                           ? share.m_strFileName
                           : (std::filesystem::path(options.folder) / share.m_strFileName).string())
                   << '\n';
-    // The columns may have been reordered by the method, never changed in number.
-    std::cout << FiguresText(*built, request.construction) << '\n';
+    std::cout << FiguresText(*basis, request.construction) << '\n';
     if (job)
         return RunPrintJob(*job, print.arguments.output);
     std::cout.flush();

@@ -9,8 +9,7 @@
 
 namespace lumisplit {
 
-std::optional<QString> ContrastWarning(const BasisPair& pair, std::uint64_t smallestContrast) {
-    const auto m = static_cast<std::uint64_t>(pair.S0.GetCols());
+std::optional<QString> ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast) {
     if (smallestContrast == 0 || smallestContrast * kHardToSeeSubpixels >= m)
         return std::nullopt;
     const std::uint64_t oneIn = (m + smallestContrast / 2) / smallestContrast;

@@ -3,8 +3,6 @@
 // it: a scheme whose stacked shares will hardly show the secret, a share set
 // that takes much room on disk, and older shares left beside a new set.
 
-#include "basis/BasisPair.h"
-
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -16,10 +14,10 @@ inline constexpr std::uint64_t kHardToSeeSubpixels = 10;
 // A share set at least this large on disk is worth a question.
 inline constexpr std::uint64_t kLargeShareSetBytes = 200'000'000;
 
-// The question before encrypting with a pair whose contrast is low, with the
+// The question before encrypting with a basis whose contrast is low, with the
 // figures: the pixel expansion m and how many of the m subpixels a qualified
 // group sees darker over the secret's black; none when it is easy to see.
-std::optional<QString> ContrastWarning(const BasisPair& pair, std::uint64_t smallestContrast);
+std::optional<QString> ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast);
 
 // The question before writing a large share set; none when it is small.
 std::optional<QString> SizeWarning(int shares, std::uint64_t totalBytes);

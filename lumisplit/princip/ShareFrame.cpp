@@ -14,6 +14,7 @@
 #include "random/RandomSource.h"
 #include "shares/ShareGeometry.h"
 #include "shares/Shares.h"
+#include "shares/SplitBasis.h"
 #include "shares/Stack.h"
 #include "shell/BackgroundTask.h"
 #include "shell/CoalesceDialog.h"
@@ -355,16 +356,21 @@ void CShareFrame::OnEncryptSecret() {
     EncryptImage(secret);
 }
 
-bool CShareFrame::WorthEncrypting(const BasisPair& pair, std::uint64_t smallestContrast,
-                                  const CBmpImage& secret, int method) {
+bool CShareFrame::WorthEncrypting(const SplitBasis& basis, const CBmpImage& secret, int method) {
     const QString caption = QStringLiteral("Encrypt SI");
-    if (const auto warning = ContrastWarning(pair, smallestContrast))
+    const std::uint64_t m = basis.Subpixels();
+    // The contrast as a count of the m subpixels: (h - l) of the weakest group
+    // (its denominator divides m).
+    const std::uint64_t smallestContrast = m /
+                                           static_cast<std::uint64_t>(basis.contrast.denominator) *
+                                           static_cast<std::uint64_t>(basis.contrast.numerator);
+    if (const auto warning = ContrastWarning(m, smallestContrast))
         if (!m_interaction.AskGoOn(this, *warning, caption))
             return false;
-    const int n = pair.S0.GetRows();
-    const std::uint64_t bytes = ShareSetFileBytes(
-        method, n, static_cast<std::uint64_t>(pair.S0.GetCols()),
-        static_cast<std::uint64_t>(secret.Width()), static_cast<std::uint64_t>(secret.Height()));
+    const int n = basis.Participants();
+    const std::uint64_t bytes =
+        ShareSetFileBytes(method, n, m, static_cast<std::uint64_t>(secret.Width()),
+                          static_cast<std::uint64_t>(secret.Height()));
     if (const auto warning = SizeWarning(n, bytes))
         if (!m_interaction.AskGoOn(this, *warning, caption))
             return false;
@@ -378,33 +384,31 @@ void CShareFrame::EncryptImage(const CBmpImage& secret) {
         m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
 
     CBackgroundTask task(m_interaction, this);
-    std::optional<BuiltPair> built =
+    std::optional<SplitBasis> basis =
         task.Run(QStringLiteral("Building the basis matrices..."), [&](const Progress& progress) {
-            return BuildPairWithContrast(request, progress);
+            return BuildSplitBasis(request, secret, progress);
         });
-    if (!built || task.Cancelled())
+    if (!basis || task.Cancelled())
         return; // refused and reported by the core, or cancelled
-    statusBar()->showMessage(QString::fromStdString(FiguresText(*built, request.construction)));
-    BasisPair& pair = built->pair;
-    // The contrast as a count of the m subpixels: (h - l) of the weakest group.
-    const auto smallestContrast = static_cast<std::uint64_t>(
-        built->contrast.numerator * pair.S0.GetCols() / built->contrast.denominator);
-    if (!WorthEncrypting(pair, smallestContrast, secret, request.method))
+    statusBar()->showMessage(QString::fromStdString(FiguresText(*basis, request.construction)));
+    if (!WorthEncrypting(*basis, secret, request.method))
         return; // stopped by the user
 
     std::vector<CBmpImage> covers;
     if (UsesCovers(request.method)) {
-        auto chosen = ChooseInnocentImages(pair.S0.GetRows());
+        auto chosen = ChooseInnocentImages(basis->Participants());
         if (!chosen)
             return;
         covers = std::move(*chosen);
     }
 
     auto shares = task.Run(QStringLiteral("Encrypting..."), [&](const Progress& progress) {
-        SystemRandom random;
-        return MakeShares(
-            {.method = request.method, .secret = secret, .basis = pair, .covers = covers}, random,
-            progress);
+        const SystemRandom random;
+        return MakeShares({.method = request.method,
+                           .secret = secret,
+                           .basis = basis->Columns(),
+                           .covers = covers},
+                          random, progress);
     });
     if (!shares ||
         !task.Run(QStringLiteral("Writing the shares..."), [&](const Progress& progress) {

@@ -23,7 +23,7 @@ class CInteraction;
 class CSchemeBar;
 class CFrameLab;
 class CSharePrinting;
-struct BasisPair;
+struct SplitBasis;
 
 class CShareFrame : public QMainWindow, public CFrameCommands {
     Q_OBJECT
@@ -92,8 +92,7 @@ private:
     // The Encrypt command on a secret that the command holds while it runs.
     void EncryptImage(const CBmpImage& secret);
     // Asks the questions of EncryptWarnings.h; false when the user stops.
-    bool WorthEncrypting(const BasisPair& pair, std::uint64_t smallestContrast,
-                         const CBmpImage& secret, int method);
+    bool WorthEncrypting(const SplitBasis& basis, const CBmpImage& secret, int method);
     // Stays beside the chosen file: later relative names land there.
     static void EnterFolderOf(const QString& path);
 

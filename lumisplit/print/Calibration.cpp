@@ -1,7 +1,7 @@
 #include "print/Calibration.h"
 
 #include "base/Report.h"
-#include "basis/Elementary.h"
+#include "basis/PatternCounts.h"
 #include "print/ModuleRuns.h"
 #include "print/PageLayout.h"
 #include "random/RandomSource.h"
@@ -53,10 +53,12 @@ void AddModules(Page& page, const std::vector<ModuleRect>& rects, double x, doub
 std::optional<Page> CalibrationPage(int dpi, const Paper& paper) {
     dpi = std::clamp(dpi, kMinDpi, kMaxDpi);
     CBmpImage secret = TestSecret();
-    BasisPair basis{Basis22S0(), Basis22S1()};
-    SeededRandom random(kCalibrationSeed);
-    const std::optional<ShareSet> shares =
-        MakeShares({.method = kRandomBasisColumn, .secret = secret, .basis = basis}, random);
+    const std::optional<BuiltCounts> basis = BuildPatternCounts(SchemeRequest{}); // (2,2)
+    if (!basis)
+        return std::nullopt;
+    const SeededRandom random(kCalibrationSeed);
+    const std::optional<ShareSet> shares = MakeShares(
+        {.method = kRandomBasisColumn, .secret = secret, .basis = basis->counts}, random);
     if (!shares)
         return std::nullopt;
     const std::vector<ModuleRect> share1 = MergeBlackModules((*shares)[0]);

@@ -1,32 +1,27 @@
 #include "random/RandomSource.h"
 
 #include <cerrno>
-#include <cstddef>
+#include <cstring>
+#include <sodium.h>
+#include <stdexcept>
 #include <sys/random.h>
 #include <system_error>
 
 namespace lumisplit {
 
-std::uint64_t BitPoolRandom::TakeBitsRefilling(unsigned count) {
-    // Keep the leftover bits and top up from a fresh word.
-    const unsigned have = m_poolBits;
-    const std::uint64_t low = m_pool;
-    m_pool = NextWord();
-    const unsigned need = count - have;
-    const std::uint64_t high = m_pool & ((std::uint64_t{1} << need) - 1);
-    m_pool >>= need;
-    m_poolBits = 64 - need;
-    return low | (high << have);
+namespace {
+
+// libsodium picks its fastest ChaCha20 for this processor once initialised.
+void InitialiseSodium() {
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium cannot be initialised");
 }
 
-void SystemRandom::Refill() {
-    constexpr std::size_t kWords = 1024;
-    m_buffer.resize(kWords);
-    auto* bytes = reinterpret_cast<unsigned char*>(m_buffer.data());
+StreamKey SystemKey() {
+    StreamKey key;
     std::size_t filled = 0;
-    const std::size_t total = kWords * sizeof(std::uint64_t);
-    while (filled < total) {
-        const ssize_t got = getrandom(bytes + filled, total - filled, 0);
+    while (filled < key.size()) {
+        const ssize_t got = getrandom(key.data() + filled, key.size() - filled, 0);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -35,40 +30,71 @@ void SystemRandom::Refill() {
         }
         filled += static_cast<std::size_t>(got);
     }
-    m_next = 0;
+    return key;
 }
 
-std::uint64_t SystemRandom::NextWord() {
-    if (m_next >= m_buffer.size())
-        Refill();
-    return m_buffer[m_next++];
+StreamKey SeedKey(std::uint64_t seed) {
+    StreamKey key{};
+    for (std::size_t i = 0; i < sizeof seed; ++i)
+        key[i] = static_cast<unsigned char>(seed >> (8 * i));
+    return key;
 }
 
-namespace {
-std::uint64_t SplitMix64(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+// The nonce of the source's own stream, apart from every block's.
+constexpr std::uint64_t kOwnStream = ~std::uint64_t{0};
+
 } // namespace
 
-SeededRandom::SeededRandom(std::uint64_t seed) {
-    for (auto& word : m_state)
-        word = SplitMix64(seed);
+ChaChaStream::ChaChaStream(const StreamKey& key, std::uint64_t nonce) : m_key(key), m_nonce(nonce) {
+    InitialiseSodium();
+    static_assert(sizeof(StreamKey) == crypto_stream_chacha20_KEYBYTES);
+    static_assert(sizeof(std::uint64_t) == crypto_stream_chacha20_NONCEBYTES);
+    static_assert(kKeyWords * sizeof(std::uint64_t) == sizeof(StreamKey));
 }
 
-// xoshiro256**: fast and well distributed, but predictable by design.
-std::uint64_t SeededRandom::NextWord() {
-    const std::uint64_t result = std::rotl(m_state[1] * 5, 7) * 9;
-    const std::uint64_t t = m_state[1] << 17;
-    m_state[2] ^= m_state[0];
-    m_state[3] ^= m_state[1];
-    m_state[1] ^= m_state[2];
-    m_state[0] ^= m_state[3];
-    m_state[2] ^= t;
-    m_state[3] = std::rotl(m_state[3], 45);
-    return result;
+ChaChaStream::~ChaChaStream() {
+    sodium_memzero(m_key.data(), m_key.size());
+    sodium_memzero(m_words.data(), sizeof m_words);
+    sodium_memzero(&m_pool, sizeof m_pool);
 }
+
+ChaChaStream::ChaChaStream(ChaChaStream&& other) noexcept
+    : m_key(other.m_key), m_nonce(other.m_nonce), m_words(other.m_words), m_next(other.m_next),
+      m_pool(other.m_pool), m_poolBits(other.m_poolBits) {}
+
+void ChaChaStream::Refill() {
+    // One run of the keystream: its first 32 bytes are the next key (never
+    // handed out), the rest is output.
+    unsigned char nonce[crypto_stream_chacha20_NONCEBYTES];
+    for (std::size_t i = 0; i < sizeof nonce; ++i)
+        nonce[i] = static_cast<unsigned char>(m_nonce >> (8 * i));
+    crypto_stream_chacha20(reinterpret_cast<unsigned char*>(m_words.data()), sizeof m_words, nonce,
+                           m_key.data());
+    std::memcpy(m_key.data(), m_words.data(), m_key.size());
+    sodium_memzero(m_words.data(), m_key.size());
+    m_next = kKeyWords;
+}
+
+std::uint64_t ChaChaStream::TakeBitsRefilling(unsigned count) {
+    // Keep the leftover bits and top up from a fresh word.
+    const unsigned have = m_poolBits;
+    const std::uint64_t low = m_pool;
+    m_pool = Word();
+    const unsigned need = count - have;
+    const std::uint64_t high = m_pool & LowMask(need);
+    m_pool = need == 64 ? 0 : m_pool >> need;
+    m_poolBits = 64 - need;
+    return have == 0 ? high : low | (high << have);
+}
+
+KeyedRandom::KeyedRandom(const StreamKey& key) : m_key(key), m_own(key, kOwnStream) {}
+
+KeyedRandom::~KeyedRandom() {
+    sodium_memzero(m_key.data(), m_key.size());
+}
+
+SystemRandom::SystemRandom() : KeyedRandom(SystemKey()) {}
+
+SeededRandom::SeededRandom(std::uint64_t seed) : KeyedRandom(SeedKey(seed)) {}
 
 } // namespace lumisplit

@@ -1,12 +1,12 @@
 #pragma once
-// Where every random choice of a split comes from. The default draws from the
-// operating system's cryptographic generator: shares are only as secret as the
-// column choices are unpredictable.
+// Where every random choice of a split comes from: ChaCha20 keystreams. The
+// default key comes from the operating system's cryptographic generator:
+// shares are only as secret as the column choices are unpredictable.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace lumisplit {
 
@@ -15,68 +15,114 @@ public:
     virtual ~RandomSource() = default;
     // Uniform over 0 .. bound-1 without modulo bias; bound must be at least 1.
     virtual std::uint32_t Below(std::uint32_t bound) = 0;
+    // The same for bounds beyond 32 bits.
+    virtual std::uint64_t Below64(std::uint64_t bound) = 0;
     // One fair bit.
     virtual bool Bit() = 0;
 };
 
-// Hands out bits from 64-bit words, so that small draws (one per pixel) use
-// only as many random bits as they need. Below and Bit are inline: code that
-// holds a BitPoolRandom& draws without a call per pixel.
-class BitPoolRandom : public RandomSource {
+using StreamKey = std::array<unsigned char, 32>;
+
+// One ChaCha20 keystream, read as 64-bit words and as bits. After every block
+// of output the stream takes its next key from its own keystream and forgets
+// the old one, so a copy of its state taken later does not reveal what it drew
+// before. Draws are inline: code that holds a ChaChaStream& draws without a
+// call per pixel.
+class ChaChaStream final : public RandomSource {
 public:
+    ChaChaStream(const StreamKey& key, std::uint64_t nonce);
+    ~ChaChaStream() override;
+    ChaChaStream(const ChaChaStream&) = delete;
+    ChaChaStream& operator=(const ChaChaStream&) = delete;
+    ChaChaStream(ChaChaStream&& other) noexcept;
+    ChaChaStream& operator=(ChaChaStream&&) = delete;
+
+    std::uint64_t Word() {
+        if (m_next == m_words.size())
+            Refill();
+        return m_words[m_next++];
+    }
     std::uint32_t Below(std::uint32_t bound) final {
+        return static_cast<std::uint32_t>(Below64(bound));
+    }
+    std::uint64_t Below64(std::uint64_t bound) final {
         if (bound <= 1)
             return 0;
-        // Draw just enough bits to cover bound-1 and reject the values beyond
-        // it: uniform, and fewer than two tries on average.
+        // Just enough bits to cover bound-1, rejecting the values beyond it:
+        // uniform, and fewer than two tries on average.
         const auto bits = static_cast<unsigned>(std::bit_width(bound - 1));
         for (;;) {
-            const auto value = static_cast<std::uint32_t>(TakeBits(bits));
+            const std::uint64_t value = TakeBits(bits);
             if (value < bound)
                 return value;
         }
     }
     bool Bit() final { return TakeBits(1) != 0; }
-
-protected:
-    virtual std::uint64_t NextWord() = 0;
-
-private:
-    std::uint64_t TakeBits(unsigned count) { // 1 <= count <= 32
+    // count fair bits (1 <= count <= 64) in the low bits of the answer.
+    std::uint64_t TakeBits(unsigned count) {
         if (m_poolBits < count)
             return TakeBitsRefilling(count);
-        const std::uint64_t value = m_pool & ((std::uint64_t{1} << count) - 1);
-        m_pool >>= count;
+        const std::uint64_t value = m_pool & LowMask(count);
+        m_pool = count == 64 ? 0 : m_pool >> count;
         m_poolBits -= count;
         return value;
     }
+
+private:
+    static constexpr std::size_t kWords = 2048; // 16 KiB of output per key
+    static constexpr std::size_t kKeyWords = 4; // the next key, ahead of the output
+    static std::uint64_t LowMask(unsigned count) {
+        return count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    }
+    void Refill();
     std::uint64_t TakeBitsRefilling(unsigned count);
+
+    StreamKey m_key;
+    std::uint64_t m_nonce;
+    std::array<std::uint64_t, kKeyWords + kWords> m_words;
+    std::size_t m_next = kKeyWords + kWords;
     std::uint64_t m_pool = 0;
     unsigned m_poolBits = 0;
 };
 
-// The operating system's generator (getrandom), read in large blocks.
-class SystemRandom final : public BitPoolRandom {
+// A family of independent streams under one key: Stream(i) is the same
+// keystream every time for the same key and i, and unrelated to any other i.
+// A split gives each block of rows its own stream, so its shares do not
+// depend on how the blocks are shared among threads. The source's own draws
+// (Below, Bit) come from a stream of their own.
+class KeyedRandom : public RandomSource {
+public:
+    ~KeyedRandom() override;
+    KeyedRandom(const KeyedRandom&) = delete;
+    KeyedRandom& operator=(const KeyedRandom&) = delete;
+
+    ChaChaStream Stream(std::uint64_t index) const { return ChaChaStream(m_key, index); }
+
+    std::uint32_t Below(std::uint32_t bound) final { return m_own.Below(bound); }
+    std::uint64_t Below64(std::uint64_t bound) final { return m_own.Below64(bound); }
+    bool Bit() final { return m_own.Bit(); }
+
 protected:
-    std::uint64_t NextWord() override;
+    explicit KeyedRandom(const StreamKey& key);
 
 private:
-    void Refill();
-    std::vector<std::uint64_t> m_buffer;
-    std::size_t m_next = 0;
+    StreamKey m_key;
+    ChaChaStream m_own;
 };
 
-// Deterministic: the same seed gives the same draws. For tests and reproducible
-// runs only; it is NOT secret, anyone who knows the seed can recompute a split.
-class SeededRandom final : public BitPoolRandom {
+// Keyed from the operating system's generator (getrandom): a fresh 256-bit
+// key for every object.
+class SystemRandom final : public KeyedRandom {
+public:
+    SystemRandom();
+};
+
+// Keyed from the seed alone: the same seed gives the same draws. For tests and
+// reproducible runs only; it is NOT secret, anyone who knows the seed can
+// recompute a split.
+class SeededRandom final : public KeyedRandom {
 public:
     explicit SeededRandom(std::uint64_t seed);
-
-protected:
-    std::uint64_t NextWord() override;
-
-private:
-    std::uint64_t m_state[4];
 };
 
 } // namespace lumisplit

@@ -1,103 +1,352 @@
 // The two methods that keep the secret's size: one column drawn per pixel,
-// from the basis matrix alone (method 0) or from the matrix extended by the
-// innocent block of the cover images (method 5).
+// from the basis alone (method 0) or from the basis extended by the innocent
+// block of the cover images (method 5). Both draw from the pattern counts.
 
-#include "random/RandomSource.h"
+#include "shares/ColumnDraw.h"
 #include "shares/Methods.h"
 #include "shares/PackedShares.h"
+#include "shares/RowBlocks.h"
 #include "shares/ShareChecks.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace lumisplit {
 
 namespace {
 
-// Shares of the secret's size, one pattern per pixel, a stretch of a row at a
-// time: pick(y, x0, count, dark, patterns) fills patterns[i] for pixel
-// (y, x0 + i), where dark[i] is 1 when that secret pixel is black. The picks
-// take their numbers by value: through a reference the compiler would reread
-// them after every draw, which writes an unsigned of its own.
-template <class Pick>
-std::optional<ShareSet> LayPixels(const CBmpImage& secret, int n, const Progress& progress,
-                                  Pick pick) {
-    const int width = secret.Width();
-    const int height = secret.Height();
-    auto shares =
-        MakeBlankShares(n, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+constexpr int kWordPixels = 64;
+
+// Shares of the secret's size, a block of rows per stream:
+// makeRowLayer(stream, shares) answers layRow(y), which lays row y of every
+// share.
+template <class MakeRowLayer>
+std::optional<ShareSet> LayRows(const SplitJob& job, int n, const KeyedRandom& random,
+                                const Progress& progress, MakeRowLayer makeRowLayer) {
+    const CBmpImage& secret = job.secret;
+    auto shares = MakeBlankShares(n, static_cast<std::uint64_t>(secret.Width()),
+                                  static_cast<std::uint64_t>(secret.Height()));
     if (!shares)
         return std::nullopt;
-    const SecretReader reader(secret);
-    std::array<std::uint8_t, kRowChunk> dark;
-    std::array<Pattern, kRowChunk> patterns;
-    for (int y = 0; y < height; ++y) {
-        for (int x0 = 0; x0 < width; x0 += kRowChunk) {
-            const int count = std::min(kRowChunk, width - x0);
-            reader.BlackRow(y, x0, count, dark.data());
-            pick(y, x0, count, dark.data(), patterns.data());
-            StorePixelPatterns(patterns.data(), count, x0, y, *shares);
-        }
-        if (progress &&
-            !progress(static_cast<std::uint64_t>(y) + 1, static_cast<std::uint64_t>(height)))
-            return std::nullopt; // stopped: the half-made shares go
-    }
+    const bool laid =
+        ForEachRowBlock(static_cast<std::uint64_t>(secret.Height()), job.threads, progress,
+                        [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
+                            ChaChaStream stream = random.Stream(block);
+                            auto layRow = makeRowLayer(stream, *shares);
+                            for (std::uint64_t y = first; y < end; ++y)
+                                layRow(static_cast<int>(y));
+                            return true;
+                        });
+    if (!laid)
+        return std::nullopt; // stopped: the half-made shares go
     return shares;
+}
+
+// All ones where bit p of the pattern is set, else all zeros.
+std::uint64_t Spread(Pattern pattern, int p) {
+    return std::uint64_t{0} - ((static_cast<unsigned>(pattern) >> p) & 1u);
+}
+
+// Counts whose every column is as likely as any other and whose patterns on
+// both sides are cosets of one linear space: a column is its side's offset
+// XOR the basis patterns picked by `bits` fair bits. Then 64 pixels take
+// `bits` words of the stream, and each share is a XOR of those words and the
+// secret: for (2,2), share 1 = r XOR secret, share 2 = r.
+struct AffineColumns {
+    int bits = 0;
+    std::array<Pattern, kMaxParticipants> basis{};
+    Pattern white = 0, black = 0; // the offset of each side
+};
+
+// Reduces the patterns to an echelon basis of their span; answers its size.
+int Span(std::vector<Pattern> patterns, std::array<Pattern, kMaxParticipants>& basis) {
+    int rank = 0;
+    for (int bit = kMaxParticipants - 1; bit >= 0; --bit) {
+        const auto pivot = std::find_if(patterns.begin(), patterns.end(),
+                                        [bit](Pattern p) { return ((p >> bit) & 1) != 0; });
+        if (pivot == patterns.end())
+            continue;
+        const Pattern row = *pivot;
+        patterns.erase(pivot);
+        for (Pattern& p : patterns)
+            if (((p >> bit) & 1) != 0)
+                p = static_cast<Pattern>(p ^ row);
+        basis[static_cast<std::size_t>(rank++)] = row;
+    }
+    return rank;
+}
+
+std::optional<AffineColumns> AffineForm(const PatternCounts& counts) {
+    const std::size_t size = counts.white.size();
+    if (counts.black.size() != size || !std::has_single_bit(size))
+        return std::nullopt;
+    for (const auto* side : {&counts.white, &counts.black})
+        for (const PatternCount& entry : *side)
+            if (entry.count != side->front().count)
+                return std::nullopt;
+    AffineColumns form;
+    form.white = counts.white.front().pattern;
+    form.black = counts.black.front().pattern;
+    form.bits = std::countr_zero(size);
+    // 2^bits patterns a side lie in one coset exactly when the differences
+    // of both sides span no more than `bits` dimensions.
+    std::vector<Pattern> differences;
+    for (const PatternCount& entry : counts.white)
+        differences.push_back(static_cast<Pattern>(entry.pattern ^ form.white));
+    for (const PatternCount& entry : counts.black)
+        differences.push_back(static_cast<Pattern>(entry.pattern ^ form.black));
+    if (Span(differences, form.basis) != form.bits)
+        return std::nullopt;
+    return form;
+}
+
+std::optional<ShareSet> AffineRandomColumn(const SplitJob& job, int n, const AffineColumns& form,
+                                           const KeyedRandom& random, const Progress& progress) {
+    const SecretReader reader(job.secret);
+    const int width = job.secret.Width();
+    return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
+        return [&, width, n](int y) {
+            std::array<std::uint8_t*, kMaxParticipants> rows;
+            for (int p = 0; p < n; ++p)
+                rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+            for (int x0 = 0; x0 < width; x0 += kWordPixels) {
+                const int count = std::min(kWordPixels, width - x0);
+                const std::uint64_t inRow = LeadingBits(count);
+                const std::uint64_t dark = ~reader.WhiteBits(y, x0, count) & inRow;
+                std::array<std::uint64_t, kMaxParticipants> planes;
+                for (int j = 0; j < form.bits; ++j)
+                    planes[static_cast<std::size_t>(j)] = stream.Word();
+                for (int p = 0; p < n; ++p) {
+                    std::uint64_t black =
+                        Spread(form.white, p) ^ (dark & Spread(form.white ^ form.black, p));
+                    for (int j = 0; j < form.bits; ++j)
+                        black ^= planes[static_cast<std::size_t>(j)] &
+                                 Spread(form.basis[static_cast<std::size_t>(j)], p);
+                    StoreWhiteBits(rows[static_cast<std::size_t>(p)], x0, count, ~black & inRow);
+                }
+            }
+        };
+    });
+}
+
+// A column pattern spread for packing eight pixels at once: bit p of the
+// pattern at bit 8p (participants 0 to 7), participant 8 apart. Eight
+// pixels' spreads shifted by 7 ... 0 and ORed hold each participant's byte of
+// share bits in their byte p.
+struct SpreadPattern {
+    std::uint64_t low = 0;
+    std::uint32_t high = 0;
+};
+
+SpreadPattern Spread(Pattern pattern) {
+    SpreadPattern spread;
+    for (int p = 0; p < 8; ++p)
+        spread.low |= std::uint64_t{(static_cast<unsigned>(pattern) >> p) & 1u} << (8 * p);
+    spread.high = (static_cast<unsigned>(pattern) >> 8) & 1u;
+    return spread;
+}
+
+// Eight pixels from pixel x (a multiple of 8) of every share row, of which
+// the first `left` (cut to 8) lie in the row, from their gathered spreads.
+void StoreEightPixels(const std::array<std::uint8_t*, kMaxParticipants>& rows, int n, int x,
+                      int left, const SpreadPattern& gathered) {
+    const unsigned keep = left >= 8 ? 0xFFu : (0xFFu << (8 - left)) & 0xFFu;
+    const auto byte = static_cast<std::size_t>(x / 8);
+    for (int p = 0; p < n && p < 8; ++p)
+        rows[static_cast<std::size_t>(p)][byte] =
+            static_cast<std::uint8_t>(~(gathered.low >> (8 * p)) & keep);
+    if (n > 8)
+        rows[8][byte] = static_cast<std::uint8_t>(~gathered.high & keep);
+}
+
+// Any counts: a bounded draw per kPixels pixels (a draw below m^kPixels is
+// kPixels independent draws below m), its patterns from a table of the
+// (divided) columns when that is small, else from the runs of columns.
+// spreadOf(dark, r) answers the spread patterns of the kPixels pixels, the
+// first shifted left by kPixels - 1; bit kPixels - 1 - j of dark is set when
+// pixel j is black.
+template <int kPixels, class SpreadOf>
+std::optional<ShareSet> DrawnRandomColumn(const SplitJob& job, int n, std::uint64_t bound,
+                                          const KeyedRandom& random, const Progress& progress,
+                                          SpreadOf spreadOf) {
+    static_assert(8 % kPixels == 0);
+    const SecretReader reader(job.secret);
+    const int width = job.secret.Width();
+    return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
+        return [&, width, n, draw = BoundedDraw(bound)](int y) mutable {
+            std::array<std::uint8_t*, kMaxParticipants> rows;
+            for (int p = 0; p < n; ++p)
+                rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+            BoundedDraw local = draw; // kept in registers through the row
+            for (int x0 = 0; x0 < width; x0 += kWordPixels) {
+                const int count = std::min(kWordPixels, width - x0);
+                const std::uint64_t dark = ~reader.WhiteBits(y, x0, count);
+                for (int i0 = 0; i0 < count; i0 += 8) {
+                    // Pixels past the row draw too, and are cut off below.
+                    std::uint64_t low = 0;
+                    std::uint32_t high = 0;
+                    for (int c = 0; c < 8; c += kPixels) {
+                        const auto pixels =
+                            (dark >> (64 - (i0 + c + kPixels))) & ((1u << kPixels) - 1);
+                        const SpreadPattern spread = spreadOf(pixels, local.Next(stream));
+                        low |= spread.low << (8 - c - kPixels);
+                        high |= spread.high << (8 - c - kPixels);
+                    }
+                    StoreEightPixels(rows, n, x0 + i0, count - i0, {low, high});
+                }
+            }
+            draw = local;
+        };
+    });
+}
+
+// The spread patterns of kPixels pixels for every colour of each and every
+// draw below m^kPixels (digit j of the draw, base m, is pixel j's column).
+template <int kPixels> std::vector<SpreadPattern> SpreadTable(const ColumnDraw& draw) {
+    const std::vector<Pattern> sides[2] = {draw.white.Expanded(), draw.black.Expanded()};
+    const std::uint64_t m = draw.columns;
+    std::uint64_t draws = 1;
+    for (int j = 0; j < kPixels; ++j)
+        draws *= m;
+    std::vector<SpreadPattern> table(static_cast<std::size_t>(draws) << kPixels);
+    for (unsigned dark = 0; dark < (1u << kPixels); ++dark)
+        for (std::uint64_t r = 0; r < draws; ++r) {
+            SpreadPattern& entry = table[static_cast<std::size_t>((dark * draws) + r)];
+            std::uint64_t rest = r;
+            for (int j = 0; j < kPixels; ++j, rest /= m) {
+                const unsigned black = (dark >> (kPixels - 1 - j)) & 1u;
+                const SpreadPattern spread =
+                    Spread(sides[black][static_cast<std::size_t>(rest % m)]);
+                entry.low |= spread.low << (kPixels - 1 - j);
+                entry.high |= spread.high << (kPixels - 1 - j);
+            }
+        }
+    return table;
+}
+
+// A table of at most this many entries (16 bytes each) stays in the cache.
+constexpr std::uint64_t kLargestTable = 8192;
+
+template <int kPixels>
+std::optional<ShareSet> TabledRandomColumn(const SplitJob& job, int n, const ColumnDraw& draw,
+                                           const KeyedRandom& random, const Progress& progress) {
+    const std::vector<SpreadPattern> table = SpreadTable<kPixels>(draw);
+    const std::uint64_t draws = table.size() >> kPixels;
+    if (n > 8)
+        return DrawnRandomColumn<kPixels>(
+            job, n, draws, random, progress,
+            [spreads = table.data(), draws](unsigned dark, std::uint64_t r) {
+                return spreads[dark * draws + r];
+            });
+    // Up to 8 participants: half the table to look up in.
+    std::vector<std::uint64_t> lows;
+    lows.reserve(table.size());
+    for (const SpreadPattern& spread : table)
+        lows.push_back(spread.low);
+    return DrawnRandomColumn<kPixels>(
+        job, n, draws, random, progress,
+        [spreads = lows.data(), draws](unsigned dark, std::uint64_t r) {
+            return SpreadPattern{.low = spreads[dark * draws + r]};
+        });
+}
+
+// Pixels per draw for a table within kLargestTable: 8, 4, 2 or 1 (0 when
+// not even one pixel's table fits).
+int PixelsPerDraw(std::uint64_t m) {
+    for (int pixels = 8; pixels >= 1; pixels /= 2) {
+        std::uint64_t entries = std::uint64_t{1} << pixels;
+        for (int j = 0; j < pixels && entries <= kLargestTable; ++j)
+            entries *= m;
+        if (entries <= kLargestTable)
+            return pixels;
+    }
+    return 0;
 }
 
 } // namespace
 
-std::optional<ShareSet> RandomBasisColumn(const SplitJob& job, RandomSource& random,
-                                          const Progress& progress) {
-    const CMatrix& S0 = job.basis.S0;
-    const CMatrix& S1 = job.basis.S1;
-    const std::vector<Pattern> white = ColumnPatterns(S0);
-    const std::vector<Pattern> black = ColumnPatterns(S1);
-    const auto m = static_cast<std::uint32_t>(S0.GetCols());
-    return WithConcreteRandom(random, [&](auto& source) {
-        return LayPixels(job.secret, S0.GetRows(), progress,
-                         [&, m](int, int, int count, const std::uint8_t* dark, Pattern* patterns) {
-                             // One draw per pixel, whatever its colour; the
-                             // column serves every share.
-                             for (int i = 0; i < count; ++i)
-                                 patterns[i] = (dark[i] != 0 ? black : white)[source.Below(m)];
-                         });
-    });
+std::optional<ShareSet> RandomBasisColumn(const SplitJob& job, const PatternCounts& counts,
+                                          const KeyedRandom& random, const Progress& progress) {
+    if (const std::optional<AffineColumns> form = AffineForm(counts))
+        return AffineRandomColumn(job, counts.n, *form, random, progress);
+    const ColumnDraw draw(counts);
+    switch (PixelsPerDraw(draw.columns)) {
+    case 8:
+        return TabledRandomColumn<8>(job, counts.n, draw, random, progress);
+    case 4:
+        return TabledRandomColumn<4>(job, counts.n, draw, random, progress);
+    case 2:
+        return TabledRandomColumn<2>(job, counts.n, draw, random, progress);
+    case 1:
+        return TabledRandomColumn<1>(job, counts.n, draw, random, progress);
+    default:
+        return DrawnRandomColumn<1>(job, counts.n, draw.columns, random, progress,
+                                    [&draw](unsigned dark, std::uint64_t r) {
+                                        return Spread((dark != 0 ? draw.black : draw.white).At(r));
+                                    });
+    }
 }
 
-std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, RandomSource& random,
-                                             const Progress& progress) {
-    const CMatrix& S0 = job.basis.S0;
-    const CMatrix& S1 = job.basis.S1;
-    const int n = S0.GetRows();
-    const std::vector<Pattern> white = ColumnPatterns(S0);
-    const std::vector<Pattern> black = ColumnPatterns(S1);
-    const auto m = static_cast<std::uint32_t>(S0.GetCols());
-    std::vector<SecretReader> coverReaders(job.covers.begin(), job.covers.end());
-    std::array<std::uint8_t, kRowChunk> coverDark;
-    // Bit p: participant p's cover is white at the pixel.
-    std::array<Pattern, kRowChunk> coverWhite;
-    return WithConcreteRandom(random, [&](auto& source) {
-        return LayPixels(
-            job.secret, n, progress,
-            [&, n, m](int y, int x0, int count, const std::uint8_t* dark, Pattern* patterns) {
-                std::fill_n(coverWhite.begin(), count, Pattern{0});
-                for (int p = 0; p < n; ++p) {
-                    coverReaders[static_cast<std::size_t>(p)].BlackRow(y, x0, count,
-                                                                       coverDark.data());
-                    for (int i = 0; i < count; ++i)
-                        coverWhite[i] =
-                            static_cast<Pattern>(coverWhite[i] | ((coverDark[i] ^ 1u) << p));
+std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, const PatternCounts& counts,
+                                             const KeyedRandom& random, const Progress& progress) {
+    const int n = counts.n;
+    const std::uint64_t m = counts.m;
+    // The basis columns, white ones then black ones, as spreads when few.
+    const ColumnRuns white(counts.white, 1);
+    const ColumnRuns black(counts.black, 1);
+    std::vector<SpreadPattern> table;
+    if (m <= kLargestTable)
+        for (const ColumnRuns* side : {&white, &black})
+            for (const Pattern pattern : side->Expanded())
+                table.push_back(Spread(pattern));
+    const SpreadPattern allBlack = Spread(static_cast<Pattern>((1u << n) - 1));
+    const SecretReader reader(job.secret);
+    const std::vector<SecretReader> coverReaders(job.covers.begin(), job.covers.end());
+    const int width = job.secret.Width();
+    return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
+        // Columns m ... m+n-1 are the innocent block.
+        return
+            [&, width, n, m, draw = BoundedDraw(m + static_cast<std::uint64_t>(n))](int y) mutable {
+                std::array<std::uint8_t*, kMaxParticipants> rows;
+                for (int p = 0; p < n; ++p)
+                    rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+                BoundedDraw local = draw; // kept in registers through the row
+                for (int x0 = 0; x0 < width; x0 += kWordPixels) {
+                    const int count = std::min(kWordPixels, width - x0);
+                    const std::uint64_t dark = ~reader.WhiteBits(y, x0, count);
+                    std::array<std::uint64_t, kMaxParticipants> coverWhite{};
+                    for (int p = 0; p < n; ++p)
+                        coverWhite[static_cast<std::size_t>(p)] =
+                            coverReaders[static_cast<std::size_t>(p)].WhiteBits(y, x0, count);
+                    for (int i0 = 0; i0 < count; i0 += 8) {
+                        SpreadPattern gathered;
+                        for (int k = 0; k < 8; ++k) {
+                            const int i = i0 + k;
+                            const std::uint64_t c = local.Next(stream);
+                            const std::uint64_t side = (dark >> (63 - i)) & 1; // 1: black
+                            SpreadPattern spread = allBlack;
+                            if (c < m && !table.empty()) {
+                                spread = table[side * m + c];
+                            } else if (c < m) {
+                                spread = Spread((side != 0 ? black : white).At(c));
+                            } else {
+                                // Black for all but participant j, who shows their cover.
+                                const auto j = static_cast<unsigned>(c - m);
+                                const std::uint64_t shows = (coverWhite[j] >> (63 - i)) & 1;
+                                if (j < 8)
+                                    spread.low &= ~(shows << (8 * j));
+                                else
+                                    spread.high &= ~static_cast<std::uint32_t>(shows);
+                            }
+                            gathered.low |= spread.low << (7 - k);
+                            gathered.high |= spread.high << (7 - k);
+                        }
+                        StoreEightPixels(rows, n, x0 + i0, count - i0, gathered);
+                    }
                 }
-                for (int i = 0; i < count; ++i) {
-                    // Columns m ... m+n-1 are the innocent block.
-                    const std::uint32_t c = source.Below(m + static_cast<std::uint32_t>(n));
-                    if (c < m)
-                        patterns[i] = (dark[i] != 0 ? black : white)[c];
-                    else
-                        patterns[i] = InnocentColumn(n, c - m, coverWhite[i]);
-                }
-            });
+                draw = local;
+            };
     });
 }
 

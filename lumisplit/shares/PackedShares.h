@@ -17,10 +17,6 @@
 
 namespace lumisplit {
 
-// Pixels handled per pass along a row: keeps the scratch buffers small
-// whatever the width. A multiple of 8, so passes start on a byte of a share.
-inline constexpr int kRowChunk = 4096;
-
 // Black and white as GetPixelBW sees them (value 0 is black, at every depth),
 // read from the packed rows without a call per pixel.
 class SecretReader {
@@ -29,6 +25,10 @@ public:
     bool Black(int row, int column) const;
     // flags[i] = 1 when pixel (row, x0 + i) is black, else 0.
     void BlackRow(int row, int x0, int count, std::uint8_t* flags) const;
+    // Pixels x0 ... x0 + count - 1 (count <= 64, x0 a multiple of 8) as one
+    // word, leftmost pixel in the most significant bit, 1 where white; the
+    // bits beyond count are 0.
+    std::uint64_t WhiteBits(int row, int x0, int count) const;
 
 private:
     const CBmpImage& m_image;
@@ -46,8 +46,6 @@ inline Pattern InnocentColumn(int n, unsigned j, unsigned coverWhite) {
 
 // Column j of the matrix as a pattern.
 std::vector<Pattern> ColumnPatterns(const CMatrix& matrix);
-// Writes the patterns back as the matrix's columns (same shape).
-void StoreColumnPatterns(const std::vector<Pattern>& patterns, CMatrix& matrix);
 
 // A uniformly random order of the columns (a biased order would leak the
 // secret in the block methods): Fisher-Yates with Below(i + 1) for
@@ -59,17 +57,15 @@ template <class Random> void ShuffleColumns(Pattern* columns, std::size_t count,
     }
 }
 
-// Calls body(random) with the most concrete type we know, so that the bit-pool
-// sources (the real ones) are drawn from inline, without a call per draw.
-template <class Body> decltype(auto) WithConcreteRandom(RandomSource& random, Body body) {
-    if (auto* pool = dynamic_cast<BitPoolRandom*>(&random))
-        return body(*pool);
-    return body(random);
-}
+// The first `count` bits (count <= 64) of white, leftmost pixel in the most
+// significant bit, 1 = white, into a packed 1-bit row from pixel x0 on (a
+// multiple of 8); the bits beyond count must be 0.
+void StoreWhiteBits(std::uint8_t* row, int x0, int count, std::uint64_t white);
 
-// Pixels x0 ... x0 + count - 1 of share row `row`, for every share, from one
-// pattern per pixel. x0 is a multiple of 8.
-void StorePixelPatterns(const Pattern* patterns, int count, int x0, int row, ShareSet& shares);
+// The leading `count` bits of a word (count 1 to 64).
+constexpr std::uint64_t LeadingBits(int count) {
+    return ~std::uint64_t{0} << (64 - count);
+}
 
 // Appends pixels to a packed 1-bit row, from the given byte on.
 class BitWriter {
@@ -80,20 +76,26 @@ public:
     // The low `count` bits of value (nothing above them), most significant
     // first; count <= 56.
     void PutBits(std::uint64_t value, unsigned count) {
+        if (m_count + count > 64)
+            Drain();
         m_acc = (m_acc << count) | value;
         m_count += count;
-        while (m_count >= 8) {
-            m_count -= 8;
-            *m_out++ = static_cast<std::uint8_t>(m_acc >> m_count);
-        }
     }
-    // Stores the last partial byte; the bits beyond the row stay 0.
+    // Stores the last bits; the bits beyond the row stay 0.
     void Flush() {
+        Drain();
         if (m_count != 0)
             *m_out = static_cast<std::uint8_t>(m_acc << (8 - m_count));
     }
 
 private:
+    // Stores the whole bytes held, keeping fewer than 8 bits.
+    void Drain() {
+        while (m_count >= 8) {
+            m_count -= 8;
+            *m_out++ = static_cast<std::uint8_t>(m_acc >> m_count);
+        }
+    }
     std::uint8_t* m_out = nullptr;
     std::uint64_t m_acc = 0;
     unsigned m_count = 0;

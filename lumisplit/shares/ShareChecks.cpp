@@ -3,6 +3,7 @@
 #include "base/Report.h"
 #include "basis/BasisPair.h"
 #include "imaging/PixelRows.h"
+#include "shares/ShareGeometry.h"
 
 #include <string>
 
@@ -30,6 +31,20 @@ bool CheckBasisForSplit(const CMatrix& S0, const CMatrix& S1) {
         return false;
     }
     if (S0.GetCols() == 0) {
+        Report(Failure::kSplitNoColumns);
+        return false;
+    }
+    return true;
+}
+
+bool CheckCountsForSplit(const PatternCounts& counts) {
+    if (counts.n < kMinParticipants || counts.n > kMaxParticipants) {
+        Report(Failure::kSplitParticipants,
+               {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
+                std::to_string(counts.n)});
+        return false;
+    }
+    if (counts.m == 0) {
         Report(Failure::kSplitNoColumns);
         return false;
     }
@@ -67,11 +82,14 @@ bool CheckCovers(const std::vector<CBmpImage>& covers, int n, const CBmpImage& s
     return true;
 }
 
-std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_t height) {
+namespace {
+
+// n shares of width x height within the budget, or reported.
+bool WithinShareBudget(int n, std::uint64_t width, std::uint64_t height) {
     if (width > kMaxShareDimension || height > kMaxShareDimension) {
         Report(Failure::kSplitSharesTooWide,
                {std::to_string(width), std::to_string(height), std::to_string(kMaxShareDimension)});
-        return std::nullopt;
+        return false;
     }
     // Both sides are below 2^31 here, so none of these products can overflow.
     const std::uint64_t stride = *RowStride(width, 1);
@@ -81,8 +99,22 @@ std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_
         Report(Failure::kSplitSharesTooLarge,
                {std::to_string(width), std::to_string(height), MiB(totalBytes), std::to_string(n),
                 MiB(CBmpImage::kMaxPixelBytes), MiB(kShareSetBudgetBytes)});
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool CheckShareSetSize(Method method, int n, std::uint64_t m, std::uint64_t width,
+                       std::uint64_t height) {
+    const ShareSize size = ShareDimensions(method, m, n, width, height);
+    return WithinShareBudget(n, size.width, size.height);
+}
+
+std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_t height) {
+    if (!WithinShareBudget(n, width, height))
+        return std::nullopt;
     ShareSet shares;
     shares.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

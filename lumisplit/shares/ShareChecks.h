@@ -14,6 +14,14 @@ namespace lumisplit {
 // S0 and S1 of one shape, 2 to 9 rows, at least one column.
 bool CheckBasisForSplit(const CMatrix& S0, const CMatrix& S1);
 
+// Counts of 2 to 9 participants and at least one column.
+bool CheckCountsForSplit(const PatternCounts& counts);
+
+// The shares that `method` makes with m subpixels from a width x height secret
+// within the size budget of Shares.h: asked before the basis pair is built.
+bool CheckShareSetSize(Method method, int n, std::uint64_t m, std::uint64_t width,
+                       std::uint64_t height);
+
 // A secret with at least one pixel.
 bool CheckSecret(const CBmpImage& secret);
 

@@ -2,6 +2,8 @@
 
 #include "shares/Shares.h"
 
+#include <cmath>
+
 namespace lumisplit {
 
 namespace {
@@ -48,7 +50,10 @@ std::uint64_t SquareFillSide(std::uint64_t m) {
 }
 
 std::uint64_t FillerSide(std::uint64_t m) {
-    std::uint64_t side = 0;
+    // The floating root is within one of the answer; settle it exactly.
+    auto side = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(m)));
+    while (side > 0 && side * side >= m)
+        --side;
     while (side * side < m)
         ++side;
     return side;
@@ -76,8 +81,8 @@ std::uint64_t BmpFileBytes(std::uint64_t width, std::uint64_t height) {
 
 } // namespace
 
-std::uint64_t ShareSetFileBytes(int method, int n, std::uint64_t m, std::uint64_t width,
-                                std::uint64_t height) {
+ShareSize ShareDimensions(int method, std::uint64_t m, int n, std::uint64_t width,
+                          std::uint64_t height) {
     std::uint64_t stride = 1; // secret pixels per block side
     std::uint64_t side = 1;   // share pixels per block side
     switch (method) {
@@ -99,8 +104,13 @@ std::uint64_t ShareSetFileBytes(int method, int n, std::uint64_t m, std::uint64_
     default: // the methods that keep the secret's size
         break;
     }
-    const std::uint64_t perShare =
-        BmpFileBytes(Times(width / stride, side), Times(height / stride, side));
+    return {Times(width / stride, side), Times(height / stride, side)};
+}
+
+std::uint64_t ShareSetFileBytes(int method, int n, std::uint64_t m, std::uint64_t width,
+                                std::uint64_t height) {
+    const ShareSize size = ShareDimensions(method, m, n, width, height);
+    const std::uint64_t perShare = BmpFileBytes(size.width, size.height);
     return Times(perShare, static_cast<std::uint64_t>(n < 0 ? 0 : n));
 }
 

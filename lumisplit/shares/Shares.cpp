@@ -1,34 +1,44 @@
 #include "shares/Shares.h"
 
 #include "base/Report.h"
+#include "random/RandomSource.h"
 #include "shares/Methods.h"
 #include "shares/ShareChecks.h"
+
+#include <stdexcept>
 
 namespace lumisplit {
 
 namespace {
 
-using MethodFunction = std::optional<ShareSet> (*)(const SplitJob&, RandomSource&, const Progress&);
-
-// The method's function, or null for a value that names no method.
-MethodFunction FunctionOf(Method method) {
-    switch (method) {
+std::optional<ShareSet> RunOnCounts(const SplitJob& job, const PatternCounts& counts,
+                                    const KeyedRandom& random, const Progress& progress) {
+    switch (job.method) {
     case kRandomBasisColumn:
-        return RandomBasisColumn;
+        return RandomBasisColumn(job, counts, random, progress);
     case kPixelSampling:
-        return PixelSampling;
-    case kSquareSubpixelExpansion:
-        return SquareSubpixelExpansion;
-    case kSmallestSquareWithFiller:
-        return SmallestSquareWithFiller;
-    case kSmallestSquareWithoutFiller:
-        return SmallestSquareWithoutFiller;
-    case kExtendedPreserveSize:
-        return ExtendedPreserveSize;
-    case kExtendedPreserveDetail:
-        return ExtendedPreserveDetail;
+        return PixelSampling(job, counts, random, progress);
+    default:
+        return ExtendedPreserveSize(job, counts, random, progress);
     }
-    return nullptr;
+}
+
+std::optional<ShareSet> RunOnPair(const SplitJob& job, const BasisPair& pair,
+                                  const KeyedRandom& random, const Progress& progress) {
+    switch (job.method) {
+    case kSquareSubpixelExpansion:
+        return SquareSubpixelExpansion(job, pair, random, progress);
+    case kSmallestSquareWithFiller:
+        return SmallestSquareWithFiller(job, pair, random, progress);
+    case kSmallestSquareWithoutFiller:
+        return SmallestSquareWithoutFiller(job, pair, random, progress);
+    default:
+        return ExtendedPreserveDetail(job, pair, random, progress);
+    }
+}
+
+bool KnownMethod(Method method) {
+    return method >= kRandomBasisColumn && method <= kExtendedPreserveDetail;
 }
 
 } // namespace
@@ -37,19 +47,31 @@ std::string ShareName(int index) {
     return "capa" + std::string(1, static_cast<char>('1' + index)) + ".bmp";
 }
 
-std::optional<ShareSet> MakeShares(const SplitJob& job, RandomSource& random,
+std::optional<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
                                    const Progress& progress) {
-    const MethodFunction function = FunctionOf(job.method);
-    if (!function) {
+    if (!KnownMethod(job.method)) {
         Report(Failure::kSplitUnknownMethod, {std::to_string(job.method)});
         return std::nullopt;
     }
-    const BasisPair& basis = job.basis;
-    if (!CheckBasisForSplit(basis.S0, basis.S1) || !CheckSecret(job.secret))
+    const auto* given = std::get_if<std::reference_wrapper<const PatternCounts>>(&job.basis);
+    const bool fromCounts = given != nullptr;
+    if (fromCounts
+            ? !CheckCountsForSplit(given->get())
+            : !CheckBasisForSplit(std::get<1>(job.basis).get().S0, std::get<1>(job.basis).get().S1))
         return std::nullopt;
-    if (UsesCovers(job.method) && !CheckCovers(job.covers, basis.S0.GetRows(), job.secret))
+    if (!CheckSecret(job.secret))
         return std::nullopt;
-    return function(job, random, progress);
+    const int n = fromCounts ? given->get().n : std::get<1>(job.basis).get().S0.GetRows();
+    if (UsesCovers(job.method) && !CheckCovers(job.covers, n, job.secret))
+        return std::nullopt;
+    if (UsesPatternCounts(job.method)) {
+        if (fromCounts)
+            return RunOnCounts(job, given->get(), random, progress);
+        return RunOnCounts(job, CountPatterns(std::get<1>(job.basis).get()), random, progress);
+    }
+    if (fromCounts)
+        throw std::invalid_argument("the expansion methods lay out the explicit basis pair");
+    return RunOnPair(job, std::get<1>(job.basis).get(), random, progress);
 }
 
 } // namespace lumisplit

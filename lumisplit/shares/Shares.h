@@ -17,17 +17,19 @@
 #include "base/Progress.h"
 #include "base/Vocabulary.h"
 #include "basis/BasisPair.h"
+#include "basis/PatternCounts.h"
 #include "imaging/BmpImage.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace lumisplit {
 
-class RandomSource;
+class KeyedRandom;
 
 using ShareSet = std::vector<CBmpImage>;
 
@@ -37,19 +39,39 @@ std::string ShareName(int index);
 // The smallest i >= 1 for which m * i is a perfect square (0 for m = 0).
 int SmallestSquareMultiplier(int m);
 
+// Whether the method takes one whole column of the basis at a time (random
+// column, pixel sampling, extended preserving size). Those need only how many
+// columns of each pattern the pair holds, which stays small whatever m; the
+// expansion methods lay every column into the shares and need the pair itself.
+constexpr bool UsesPatternCounts(Method method) {
+    return method == kRandomBasisColumn || method == kPixelSampling ||
+           method == kExtendedPreserveSize;
+}
+
+// The basis a split draws from: pattern counts, or an explicit pair. A
+// method that uses pattern counts and is given a pair counts its columns
+// first. The expansion methods need the pair: given counts, MakeShares throws
+// std::invalid_argument.
+using SplitColumns = std::variant<std::reference_wrapper<const PatternCounts>,
+                                  std::reference_wrapper<const BasisPair>>;
+
 // What a split works on. The cover images are read only by the two extended
 // methods (UsesCovers), which need one per participant in participant order.
+// The shares depend on the random source's key only, not on the number of
+// threads (0: every available core).
 inline const std::vector<CBmpImage> kNoCovers;
 struct SplitJob {
     Method method = kRandomBasisColumn;
     const CBmpImage& secret;
-    BasisPair& basis; // the methods may reorder the columns of S0 and S1 in place
+    SplitColumns basis;
     const std::vector<CBmpImage>& covers = kNoCovers;
+    unsigned threads = 0;
 };
 
-// Checks the job once (the method, the basis pair, the secret, and the covers
-// of the extended methods) and runs its method on it.
-std::optional<ShareSet> MakeShares(const SplitJob& job, RandomSource& random,
+// Checks the job once (the method, the basis, the secret, and the covers of
+// the extended methods) and runs its method on it. Rows are split into blocks,
+// each drawn from its own stream of `random`.
+std::optional<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
                                    const Progress& progress = {});
 
 // Writes one share to a path; reports its own failure.

@@ -48,10 +48,10 @@ TEST_F(CliSplitTest, WritesTheSharesAndPrintsTheirPaths) {
     EXPECT_EQ(share.Height(), 21);
 }
 
-TEST_F(CliSplitTest, SameSeedSameSharesWithoutSeedFreshOnes) {
+TEST_F(CliSplitTest, SameSeedSameSharesOnAnyThreadsWithoutSeedFreshOnes) {
     const std::string base = In("secret.bmp") + " --scheme 2-2 --method smallest-filler";
-    ASSERT_EQ(Split(base + " --seed 99 -o " + In("s1")).exitCode, 0);
-    ASSERT_EQ(Split(base + " --seed 99 -o " + In("s2")).exitCode, 0);
+    ASSERT_EQ(Split(base + " --seed 99 --threads 1 -o " + In("s1")).exitCode, 0);
+    ASSERT_EQ(Split(base + " --seed 99 --threads 3 -o " + In("s2")).exitCode, 0);
     ASSERT_EQ(Split(base + " -o " + In("r1")).exitCode, 0);
     ASSERT_EQ(Split(base + " -o " + In("r2")).exitCode, 0);
     for (const char* name : {"capa1.bmp", "capa2.bmp"}) {
@@ -109,7 +109,7 @@ TEST_F(CliSplitTest, HelpNamesEveryOptionAndWarnsAboutSeeds) {
     const auto result = Split("--help");
     EXPECT_EQ(result.exitCode, 0);
     for (const char* word : {"--scheme", "--sets", "--construction", "--method", "--cover",
-                             "-o DIR", "--seed", "extended-detail", "NOT secret"})
+                             "-o DIR", "--seed", "--threads", "extended-detail", "NOT secret"})
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
 }
 
@@ -163,6 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "to 2^64-1"},
         ErrorCase{"{secret} --scheme 2-2 --seed 1 --seed 1", 2,
                   "lumisplit-cli: split: --seed is given twice"},
+        ErrorCase{"{secret} --scheme 2-2 --threads 0", 2,
+                  "lumisplit-cli: split: --threads: '0' is not a number from 1 to 256"},
+        ErrorCase{"{secret} --scheme 2-2 --threads two", 2,
+                  "lumisplit-cli: split: --threads: 'two' is not a number from 1 to 256"},
+        ErrorCase{"{secret} --scheme 2-2 --threads 2 --threads 2", 2,
+                  "lumisplit-cli: split: --threads is given twice"},
         ErrorCase{"{secret} --scheme 2-2 --method 0 --method square", 2,
                   "lumisplit-cli: split: --method is given twice"},
         ErrorCase{"{secret} --scheme 2-2 -o a -o b", 2, "lumisplit-cli: split: -o is given twice"},

@@ -62,6 +62,21 @@ TEST_P(RandomSourceTest, MixedWidthsAcrossWordBoundariesStayUniform) {
     EXPECT_GT(GoodnessOfFit(high), kStrict);
 }
 
+TEST_P(RandomSourceTest, WideBoundsAreUniformAcrossTheirRange) {
+    // Bounds beyond 32 bits, their draws counted in 16 equal ranges.
+    auto random = GetParam().make();
+    for (const std::uint64_t bound : {(std::uint64_t{1} << 40) + 7, (std::uint64_t{3} << 62) + 1}) {
+        SCOPED_TRACE(bound);
+        std::vector<std::uint64_t> ranges(16);
+        for (int i = 0; i < 40000; ++i) {
+            const std::uint64_t value = random->Below64(bound);
+            ASSERT_LT(value, bound);
+            ++ranges[static_cast<std::size_t>(value / (bound / 16 + 1))];
+        }
+        EXPECT_GT(GoodnessOfFit(ranges), kStrict);
+    }
+}
+
 TEST_P(RandomSourceTest, BitsAreFairAndPairsIndependent) {
     auto random = GetParam().make();
     std::vector<std::uint64_t> pairs(4);
@@ -96,6 +111,24 @@ TEST(SeededRandomTest, SameSeedSameDrawsOtherSeedOtherDraws) {
     const auto first = Draws(a);
     EXPECT_EQ(first, Draws(b));
     EXPECT_NE(first, Draws(c));
+}
+
+std::vector<std::uint64_t> Words(ChaChaStream stream) {
+    std::vector<std::uint64_t> words;
+    // Past the first block of output, where the stream takes its next key.
+    for (int i = 0; i < 5000; ++i)
+        words.push_back(stream.Word());
+    return words;
+}
+
+TEST(KeyedRandomTest, AStreamRepeatsForItsIndexAndDiffersAcrossIndicesAndKeys) {
+    const SeededRandom a(42), b(42), c(43);
+    const auto first = Words(a.Stream(7));
+    EXPECT_EQ(first, Words(b.Stream(7)));
+    EXPECT_NE(first, Words(a.Stream(8)));
+    EXPECT_NE(first, Words(c.Stream(7)));
+    const SystemRandom d, e;
+    EXPECT_NE(Words(d.Stream(7)), Words(e.Stream(7)));
 }
 
 TEST(SystemRandomTest, TwoSourcesDrawDifferently) {

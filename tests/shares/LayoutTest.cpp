@@ -4,7 +4,10 @@
 #include "ShareTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
+#include <bit>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace lumisplit::test {
 namespace {
@@ -99,16 +102,21 @@ std::vector<std::string> Block(const CBmpImage& share, int side, int by, int bx)
 }
 
 TEST(RandomBasisColumnTest, TwoTwoSharesAgreeOnWhiteAndDifferOnBlack) {
-    const CBmpImage secret = RandomPicture(4, 2, 1, 5);
-    Pair pair = Pair22();
-    ScriptedRandom random({0, 1, 1, 0, 1, 1, 0, 0});
-    const auto shares = Split(kRandomBasisColumn, secret, pair, random);
-    ASSERT_TRUE(shares.has_value());
-    EXPECT_EQ(random.calls, std::vector<std::string>(8, "B2")); // one draw per pixel
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const bool same = ShareBlack((*shares)[0], y, x) == ShareBlack((*shares)[1], y, x);
-            EXPECT_EQ(same, secret.GetPixelBW(y, x) == 'w') << y << "," << x;
+    // Widths around the 64 pixels of a word, at 1 bit and at 24.
+    for (const int width : {4, 63, 64, 65, 130})
+        for (const int depth : {1, 24}) {
+            const CBmpImage secret = RandomPicture(width, 3, depth, 5);
+            Pair pair = Pair22();
+            SeededRandom random(1);
+            const auto shares = Split(kRandomBasisColumn, secret, pair, random);
+            ASSERT_TRUE(shares.has_value());
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool same =
+                        ShareBlack((*shares)[0], y, x) == ShareBlack((*shares)[1], y, x);
+                    ASSERT_EQ(same, secret.GetPixelBW(y, x) == 'w')
+                        << width << " wide, depth " << depth << ": " << y << "," << x;
+                }
         }
 }
 
@@ -198,27 +206,34 @@ TEST(SquareSubpixelExpansionTest, OnePixelTwoOfThreeGivesOneBlackStripePerShare)
     }
 }
 
-TEST(SmallestSquareTest, FillerRowIsTheScriptedDrawsWithoutFillerRepeatsTheFirstRow) {
-    // One white pixel, (2,2): the permutation draw, then two filler draws for
-    // share 1 and two for share 2; an odd draw is black.
-    const CBmpImage white = MakePicture(1, 1, 1, [](int, int) { return false; });
+TEST(SmallestSquareTest, FillerRowIsFreshBitsWithoutFillerRepeatsTheFirstRow) {
+    // A white secret, (2,2): the first block row is the permuted row of S0,
+    // the same in both shares; with filler the second row is fresh bits, drawn
+    // apart for each share; without, it repeats the first.
+    const CBmpImage white = MakePicture(16, 16, 1, [](int, int) { return false; });
     Pair pair = Pair22();
-    ScriptedRandom random({1, 1, 0, 0, 1});
+    SeededRandom random(1);
     const auto filled = Split(kSmallestSquareWithFiller, white, pair, random);
-    ASSERT_TRUE(filled.has_value());
-    EXPECT_EQ(random.calls, (std::vector<std::string>{"B2", "bit", "bit", "bit", "bit"}));
-    // Below(2) answered 1 (Fisher-Yates swaps column 1 with itself): the columns
-    // keep their order, rows (0 1).
-    EXPECT_EQ(Block((*filled)[0], 2, 0, 0), (std::vector<std::string>{".#", "#."}));
-    EXPECT_EQ(Block((*filled)[1], 2, 0, 0), (std::vector<std::string>{".#", ".#"}));
-
-    Pair again = Pair22();
-    ScriptedRandom other({1});
-    const auto repeated = Split(kSmallestSquareWithoutFiller, white, again, other);
-    ASSERT_TRUE(repeated.has_value());
-    EXPECT_EQ(other.calls, std::vector<std::string>{"B2"});
-    for (const CBmpImage& share : *repeated)
-        EXPECT_EQ(Block(share, 2, 0, 0), (std::vector<std::string>{".#", ".#"}));
+    const auto repeated = Split(kSmallestSquareWithoutFiller, white, pair, random);
+    ASSERT_TRUE(filled && repeated);
+    std::set<std::string> fillerRows[2];
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const auto first = Block((*filled)[0], 2, y, x);
+            const auto second = Block((*filled)[1], 2, y, x);
+            EXPECT_EQ(first[0], second[0]);
+            EXPECT_TRUE(first[0] == "#." || first[0] == ".#") << first[0];
+            fillerRows[0].insert(first[1]);
+            fillerRows[1].insert(second[1]);
+            for (const CBmpImage& share : *repeated) {
+                const auto rows = Block(share, 2, y, x);
+                EXPECT_EQ(rows[0], rows[1]);
+                EXPECT_TRUE(rows[0] == "#." || rows[0] == ".#") << rows[0];
+            }
+        }
+    const std::set<std::string> everyRow{"..", ".#", "#.", "##"};
+    EXPECT_EQ(fillerRows[0], everyRow);
+    EXPECT_EQ(fillerRows[1], everyRow);
 }
 
 TEST(SmallestSquareTest, SquareSubpixelCountsDrawNoFillerAndMatchTheMethodWithout) {
@@ -237,62 +252,98 @@ TEST(SmallestSquareTest, SquareSubpixelCountsDrawNoFillerAndMatchTheMethodWithou
 }
 
 TEST(SmallestSquareTest, ThreeSubpixelsFillerInTheLastPositionEqualRowsWithout) {
-    const CBmpImage secret = RandomPicture(4, 3, 1, 12);
+    // (2,3), m = 3: every row of S0 and S1 holds one black subpixel.
+    const CBmpImage secret = RandomPicture(8, 6, 1, 12);
     Pair a = Pair2N(3), b = Pair2N(3);
-    ScriptedRandom withDraws(std::vector<std::uint32_t>(1000, 1));
-    const auto withFiller = Split(kSmallestSquareWithFiller, secret, a, withDraws);
-    SeededRandom rb(8);
-    const auto without = Split(kSmallestSquareWithoutFiller, secret, b, rb);
+    SeededRandom random(8);
+    const auto withFiller = Split(kSmallestSquareWithFiller, secret, a, random);
+    const auto without = Split(kSmallestSquareWithoutFiller, secret, b, random);
     ASSERT_TRUE(withFiller && without);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
-            for (int p = 0; p < 3; ++p) {
-                // Every draw odd: the filler is black.
-                EXPECT_EQ(Block((*withFiller)[p], 2, y, x)[1][1], '#');
+    for (int p = 0; p < 3; ++p) {
+        std::set<char> filler;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const auto block = Block((*withFiller)[p], 2, y, x);
+                const std::string columns = block[0] + block[1].substr(0, 1);
+                EXPECT_EQ(std::count(columns.begin(), columns.end(), '#'), 1);
+                filler.insert(block[1][1]);
                 const auto rows = Block((*without)[p], 3, y, x);
                 EXPECT_EQ(rows[0], rows[1]);
                 EXPECT_EQ(rows[1], rows[2]);
             }
+        EXPECT_EQ(filler, (std::set<char>{'#', '.'})) << "share " << p + 1;
+    }
 }
 
 struct InnocentCase {
     const char* what;
-    std::uint32_t column; // the drawn column of the extended matrix
-    bool cover1White, cover2White;
-    const char* shares; // share 1 and 2: '#' black, '.' white
+    bool secretBlack, cover1White, cover2White;
+    std::set<std::string> shares; // share 1 and 2: '#' black, '.' white
 };
 
 class ExtendedPreserveSizeTest : public ::testing::TestWithParam<InnocentCase> {};
 
-TEST_P(ExtendedPreserveSizeTest, DrawnColumnDecidesEveryShare) {
-    // A black secret pixel: M = S1 of (2,2), rows (0 1) and (1 0).
+TEST_P(ExtendedPreserveSizeTest, EveryColumnOfTheExtendedMatrixShowsUp) {
+    // (2,2): S0 has the columns (0,0) and (1,1), S1 (0,1) and (1,0); innocent
+    // column j is black for every participant but j, who shows their cover.
     const InnocentCase& c = GetParam();
-    const CBmpImage secret = MakePicture(1, 1, 1, [](int, int) { return true; });
+    constexpr int kSide = 16;
+    const CBmpImage secret = MakePicture(kSide, kSide, 1, [&](int, int) { return c.secretBlack; });
     std::vector<CBmpImage> covers;
     covers.push_back(MakePicture(
-        1, 1, 8, [&](int, int) { return !c.cover1White; }, "c1.bmp"));
+        kSide, kSide, 8, [&](int, int) { return !c.cover1White; }, "c1.bmp"));
     covers.push_back(MakePicture(
-        2, 2, 24, [&](int, int) { return !c.cover2White; }, "c2.bmp"));
+        kSide + 1, kSide, 24, [&](int, int) { return !c.cover2White; }, "c2.bmp"));
     Pair pair = Pair22();
-    ScriptedRandom random({c.column});
+    SeededRandom random(3);
     const auto shares = Split(kExtendedPreserveSize, secret, pair, random, covers);
     ASSERT_TRUE(shares.has_value());
-    EXPECT_EQ(random.calls, std::vector<std::string>{"B4"}); // m + n columns
-    std::string got;
-    for (const CBmpImage& share : *shares)
-        got += ShareBlack(share, 0, 0) ? '#' : '.';
-    EXPECT_EQ(got, c.shares);
+    std::set<std::string> seen;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            std::string got;
+            for (const CBmpImage& share : *shares)
+                got += ShareBlack(share, y, x) ? '#' : '.';
+            seen.insert(got);
+        }
+    EXPECT_EQ(seen, c.shares);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, ExtendedPreserveSizeTest,
-    ::testing::Values(InnocentCase{"basis column 0", 0, true, true, ".#"},
-                      InnocentCase{"basis column 1", 1, true, true, "#."},
-                      InnocentCase{"innocent column 0, cover 1 white", 2, true, false, ".#"},
-                      InnocentCase{"innocent column 0, cover 1 black", 2, false, true, "##"},
-                      InnocentCase{"innocent column 1, cover 2 white", 3, false, true, "#."},
-                      InnocentCase{"innocent column 1, all covers black", 3, false, false, "##"}),
+    ::testing::Values(
+        InnocentCase{"white secret, white covers", false, true, true, {"..", "##", ".#", "#."}},
+        InnocentCase{"black secret, white covers", true, true, true, {".#", "#."}},
+        InnocentCase{"black secret, cover 2 black", true, true, false, {".#", "#.", "##"}},
+        InnocentCase{"black secret, black covers", true, false, false, {".#", "#.", "##"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ExtendedPreserveSizeTest, TheNinthParticipantShowsTheirCoverInTheirInnocentColumn) {
+    // (9,9) over black: the basis columns have odd weight; innocent column j
+    // is black for all but participant j + 1, whose cover is white only for
+    // participant 9. So all black but share 9 comes from that column alone.
+    const CBmpImage secret = MakePicture(512, 64, 1, [](int, int) { return true; });
+    std::vector<CBmpImage> covers;
+    for (int p = 0; p < 9; ++p)
+        covers.push_back(MakePicture(512, 64, 1, [p](int, int) { return p != 8; }));
+    Pair pair = PairNN(9);
+    SeededRandom random(4);
+    const auto shares = Split(kExtendedPreserveSize, secret, pair, random, covers);
+    ASSERT_TRUE(shares.has_value());
+    int ninthWhite = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 512; ++x) {
+            unsigned pattern = 0;
+            for (int p = 0; p < 9; ++p)
+                pattern |= (ShareBlack((*shares)[static_cast<std::size_t>(p)], y, x) ? 1u : 0u)
+                           << p;
+            if (pattern == 0xFFu)
+                ++ninthWhite;
+            else
+                ASSERT_EQ(std::popcount(pattern) % 2, 1) << y << "," << x;
+        }
+    EXPECT_GT(ninthWhite, 0);
+}
 
 TEST(ExtendedPreserveDetailTest, WhiteSubpixelsAreIZeroTimesTheZerosOfTheExtendedRow) {
     // Every row of S0 and S1 of (2,2) and of (3,3) holds exactly m/2 zeros; the
@@ -322,44 +373,6 @@ TEST(ExtendedPreserveDetailTest, WhiteSubpixelsAreIZeroTimesTheZerosOfTheExtende
                 }
     }
 }
-
-// The draws of one 2 x 1 secret, method by method: exactly the described
-// order (per pixel or block; the permutation before the filler; participant
-// by participant), so a scripted source can replay a split.
-struct DrawCase {
-    int method;
-    Pair (*pair)();
-    std::vector<std::string> perPixel;
-};
-
-class DrawOrderTest : public ::testing::TestWithParam<DrawCase> {};
-
-TEST_P(DrawOrderTest, DrawsPerPixelInOrder) {
-    const DrawCase& c = GetParam();
-    Pair pair = c.pair();
-    const int n = pair.S0.GetRows();
-    const int side = c.method == kPixelSampling ? 3 : 1; // m = 3 under sampling
-    const CBmpImage secret = RandomPicture(2 * side, side, 1, 14);
-    const std::vector<CBmpImage> covers = RandomCovers(n, 2 * side, side, 30);
-    ScriptedRandom random;
-    ASSERT_TRUE(Split(c.method, secret, pair, random, covers).has_value());
-    std::vector<std::string> expected = c.perPixel;
-    expected.insert(expected.end(), c.perPixel.begin(), c.perPixel.end());
-    EXPECT_EQ(random.calls, expected);
-}
-
-const std::vector<std::string> kFisherYates3{"B3", "B2"};
-
-INSTANTIATE_TEST_SUITE_P(
-    Methods, DrawOrderTest,
-    ::testing::Values(DrawCase{kRandomBasisColumn, TwoN3, {"B3"}},
-                      DrawCase{kPixelSampling, TwoN3, kFisherYates3},
-                      DrawCase{kSquareSubpixelExpansion, TwoN3, kFisherYates3},
-                      DrawCase{kSmallestSquareWithFiller, TwoN3, {"B3", "B2", "bit", "bit", "bit"}},
-                      DrawCase{kSmallestSquareWithoutFiller, TwoN3, kFisherYates3},
-                      DrawCase{kExtendedPreserveSize, TwoN3, {"B6"}},
-                      DrawCase{kExtendedPreserveDetail, Pair22, {"B4", "B3", "B2"}}),
-    [](const auto& info) { return "method" + std::to_string(info.param.method); });
 
 } // namespace
 } // namespace lumisplit::test

@@ -1,11 +1,15 @@
-// The fast methods against the literal per-pixel ones: same seed, same shares,
-// same final column order of S0 and S1, over widths that are not multiples of
-// 8, odd heights, several depths and pixel expansions.
+// The fast methods against the literal per-pixel ones: over many seeded
+// splits, what every share shows at a secret pixel (or sampling block) of each
+// colour must follow one distribution (chi-square, failing below p = 1e-6;
+// fixed seeds keep it deterministic). Widths that are not multiples of 8 or
+// 64, odd heights, several depths and pixel expansions.
 
 #include "ShareTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 namespace lumisplit::test {
@@ -28,14 +32,36 @@ struct SecretShape {
     int width, height, depth;
 };
 
-const SecretShape kSecrets[] = {
-    {1, 1, 1},  {7, 3, 1},    {9, 5, 24},  {17, 4, 1},
-    {33, 3, 4}, {13, 13, 24}, {21, 11, 8}, {1037, 3, 1}, // wider than one stretch of 1024 blocks
-};
+const SecretShape kSecrets[] = {{67, 5, 1}, {13, 13, 24}, {21, 11, 8}, {30, 20, 4}};
+
+constexpr int kRuns = 12;
+
+// A secret pixel's colour and every share's block over it, as text.
+using Outcomes = std::map<std::string, std::array<std::uint64_t, 2>>;
+
+// Adds what the shares show over each unit of stride x stride secret pixels
+// (the first pixel decides the colour) to column `which` of the outcomes.
+void Tally(const CBmpImage& secret, const ShareSet& shares, int stride, Outcomes& outcomes,
+           int which) {
+    const int unitsWide = secret.Width() / stride;
+    const int unitsHigh = secret.Height() / stride;
+    const int side = shares[0].Width() / unitsWide;
+    for (int y = 0; y < unitsHigh; ++y)
+        for (int x = 0; x < unitsWide; ++x) {
+            std::string key(1, secret.GetPixelBW(y * stride, x * stride) == 'w' ? 'w' : 'b');
+            for (const CBmpImage& share : shares) {
+                key += '|';
+                for (int a = 0; a < side; ++a)
+                    for (int b = 0; b < side; ++b)
+                        key += ShareBlack(share, y * side + a, x * side + b) ? '#' : '.';
+            }
+            ++outcomes[key][static_cast<std::size_t>(which)];
+        }
+}
 
 class SharesMatchLiteral : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
-TEST_P(SharesMatchLiteral, SameSharesAndColumnOrderAsTheLiteralLoops) {
+TEST_P(SharesMatchLiteral, SameDistributionAsTheLiteralLoops) {
     const auto [method, pairIndex] = GetParam();
     const NamedPair& named = kPairs[pairIndex];
     RecordingSink sink;
@@ -44,28 +70,35 @@ TEST_P(SharesMatchLiteral, SameSharesAndColumnOrderAsTheLiteralLoops) {
         SCOPED_TRACE(::testing::Message()
                      << shape.width << "x" << shape.height << " depth " << shape.depth);
         const CBmpImage secret = RandomPicture(shape.width, shape.height, shape.depth, ++seed);
-        Pair fast = named.make();
-        Pair literal = named.make();
-        const int n = fast.S0.GetRows();
+        Pair pair = named.make();
+        const int n = pair.S0.GetRows();
+        const int m = pair.S0.GetCols();
+        const int stride =
+            method == kPixelSampling
+                ? static_cast<int>(std::lround(std::sqrt(LiteralSmallestSquareMultiplier(m) * m)))
+                : 1;
+        if (stride > shape.width || stride > shape.height)
+            continue; // smaller than one sampling block: refused, tested elsewhere
         std::vector<CBmpImage> covers;
         for (int p = 0; p < n; ++p) // larger than the secret, of mixed depths
             covers.push_back(RandomPicture(shape.width + p, shape.height + 2, p % 2 ? 8 : 1,
                                            seed * 100 + p, "cover.bmp"));
-        const int m = fast.S0.GetCols();
-        const int blockArea = method == kPixelSampling ? LiteralSmallestSquareMultiplier(m) * m : 1;
-        if (blockArea > shape.width * shape.width || blockArea > shape.height * shape.height)
-            continue; // smaller than one sampling block: refused, tested elsewhere
-        SeededRandom fastRandom(seed);
-        SeededRandom literalRandom(seed);
-        const auto shares = Split(method, secret, fast, fastRandom, covers);
-        ASSERT_TRUE(shares.has_value());
-        const ShareSet expected =
-            LiteralShares(method, secret, literal.S0, literal.S1, literalRandom, covers);
-        EXPECT_TRUE(SameShares(*shares, expected));
-        EXPECT_EQ(fast.S0, literal.S0);
-        EXPECT_EQ(fast.S1, literal.S1);
-        // Both made the same draws: the next one agrees too.
-        EXPECT_EQ(fastRandom.Below(1u << 30), literalRandom.Below(1u << 30));
+        Outcomes outcomes;
+        for (int run = 0; run < kRuns; ++run) {
+            const SeededRandom fastRandom(seed * 1000 + run);
+            const auto shares = Split(method, secret, pair, fastRandom, covers);
+            ASSERT_TRUE(shares.has_value());
+            Tally(secret, *shares, stride, outcomes, 0);
+            Pair literal = named.make();
+            SeededRandom literalRandom(seed * 1000 + kRuns + run);
+            Tally(secret,
+                  LiteralShares(method, secret, literal.S0, literal.S1, literalRandom, covers),
+                  stride, outcomes, 1);
+        }
+        std::vector<std::array<std::uint64_t, 2>> table;
+        for (const auto& [key, counts] : outcomes)
+            table.push_back(counts);
+        EXPECT_GT(SameDistributionPValue(table), 1e-6);
     }
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -116,22 +116,6 @@ Pair PairKN22() {
     return {MatrixOf({{0, 1, 0, 1}, {0, 1, 0, 1}}), MatrixOf({{0, 1, 1, 0}, {1, 0, 0, 1}})};
 }
 
-std::uint32_t ScriptedRandom::Next() {
-    return m_next < m_script.size() ? m_script[m_next++] : 0;
-}
-
-std::uint32_t ScriptedRandom::Below(std::uint32_t bound) {
-    std::string call = "B"; // appended, not "B" + ...: GCC 12 warns on that (-Wrestrict)
-    call += std::to_string(bound);
-    calls.push_back(call);
-    return Next() % bound;
-}
-
-bool ScriptedRandom::Bit() {
-    calls.push_back("bit");
-    return Next() % 2 != 0;
-}
-
 int LiteralSmallestSquareMultiplier(int m) {
     for (int i = 1; i < m; ++i) {
         const double r = std::sqrt(static_cast<double>(m) * i);

@@ -1,7 +1,7 @@
 #pragma once
-// Helpers for the share tests: pictures built in memory, basis pairs, a random
-// source that records its draws, and the literal per-pixel implementation of
-// every method, which the fast methods must match draw for draw.
+// Helpers for the share tests: pictures built in memory, basis pairs, and the
+// literal per-pixel implementation of every method, whose shares the fast
+// methods must match in distribution.
 
 #include "basis/Matrix.h"
 #include "imaging/BmpImage.h"
@@ -39,33 +39,22 @@ CMatrix MatrixOf(const std::vector<std::vector<int>>& rows);
 using Pair = BasisPair;
 
 // MakeShares for a method given by its number, as the tables of cases count
-// through them.
+// through them, on every core.
 inline std::optional<ShareSet> Split(int method, const CBmpImage& secret, Pair& pair,
-                                     RandomSource& random,
-                                     const std::vector<CBmpImage>& covers = kNoCovers) {
-    return MakeShares(
-        {.method = static_cast<Method>(method), .secret = secret, .basis = pair, .covers = covers},
-        random);
+                                     const KeyedRandom& random,
+                                     const std::vector<CBmpImage>& covers = kNoCovers,
+                                     unsigned threads = 0) {
+    return MakeShares({.method = static_cast<Method>(method),
+                       .secret = secret,
+                       .basis = pair,
+                       .covers = covers,
+                       .threads = threads},
+                      random);
 }
 Pair Pair22();      // Basis22S0 / Basis22S1
 Pair PairNN(int n); // the (n,n) scheme: even / odd weight columns
 Pair Pair2N(int n); // the (2,n) scheme
 Pair PairKN22();    // the (k,n) scheme for k = n = 2 (m = 4)
-
-// Answers scripted values (then 0) and records every call: "B<bound>" for
-// Below, "bit" for Bit.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::vector<std::uint32_t> script = {}) : m_script(std::move(script)) {}
-    std::uint32_t Below(std::uint32_t bound) override;
-    bool Bit() override;
-    std::vector<std::string> calls;
-
-private:
-    std::uint32_t Next();
-    std::vector<std::uint32_t> m_script;
-    std::size_t m_next = 0;
-};
 
 // The literal methods: GetPixelBW / SetPixelBW per pixel, CMatrix operations,
 // the loops exactly as described. covers only for methods 5 and 6. No checks.

@@ -1,0 +1,50 @@
+#include "shares/SplitBasis.h"
+
+#include "shares/ShareChecks.h"
+
+namespace lumisplit {
+
+int SplitBasis::Participants() const {
+    if (const auto* counts = std::get_if<PatternCounts>(&columns))
+        return counts->n;
+    return std::get<BasisPair>(columns).S0.GetRows();
+}
+
+std::uint64_t SplitBasis::Subpixels() const {
+    if (const auto* counts = std::get_if<PatternCounts>(&columns))
+        return counts->m;
+    return static_cast<std::uint64_t>(std::get<BasisPair>(columns).S0.GetCols());
+}
+
+SplitColumns SplitBasis::Columns() const {
+    if (const auto* counts = std::get_if<PatternCounts>(&columns))
+        return std::cref(*counts);
+    return std::cref(std::get<BasisPair>(columns));
+}
+
+std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
+                                          const Progress& progress) {
+    if (UsesPatternCounts(request.method)) {
+        std::optional<BuiltCounts> built = BuildPatternCounts(request, progress);
+        if (!built)
+            return std::nullopt;
+        return SplitBasis{std::move(built->counts), built->contrast};
+    }
+    if (const std::optional<std::uint64_t> m = PairColumnCount(request))
+        if (!CheckShareSetSize(request.method, request.n, *m,
+                               static_cast<std::uint64_t>(secret.Width()),
+                               static_cast<std::uint64_t>(secret.Height())))
+            return std::nullopt;
+    std::optional<BuiltPair> built = BuildPairWithContrast(request, progress);
+    if (!built)
+        return std::nullopt;
+    return SplitBasis{std::move(built->pair), built->contrast};
+}
+
+std::string FiguresText(const SplitBasis& basis, Construction construction) {
+    return "m = " + std::to_string(basis.Subpixels()) + ", contrast " +
+           FractionText(basis.contrast) + " (" + std::string(ConstructionToken(construction)) +
+           " construction)";
+}
+
+} // namespace lumisplit

@@ -1,0 +1,39 @@
+#pragma once
+// The basis of a split as the split commands (command line, main window,
+// calibration sheet) build it: only the pattern counts for the methods that
+// take whole columns, which never need the explicit matrices whatever m; the
+// explicit pair for the expansion methods, whose shares are first weighed
+// against the share budget when m is known without building the pair.
+
+#include "base/Progress.h"
+#include "basis/Construction.h"
+#include "basis/PatternCounts.h"
+#include "imaging/BmpImage.h"
+#include "shares/Shares.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace lumisplit {
+
+struct SplitBasis {
+    std::variant<PatternCounts, BasisPair> columns;
+    Fraction contrast; // the smallest (h - l) / m over the qualified groups
+
+    int Participants() const;
+    std::uint64_t Subpixels() const; // m
+    // For SplitJob.
+    SplitColumns Columns() const;
+};
+
+// The basis for request.method, refused (reported, empty) as the builders
+// refuse, or when an expansion method's shares of this secret would be over
+// budget.
+std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
+                                          const Progress& progress = {});
+
+// "m = 6, contrast 1/6 (optimal construction)"
+std::string FiguresText(const SplitBasis& basis, Construction construction);
+
+} // namespace lumisplit
