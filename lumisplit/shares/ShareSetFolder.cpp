@@ -34,7 +34,7 @@ ShareSetFolder::~ShareSetFolder() {
         ::close(m_fd); // releases the lock
 }
 
-bool ShareSetFolder::Lock() {
+bool ShareSetFolder::Lock(const Progress& progress) {
     m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0) {
         Report(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
@@ -46,6 +46,8 @@ bool ShareSetFolder::Lock() {
             Report(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
             return false;
         }
+        if (progress.StopAsked())
+            return false; // the user gave up waiting
         if (std::chrono::steady_clock::now() >= deadline) {
             Report(Failure::kShareSetBusy, {m_name});
             return false;

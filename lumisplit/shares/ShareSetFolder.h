@@ -3,6 +3,8 @@
 // writer at a time (an advisory lock on the folder itself, so nothing is left
 // behind), and the folder synced after its entries change.
 
+#include "base/Progress.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -20,8 +22,9 @@ public:
     ShareSetFolder& operator=(const ShareSetFolder&) = delete;
 
     // Opens and locks the folder, waiting up to kLockWait; reports and answers
-    // false when it cannot.
-    bool Lock();
+    // false when it cannot. Asked to stop while it waits, it answers false
+    // without a report.
+    bool Lock(const Progress& progress = {});
     // Makes the folder's entries (new names, removals) durable.
     void Sync() const;
 

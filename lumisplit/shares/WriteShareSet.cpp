@@ -214,7 +214,7 @@ bool RecoverShareSet(const std::string& directory) {
 bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer,
                    const Progress& progress) {
     ShareSetFolder folder(directory);
-    if (!folder.Lock() || !Recover(folder))
+    if (!folder.Lock(progress) || !Recover(folder))
         return false;
 
     std::vector<std::string> names;

@@ -61,8 +61,8 @@ bool CQtInteraction::StartDetached(const QString& program, const QStringList& ar
 bool CQtInteraction::AskGoOn(QWidget* owner, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton,
                     VisibleOwner(owner));
-    QPushButton* goOn = box.addButton(QStringLiteral("Go on"), QMessageBox::AcceptRole);
-    QPushButton* stop = box.addButton(QStringLiteral("Stop"), QMessageBox::RejectRole);
+    QPushButton* goOn = box.addButton(QStringLiteral("&Go on"), QMessageBox::AcceptRole);
+    QPushButton* stop = box.addButton(QStringLiteral("&Stop"), QMessageBox::RejectRole);
     // Enter does not start what may take minutes; the user chooses.
     box.setDefaultButton(stop);
     box.setEscapeButton(stop);

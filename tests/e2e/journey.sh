@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The user's journey through lumisplit in a real X server, driven from outside
-# with xdotool: open the sample secret through the file dialog, start a long
-# (9,9) encryption and cancel it with Escape (no file written, the program
-# goes on), split the secret twice into three shares of a (2,3) scheme, open
+# with xdotool: open a large picture through the file dialog, start a long
+# (9,9) encryption of it and cancel it with Escape (no file written, the
+# program goes on), open the sample secret, split it twice into three shares of a (2,3) scheme, open
 # the second set in the stacking lab (tick shares 1 and 2 and see the secret,
 # drag one by 20 pixels and see it go, snap back and see it again), stack
 # shares 1 and 2 (one viewer each), check the stacked result, look at the main
@@ -122,6 +122,8 @@ type_into_front_edit() {
 # dialog stays open.
 answer() {
     local dialog=$1 field_keys=$2 text=$3 attempt deadline
+    # A window that never came has failed the journey in its own subshell.
+    [ -n "$dialog" ] || fail "no dialog to answer with \"$text\""
     for attempt in 1 2 3; do
         xdotool windowfocus --sync "$dialog"
         xdotool key $field_keys ctrl+a
@@ -180,6 +182,22 @@ viewers() {
 
 cp "$secret" "$work/secreto.bmp"
 cd "$work"
+# An 8000 x 8000 1-bit BMP of random pixels (8 MB), for a long encryption.
+le32() {
+    local v=$1
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $(((v >> 8) & 255)) \
+        $(((v >> 16) & 255)) $(((v >> 24) & 255)))"
+}
+side=8000
+pixel_bytes=$(((side + 31) / 32 * 4 * side))
+{
+    printf 'BM'
+    le32 $((62 + pixel_bytes)); le32 0; le32 62
+    le32 40; le32 $side; le32 $side; printf '\x01\x00\x01\x00'; le32 0; le32 "$pixel_bytes"
+    le32 2835; le32 2835; le32 2; le32 2
+    printf '\x00\x00\x00\x00\xff\xff\xff\x00'
+    head -c "$pixel_bytes" /dev/urandom
+} >large.bmp
 # Qt's own widget file dialog, whatever desktop the caller runs.
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=xcb
@@ -199,18 +217,32 @@ fi
 lumisplit_pid=$!
 front=$(window '^Criptograf.*a Visual$')
 
-# Abrir (15, 5; 20 x 10): the secret through the file dialog.
+# Abrir (15, 5; 20 x 10): a large picture through the file dialog.
 click_front 25 10
-choose_file '^Seleccione la imagen que desea encriptar$' "$work/secreto.bmp"
+choose_file '^Seleccione la imagen que desea encriptar$' "$work/large.bmp"
 picture_drawn
 
-# n = 9, k = 9: the basis build takes seconds. Escape on its progress dialog
-# cancels; once the dialog is gone nothing was written.
+# n = 9, k = 9 on it, the warnings (faint contrast, large set) answered Go on.
+# Another writer holds the folder meanwhile, so the command lasts until Escape
+# on its progress dialog cancels it; once the dialog is gone nothing was written.
 files_before=$(ls -A)
+exec {folder_lock}<"$work" # this shell is the other writer
+flock "$folder_lock"
 type_into_front_edit 30 76 9
 type_into_front_edit 30 91 9
 click_front 27 35
-progress=$(window '^Building the basis matrices')
+deadline=$((SECONDS + step_timeout))
+progress=
+while [ -z "$progress" ]; do
+    [ $SECONDS -lt $deadline ] || fail "no progress dialog for the large encryption"
+    warning=$(windows '^Encrypt SI$' lumisplit | head -n 1)
+    if [ -n "$warning" ]; then
+        xdotool windowfocus --sync "$warning" key alt+g
+        while xwininfo -id "$warning" 2>/dev/null | grep -q 'IsViewable'; do sleep 0.05; done
+    fi
+    progress=$(windows '^(Encrypting|Writing the shares)' lumisplit | head -n 1)
+    sleep 0.05
+done
 xdotool windowfocus --sync "$progress"
 xdotool key Escape
 deadline=$((SECONDS + step_timeout))
@@ -219,6 +251,12 @@ while xwininfo -id "$progress" 2>/dev/null | grep -q 'IsViewable'; do
     sleep 0.05
 done
 [ "$(ls -A)" = "$files_before" ] || fail "a cancelled encryption changed the folder: $(ls -A)"
+exec {folder_lock}<&- # the other writer is done
+
+# Abrir: the secret.
+click_front 25 10
+choose_file '^Seleccione la imagen que desea encriptar$' "$work/secreto.bmp"
+picture_drawn
 
 # n = 3, k = 2, Encriptar (5, 30; 45 x 10) twice; each message is confirmed.
 # The second run splits the secret the dialog shows again, not the first share.

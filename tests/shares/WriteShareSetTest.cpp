@@ -5,6 +5,7 @@
 #include "shares/ShareSetFolder.h"
 #include "support/TestSupport.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -263,7 +264,7 @@ TEST(ShareSetLockTest, ConcurrentWritersNeverMixTheirSets) {
     EXPECT_TRUE(state.clean);
 }
 
-TEST(ShareSetLockTest, AFolderHeldByAnotherWriterIsRefusedAfterTheWait) {
+TEST(ShareSetLockTest, AFolderHeldByAnotherWriterIsRefusedAfterTheWaitOrAtAStop) {
     TempDir dir;
     const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);
@@ -276,7 +277,11 @@ TEST(ShareSetLockTest, AFolderHeldByAnotherWriterIsRefusedAfterTheWait) {
         RecordingSink sink;
         const bool refused = !WriteShareSet(shares, dir.path().string()) &&
                              sink.codes == std::vector<Failure>{Failure::kShareSetBusy};
-        ::_exit(refused ? 0 : 1);
+        // A writer told to stop gives up waiting, without a word: the user cancelled.
+        const std::atomic<bool> stop{true};
+        const bool stopped = !WriteShareSet(shares, dir.path().string(), {}, Progress({}, stop)) &&
+                             sink.codes == std::vector<Failure>{Failure::kShareSetBusy};
+        ::_exit(refused && stopped ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
