@@ -57,15 +57,17 @@ windows() {
 }
 
 # The first visible window of the given program (default lumisplit) whose
-# title matches, waiting for it to appear.
+# title matches, waiting for it to appear. A window is taken once two looks in
+# a row find it: a toolkit may replace a window it has just shown.
 window() {
-    local deadline=$((SECONDS + step_timeout)) id
+    local deadline=$((SECONDS + step_timeout)) id seen=
     while [ $SECONDS -lt $deadline ]; do
         id=$(windows "$1" "${2:-lumisplit}" | head -n 1)
-        if [ -n "$id" ]; then
+        if [ -n "$id" ] && [ "$id" = "$seen" ]; then
             echo "$id"
             return 0
         fi
+        seen=$id
         sleep 0.05
     done
     fail "no window \"$1\" after ${step_timeout}s"
