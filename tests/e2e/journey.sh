@@ -16,7 +16,7 @@ set -euo pipefail
 bin=$1
 secret=$2
 shots=${3:-}
-step_timeout=15 # seconds for any one window to appear or go
+step_timeout=30 # seconds for any one window to appear or go (sanitized builds are slow)
 
 work=$(mktemp -d)
 lumisplit_pid=
@@ -141,6 +141,22 @@ answer() {
     fail "dialog $dialog did not take \"$text\""
 }
 
+# Abrir, until its file dialog shows (a command still ending takes no click),
+# then the picture by its full path; waits until the dialog draws it.
+open_picture() {
+    local deadline=$((SECONDS + step_timeout)) tries
+    until [ -n "$(windows '^Seleccione la imagen que desea encriptar$' lumisplit)" ]; do
+        [ $SECONDS -lt $deadline ] || fail "Abrir shows no file dialog"
+        click_front 25 10
+        for tries in 1 2 3 4 5 6 7 8 9 10; do
+            [ -z "$(windows '^Seleccione la imagen que desea encriptar$' lumisplit)" ] || break
+            sleep 0.1
+        done
+    done
+    choose_file '^Seleccione la imagen que desea encriptar$' "$1"
+    picture_drawn
+}
+
 # Chooses a file by its full path in Qt's file dialog ("File name" is Alt+N).
 choose_file() {
     answer "$(window "$1")" alt+n "$2"
@@ -220,45 +236,42 @@ lumisplit_pid=$!
 front=$(window '^Criptograf.*a Visual$')
 
 # Abrir (15, 5; 20 x 10): a large picture through the file dialog.
-click_front 25 10
-choose_file '^Seleccione la imagen que desea encriptar$' "$work/large.bmp"
-picture_drawn
+open_picture "$work/large.bmp"
 
 # n = 9, k = 9 on it, the warnings (faint contrast, large set) answered Go on.
 # Another writer holds the folder meanwhile, so the command lasts until Escape
-# on its progress dialog cancels it; once the dialog is gone nothing was written.
+# on its progress dialog cancels it; once no progress dialog is left, nothing
+# was written.
 files_before=$(ls -A)
 exec {folder_lock}<"$work" # this shell is the other writer
 flock "$folder_lock"
 type_into_front_edit 30 76 9
 type_into_front_edit 30 91 9
 click_front 27 35
-deadline=$((SECONDS + step_timeout))
-progress=
-while [ -z "$progress" ]; do
-    [ $SECONDS -lt $deadline ] || fail "no progress dialog for the large encryption"
+deadline=$((SECONDS + 3 * step_timeout))
+escaped=0
+quiet=0 # looks in a row without a progress dialog, once one was escaped
+while [ $quiet -lt 20 ]; do
+    [ $SECONDS -lt $deadline ] || fail "the cancelled encryption did not stop"
     warning=$(windows '^Encrypt SI$' lumisplit | head -n 1)
     if [ -n "$warning" ]; then
-        xdotool windowfocus --sync "$warning" key alt+g
-        while xwininfo -id "$warning" 2>/dev/null | grep -q 'IsViewable'; do sleep 0.05; done
+        xdotool windowfocus --sync "$warning" key alt+g 2>/dev/null || true
     fi
+    # Each step has a dialog of its own; one may close as it is found.
     progress=$(windows '^(Encrypting|Writing the shares)' lumisplit | head -n 1)
-    sleep 0.05
-done
-xdotool windowfocus --sync "$progress"
-xdotool key Escape
-deadline=$((SECONDS + step_timeout))
-while xwininfo -id "$progress" 2>/dev/null | grep -q 'IsViewable'; do
-    [ $SECONDS -lt $deadline ] || fail "the cancelled encryption did not stop"
+    if [ -n "$progress" ]; then
+        xdotool windowfocus --sync "$progress" key Escape 2>/dev/null && escaped=1
+        quiet=0
+    elif [ $escaped = 1 ]; then
+        quiet=$((quiet + 1))
+    fi
     sleep 0.05
 done
 [ "$(ls -A)" = "$files_before" ] || fail "a cancelled encryption changed the folder: $(ls -A)"
 exec {folder_lock}<&- # the other writer is done
 
 # Abrir: the secret.
-click_front 25 10
-choose_file '^Seleccione la imagen que desea encriptar$' "$work/secreto.bmp"
-picture_drawn
+open_picture "$work/secreto.bmp"
 
 # n = 3, k = 2, Encriptar (5, 30; 45 x 10) twice; each message is confirmed.
 # The second run splits the secret the dialog shows again, not the first share.
