@@ -302,11 +302,8 @@ std::optional<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders&
             BoundedDraw draw(orders.count);
             for (auto by = static_cast<int>(first); by < static_cast<int>(end); ++by) {
                 const int y = by * stride;
-                std::array<std::uint8_t*, kMaxParticipants> out;
+                ShareRows out = RowsOf(*shares, n, by * side);
                 std::array<std::uint64_t, kMaxParticipants> held{};
-                for (int p = 0; p < n; ++p)
-                    out[static_cast<std::size_t>(p)] =
-                        (*shares)[static_cast<std::size_t>(p)].Row(by * side);
                 int bits = 0; // held per share
                 // Stores the whole bytes held.
                 const auto drain = [&] {

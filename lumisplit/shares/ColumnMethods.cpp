@@ -107,9 +107,7 @@ std::optional<ShareSet> AffineRandomColumn(const SplitJob& job, int n, const Aff
     const int width = job.secret.Width();
     return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
         return [&, width, n](int y) {
-            std::array<std::uint8_t*, kMaxParticipants> rows;
-            for (int p = 0; p < n; ++p)
-                rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+            const ShareRows rows = RowsOf(shares, n, y);
             for (int x0 = 0; x0 < width; x0 += kWordPixels) {
                 const int count = std::min(kWordPixels, width - x0);
                 const std::uint64_t inRow = LeadingBits(count);
@@ -149,8 +147,8 @@ SpreadPattern Spread(Pattern pattern) {
 
 // Eight pixels from pixel x (a multiple of 8) of every share row, of which
 // the first `left` (cut to 8) lie in the row, from their gathered spreads.
-void StoreEightPixels(const std::array<std::uint8_t*, kMaxParticipants>& rows, int n, int x,
-                      int left, const SpreadPattern& gathered) {
+void StoreEightPixels(const ShareRows& rows, int n, int x, int left,
+                      const SpreadPattern& gathered) {
     const unsigned keep = left >= 8 ? 0xFFu : (0xFFu << (8 - left)) & 0xFFu;
     const auto byte = static_cast<std::size_t>(x / 8);
     for (int p = 0; p < n && p < 8; ++p)
@@ -175,9 +173,7 @@ std::optional<ShareSet> DrawnRandomColumn(const SplitJob& job, int n, std::uint6
     const int width = job.secret.Width();
     return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
         return [&, width, n, draw = BoundedDraw(bound)](int y) mutable {
-            std::array<std::uint8_t*, kMaxParticipants> rows;
-            for (int p = 0; p < n; ++p)
-                rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+            const ShareRows rows = RowsOf(shares, n, y);
             BoundedDraw local = draw; // kept in registers through the row
             for (int x0 = 0; x0 < width; x0 += kWordPixels) {
                 const int count = std::min(kWordPixels, width - x0);
@@ -308,9 +304,7 @@ std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, const PatternC
         // Columns m ... m+n-1 are the innocent block.
         return
             [&, width, n, m, draw = BoundedDraw(m + static_cast<std::uint64_t>(n))](int y) mutable {
-                std::array<std::uint8_t*, kMaxParticipants> rows;
-                for (int p = 0; p < n; ++p)
-                    rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(y);
+                const ShareRows rows = RowsOf(shares, n, y);
                 BoundedDraw local = draw; // kept in registers through the row
                 for (int x0 = 0; x0 < width; x0 += kWordPixels) {
                     const int count = std::min(kWordPixels, width - x0);

@@ -10,6 +10,7 @@
 #include "random/RandomSource.h"
 #include "shares/Shares.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -61,6 +62,15 @@ template <class Random> void ShuffleColumns(Pattern* columns, std::size_t count,
 // significant bit, 1 = white, into a packed 1-bit row from pixel x0 on (a
 // multiple of 8); the bits beyond count must be 0.
 void StoreWhiteBits(std::uint8_t* row, int x0, int count, std::uint64_t white);
+
+// Row `row` of each of the first n shares, by participant.
+using ShareRows = std::array<std::uint8_t*, kMaxParticipants>;
+inline ShareRows RowsOf(ShareSet& shares, int n, int row) {
+    ShareRows rows{};
+    for (int p = 0; p < n; ++p)
+        rows[static_cast<std::size_t>(p)] = shares[static_cast<std::size_t>(p)].Row(row);
+    return rows;
+}
 
 // The leading `count` bits of a word (count 1 to 64).
 constexpr std::uint64_t LeadingBits(int count) {
