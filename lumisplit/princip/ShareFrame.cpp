@@ -9,6 +9,7 @@
 #include "princip/EncryptWarnings.h"
 #include "princip/FrameLab.h"
 #include "princip/HelpText.h"
+#include "princip/LocalFiles.h"
 #include "princip/SharePrinting.h"
 #include "print/PageLayout.h"
 #include "random/RandomSource.h"
@@ -52,23 +53,12 @@ const QString kPictureFilter =
 const char* const kResultName = "resultado.bmp";
 const char* const kHandOffName = "kov.ini";
 
-std::string LocalName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-FileRequest OpenBitmapDialog(const QString& title, const QString& startPath = {},
-                             const QString& filter = kBitmapFilter) {
-    FileRequest request;
-    request.kind = FileRequest::Kind::Open;
-    request.title = title;
-    request.filter = filter;
-    request.mustExist = true;
-    request.startPath = startPath;
-    return request;
+FileRequest OpenBitmapDialog(const QString& title, const QString& startPath = {}) {
+    return OpenFileRequest(title, kBitmapFilter, startPath);
 }
 
 FileRequest OpenPictureDialog(const QString& title, const QString& startPath = {}) {
-    return OpenBitmapDialog(title, startPath, kPictureFilter);
+    return OpenFileRequest(title, kPictureFilter, startPath);
 }
 
 // Only the levels 0 and 255: nothing to choose, a threshold keeps it as it is.

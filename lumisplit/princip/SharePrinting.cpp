@@ -1,5 +1,6 @@
 #include "princip/SharePrinting.h"
 
+#include "princip/LocalFiles.h"
 #include "princip/PrintSetupDialog.h"
 #include "print/Render.h"
 #include "print/SetId.h"
@@ -40,7 +41,7 @@ std::optional<CSharePrinting::Run> CSharePrinting::Load(const Choice& choice) {
     Run run;
     run.shares.reserve(static_cast<std::size_t>(choice.files.size()));
     for (const QString& file : choice.files) {
-        CBmpImage& share = run.shares.emplace_back(QFile::encodeName(file).toStdString());
+        CBmpImage& share = run.shares.emplace_back(LocalName(file));
         if (!share.Read())
             return std::nullopt;
         if (share.Width() == 0 || share.Height() == 0) {
@@ -149,7 +150,7 @@ void CSharePrinting::OnExportShares() {
     std::optional<QString> path = m_interaction.AskFile(&m_owner, request);
     if (!path)
         return;
-    std::string output = QFile::encodeName(*path).toStdString();
+    std::string output = LocalName(*path);
     if (!print::FormatOfPath(output))
         output += ".pdf";
     std::optional<Run> run = Load(*choice);

@@ -4,6 +4,7 @@
 #include "basis/PatternCounts.h"
 #include "formats/BwPictures.h"
 #include "formats/MonoPng.h"
+#include "princip/LocalFiles.h"
 #include "princip/PictureView.h"
 #include "shell/BackgroundTask.h"
 #include "shell/Interaction.h"
@@ -32,12 +33,7 @@ namespace {
 
 const QString kPictureFilter =
     QStringLiteral("Pictures(*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.webp *.gif);;All Files(*.*)");
-constexpr int kMostShares = 9;
 constexpr int kPanelWidth = 300;
-
-std::string LocalName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // Any picture as black and white; BMP files as they stand. Reported when refused.
 std::optional<CBmpImage> ReadShare(const QString& path) {
@@ -45,16 +41,6 @@ std::optional<CBmpImage> ReadShare(const QString& path) {
     if (!picture || !picture->image.HasPixels())
         return std::nullopt;
     return std::move(picture->image);
-}
-
-FileRequest OpenRequest(const QString& title, const QString& startPath) {
-    FileRequest request;
-    request.kind = FileRequest::Kind::Open;
-    request.title = title;
-    request.filter = kPictureFilter;
-    request.mustExist = true;
-    request.startPath = startPath;
-    return request;
 }
 
 // Every group's figures for the scheme; empty when it cannot be built or
@@ -178,7 +164,7 @@ CStackLab::~CStackLab() = default;
 
 bool CStackLab::Open(const LabSet& set) {
     const CMessageSink sink(m_interaction, this);
-    if (set.sharePaths.isEmpty() || set.sharePaths.size() > kMostShares)
+    if (set.sharePaths.isEmpty() || set.sharePaths.size() > kMaxParticipants)
         return false;
     std::vector<CBmpImage> shares;
     for (const QString& path : set.sharePaths) {
@@ -356,10 +342,11 @@ void CStackLab::Render(const ViewWindow& window, std::uint8_t* out, std::size_t 
 void CStackLab::OnOpenShares() {
     LabSet set;
     QString previous;
-    for (int p = 0; p < kMostShares; ++p) {
+    for (int p = 0; p < kMaxParticipants; ++p) {
         const auto path = m_interaction.AskFile(
-            this, OpenRequest(QStringLiteral("Share %1 (Cancel when all are chosen)").arg(p + 1),
-                              previous));
+            this,
+            OpenFileRequest(QStringLiteral("Share %1 (Cancel when all are chosen)").arg(p + 1),
+                            kPictureFilter, previous));
         if (!path)
             break;
         set.sharePaths << *path;
@@ -372,7 +359,8 @@ void CStackLab::OnOpenShares() {
 void CStackLab::OnOpenSecret() {
     if (m_shares.empty())
         return;
-    const auto path = m_interaction.AskFile(this, OpenRequest(QStringLiteral("The secret"), {}));
+    const auto path =
+        m_interaction.AskFile(this, OpenFileRequest(QStringLiteral("The secret"), kPictureFilter));
     if (!path)
         return;
     const CMessageSink sink(m_interaction, this);
