@@ -23,10 +23,14 @@ BmpHeaderCheck Refuse(Failure failure) {
     return BmpHeaderCheck{failure, {}, 0, {}};
 }
 BmpHeaderCheck Refuse(Failure failure, std::int64_t number) {
-    return BmpHeaderCheck{failure, {number, 0}, 1, {}};
+    return BmpHeaderCheck{failure, {number}, 1, {}};
 }
 BmpHeaderCheck Refuse(Failure failure, std::int64_t first, std::int64_t second) {
     return BmpHeaderCheck{failure, {first, second}, 2, {}};
+}
+BmpHeaderCheck Refuse(Failure failure, std::int64_t first, std::int64_t second,
+                      std::int64_t third) {
+    return BmpHeaderCheck{failure, {first, second, third}, 3, {}};
 }
 
 } // namespace
@@ -93,7 +97,8 @@ BmpHeaderCheck CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t 
         return Refuse(Failure::kBmpOffsetBeyondEnd, h.offBits);
     h.dataAt = std::max<std::uint64_t>(h.offBits, paletteEnd);
     if (h.dataLength > fileSize - std::min(fileSize, h.dataAt))
-        return Refuse(Failure::kBmpPixelsCutShort);
+        return Refuse(Failure::kBmpPixelsCutShort, static_cast<std::int64_t>(h.dataLength),
+                      static_cast<std::int64_t>(h.dataAt), static_cast<std::int64_t>(fileSize));
     return BmpHeaderCheck{Failure::kNone, {}, 0, h};
 }
 

@@ -48,7 +48,7 @@ struct BmpHeader {
 // message names after the file.
 struct BmpHeaderCheck {
     Failure failure = Failure::kNone;
-    std::array<std::int64_t, 2> numbers{};
+    std::array<std::int64_t, 3> numbers{};
     std::size_t numberCount = 0;
     BmpHeader header; // when failure is kNone
 };

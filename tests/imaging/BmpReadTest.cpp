@@ -196,10 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {5000}},
         // Cut inside the colour table: one message, not one per missing entry.
         RefusedCase{"TableCutShort", [](Bytes& b) { b.resize(60); }, Failure::kBmpPaletteCutShort},
-        RefusedCase{"PixelsCutShort", [](Bytes& b) { b.pop_back(); }, Failure::kBmpPixelsCutShort},
+        // Named: the bytes of pixels, where they start, the file's length.
+        RefusedCase{"PixelsCutShort",
+                    [](Bytes& b) { b.pop_back(); },
+                    Failure::kBmpPixelsCutShort,
+                    {8, 70, 77}},
         // Rows that would need far more than the file holds fail before any allocation.
-        RefusedCase{"HugeHeightSmallFile", [](Bytes& b) { Set32(b, 22, 100000); },
-                    Failure::kBmpPixelsCutShort}),
+        RefusedCase{"HugeHeightSmallFile",
+                    [](Bytes& b) { Set32(b, 22, 100000); },
+                    Failure::kBmpPixelsCutShort,
+                    {400000, 70, 78}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadFile, TruncatedFileOnDiskIsRefusedLikeInMemory) {
