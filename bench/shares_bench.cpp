@@ -1,8 +1,7 @@
 // Share construction and stacking on a 4096 x 4096 secret, in megapixels of
 // secret per second (Mpx/s). The splits run on 1 thread and on every core
-// (the last argument, 0), timed by the clock on the wall (the helper threads'
-// time is not the caller's; the Mpx/s counter still divides by the caller's
-// CPU time, so on threads read the wall time); the basis is built once,
+// (the last argument, 0), timed by the clock on the wall, Mpx/s included (the
+// helper threads' time is not the caller's); the basis is built once,
 // outside the timing, as the split commands build it (pattern counts for the
 // column methods).
 
@@ -100,22 +99,27 @@ void BM_Stack(benchmark::State& state) {
 BENCHMARK_CAPTURE(Split, RandomColumn22, kRandomBasisColumn, kScheme22, 2, 2)
     ->Arg(1)
     ->Arg(0)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, RandomColumnKN35, kRandomBasisColumn, kSchemeKN, 5, 3)
     ->Arg(1)
     ->Arg(0)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, RandomColumnKN99, kRandomBasisColumn, kSchemeKN, 9, 9)
     ->Arg(1)
     ->Arg(0)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, Square22, kSquareSubpixelExpansion, kScheme22, 2, 2)
     ->Arg(1)
     ->Arg(0)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, ExtendedSize22, kExtendedPreserveSize, kScheme22, 2, 2)
     ->Arg(1)
     ->Arg(0)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stack)->Arg(2)->Arg(9)->Unit(benchmark::kMillisecond);
 

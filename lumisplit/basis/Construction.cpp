@@ -16,10 +16,9 @@ std::optional<Construction> ConstructionFromText(std::string_view text) {
     return std::nullopt;
 }
 
-std::string FiguresText(const BuiltPair& built, Construction construction) {
-    return "m = " + std::to_string(built.pair.S0.GetCols()) + ", contrast " +
-           FractionText(built.contrast) + " (" + std::string(ConstructionToken(construction)) +
-           " construction)";
+std::string FiguresText(std::uint64_t m, Fraction contrast, Construction construction) {
+    return "m = " + std::to_string(m) + ", contrast " + FractionText(contrast) + " (" +
+           std::string(ConstructionToken(construction)) + " construction)";
 }
 
 std::optional<BuiltPair> BuildPairWithContrast(const SchemeRequest& request,

@@ -6,6 +6,7 @@
 #include "basis/BasisPair.h"
 #include "basis/Fraction.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ struct BuiltPair {
 };
 
 // "m = 6, contrast 1/6 (optimal construction)"
-std::string FiguresText(const BuiltPair& built, Construction construction);
+std::string FiguresText(std::uint64_t m, Fraction contrast, Construction construction);
 
 // The scheme's pair by the construction, with its contrast. Refusals are
 // reported as BuildBasisPair and BuildOptimalPair report them.

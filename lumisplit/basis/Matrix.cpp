@@ -47,4 +47,18 @@ void ColumnCodes(const CMatrix& m, int rows, std::size_t begin, std::span<std::u
     }
 }
 
+std::vector<std::uint64_t> CodeHistogram(const CMatrix& m) {
+    constexpr std::size_t kChunk = 4096;
+    const auto cols = static_cast<std::size_t>(m.GetCols());
+    std::vector<std::uint64_t> histogram(std::size_t{1} << m.GetRows(), 0);
+    std::vector<std::uint32_t> codes;
+    for (std::size_t begin = 0; begin < cols; begin += kChunk) {
+        codes.resize(std::min(kChunk, cols - begin));
+        ColumnCodes(m, m.GetRows(), begin, codes);
+        for (const std::uint32_t code : codes)
+            ++histogram[code];
+    }
+    return histogram;
+}
+
 } // namespace lumisplit

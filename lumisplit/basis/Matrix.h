@@ -53,4 +53,8 @@ private:
 // row sequentially, so a caller walks a long matrix a chunk of columns at a time.
 void ColumnCodes(const CMatrix& m, int rows, std::size_t begin, std::span<std::uint32_t> codes);
 
+// How many columns of m have each code (2^rows entries), gathered a chunk of
+// columns at a time: no array as long as the matrix is needed.
+std::vector<std::uint64_t> CodeHistogram(const CMatrix& m);
+
 } // namespace lumisplit

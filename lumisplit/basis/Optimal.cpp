@@ -387,7 +387,9 @@ std::string SetsText(const CMatrix& Q) {
         std::uint32_t group = 0;
         for (int j = 0; j < Q.GetCols(); ++j)
             group |= static_cast<std::uint32_t>(Q.GetAt(r, j) != 0) << j;
-        text += (r > 0 ? ";" : "") + GroupText(group);
+        if (r > 0)
+            text += ';';
+        text += GroupText(group);
     }
     return text;
 }
@@ -449,8 +451,14 @@ std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const C
         Report(Failure::kOptimalThreshold, {std::to_string(n), std::to_string(k)});
         return std::nullopt;
     }
-    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false),
-                      "(" + std::to_string(k) + "," + std::to_string(n) + ")", k};
+    // Appended, not concatenated from a literal: GCC 12 at -O3 warns falsely
+    // (-Wrestrict) about "(" + std::string.
+    std::string name = "(";
+    name += std::to_string(k);
+    name += ',';
+    name += std::to_string(n);
+    name += ')';
+    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false), std::move(name), k};
     for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
         s.qualified[g] = std::popcount(g) >= k;
     return s;

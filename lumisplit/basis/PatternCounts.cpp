@@ -6,25 +6,17 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 
 namespace lumisplit {
 
 namespace {
 
 std::vector<PatternCount> CountColumns(const CMatrix& matrix) {
-    std::map<std::uint16_t, std::uint64_t> counts;
-    for (int c = 0; c < matrix.GetCols(); ++c) {
-        std::uint16_t pattern = 0;
-        for (int r = 0; r < matrix.GetRows(); ++r)
-            if (matrix.GetAt(r, c) != 0)
-                pattern = static_cast<std::uint16_t>(pattern | (1u << r));
-        ++counts[pattern];
-    }
+    const std::vector<std::uint64_t> histogram = CodeHistogram(matrix);
     std::vector<PatternCount> out;
-    out.reserve(counts.size());
-    for (const auto& [pattern, count] : counts)
-        out.push_back({pattern, count});
+    for (std::size_t code = 0; code < histogram.size(); ++code)
+        if (histogram[code] != 0)
+            out.push_back({static_cast<std::uint16_t>(code), histogram[code]});
     return out;
 }
 

@@ -5,26 +5,6 @@
 
 namespace lumisplit {
 
-namespace {
-
-// How many columns of m have each code (bit r = row r), gathered a chunk of
-// columns at a time: no array as long as the matrix is needed.
-std::vector<std::uint64_t> CodeHistogram(const CMatrix& m) {
-    constexpr std::size_t kChunk = 4096;
-    const auto cols = static_cast<std::size_t>(m.GetCols());
-    std::vector<std::uint64_t> histogram(std::size_t{1} << m.GetRows(), 0);
-    std::vector<std::uint32_t> codes;
-    for (std::size_t begin = 0; begin < cols; begin += kChunk) {
-        codes.resize(std::min(kChunk, cols - begin));
-        ColumnCodes(m, m.GetRows(), begin, codes);
-        for (std::uint32_t code : codes)
-            ++histogram[code];
-    }
-    return histogram;
-}
-
-} // namespace
-
 std::string GroupText(std::uint32_t group) {
     std::string text = "{";
     for (int j = 0; group >> j != 0; ++j) {

@@ -139,7 +139,9 @@ int RunBasis(std::span<const std::string_view> args) {
                              "sees the same columns in both.\n";
             else
                 std::cout << "Check FAILED: " << check->failure << ".\n";
-            std::cout << FiguresText(*built, request.construction) << '\n';
+            std::cout << FiguresText(static_cast<std::uint64_t>(built->pair.S0.GetCols()),
+                                     built->contrast, request.construction)
+                      << '\n';
         }
     }
     std::cout.flush();

@@ -331,7 +331,7 @@ int RunSplit(std::span<const std::string_view> args) {
                           ? share.m_strFileName
                           : (std::filesystem::path(options.folder) / share.m_strFileName).string())
                   << '\n';
-    std::cout << FiguresText(*basis, request.construction) << '\n';
+    std::cout << FiguresText(basis->Subpixels(), basis->contrast, request.construction) << '\n';
     if (job)
         return RunPrintJob(*job, print.arguments.output);
     std::cout.flush();

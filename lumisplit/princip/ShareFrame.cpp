@@ -380,7 +380,8 @@ void CShareFrame::EncryptImage(const CBmpImage& secret) {
         });
     if (!basis || task.Cancelled())
         return; // refused and reported by the core, or cancelled
-    statusBar()->showMessage(QString::fromStdString(FiguresText(*basis, request.construction)));
+    statusBar()->showMessage(QString::fromStdString(
+        FiguresText(basis->Subpixels(), basis->contrast, request.construction)));
     if (!WorthEncrypting(*basis, secret, request.method))
         return; // stopped by the user
 

@@ -24,14 +24,14 @@ enum class Beyond {
     kFiller, // a fresh random bit each
 };
 
-// Lays blocksHigh x blocksWide blocks of side x side pixels into every share.
+// Lays rows of blocksWide blocks of side x side pixels into every share.
 // prepare(by, bx) makes the draws of one block and answers its `period`
 // column patterns, in their permuted order. Block position q = a * side + b
 // (block row a, block column b) shows column q mod period, or, with filler,
 // column q for q < period and a fresh random bit beyond. Filler bits are drawn
 // after prepare, participant by participant, in position order.
 struct BlockShape {
-    int blocksHigh, blocksWide, side;
+    int blocksWide, side;
     std::int64_t period; // pixel sampling's m may be any count of the secret's pixels
     Beyond beyond;
 };
@@ -199,8 +199,8 @@ std::optional<ShareSet> LaySecretBlocks(const SplitJob& job, const BlockPlan& pl
     if (!shares)
         return std::nullopt;
     const SecretReader reader(secret);
-    const BlockShape shape{static_cast<int>(blocksHigh), static_cast<int>(blocksWide),
-                           static_cast<int>(side), plan.period, plan.scale.beyond};
+    const BlockShape shape{static_cast<int>(blocksWide), static_cast<int>(side), plan.period,
+                           plan.scale.beyond};
     const bool laid = ForEachRowBlock(
         blocksHigh, job.threads, progress,
         [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {

@@ -41,10 +41,4 @@ std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CB
     return SplitBasis{std::move(built->pair), built->contrast};
 }
 
-std::string FiguresText(const SplitBasis& basis, Construction construction) {
-    return "m = " + std::to_string(basis.Subpixels()) + ", contrast " +
-           FractionText(basis.contrast) + " (" + std::string(ConstructionToken(construction)) +
-           " construction)";
-}
-
 } // namespace lumisplit

@@ -33,7 +33,4 @@ struct SplitBasis {
 std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
                                           const Progress& progress = {});
 
-// "m = 6, contrast 1/6 (optimal construction)"
-std::string FiguresText(const SplitBasis& basis, Construction construction);
-
 } // namespace lumisplit

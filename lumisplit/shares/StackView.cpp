@@ -143,12 +143,6 @@ bool Covered(const std::vector<PlacedLayer>& layers, int x, int y) {
     });
 }
 
-bool StackBlack(const std::vector<PlacedLayer>& layers, int x, int y) {
-    std::uint8_t black = 0;
-    StackRowFlags(layers, y, x, 1, &black);
-    return black != 0;
-}
-
 void StackRowFlags(const std::vector<PlacedLayer>& layers, int y, int x0, int count,
                    std::uint8_t* black) {
     std::fill(black, black + count, std::uint8_t{0});

@@ -53,9 +53,8 @@ struct StackBounds {
 };
 StackBounds BoundsOf(const std::vector<PlacedLayer>& layers);
 
-// Whether (x, y) is covered by at least one layer, and black in the stack.
+// Whether (x, y) is covered by at least one layer.
 bool Covered(const std::vector<PlacedLayer>& layers, int x, int y);
-bool StackBlack(const std::vector<PlacedLayer>& layers, int x, int y);
 
 // black[i] = 1 when (x0 + i, y) is black in the stack, else 0, for i below
 // count. Points that no layer covers are white.
