@@ -126,6 +126,10 @@ std::optional<PrintJob> PlanPrint(const std::vector<const CBmpImage*>& shares,
     std::optional<print::SheetPlan> plan = print::PlanSheets(columns, rows, arguments.layout, what);
     if (!plan)
         return std::nullopt;
+    const std::optional<print::PrintFormat> format = print::FormatOfPath(arguments.output);
+    if (format && !print::PagesFit(arguments.output, *format, static_cast<int>(shares.size()),
+                                   plan->pageWidth, plan->pageHeight))
+        return std::nullopt;
     SystemRandom random;
     const std::string setId = print::NewSetId(random);
     PrintJob job{*plan, shares, {}};

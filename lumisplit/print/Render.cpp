@@ -179,11 +179,15 @@ bool WriteVector(PartialFile& file, PrintFormat format, int first, int count,
     return !Failed(surface.get(), file);
 }
 
+bool PngPageFits(long width, long height) {
+    return width <= kMaxImageSide && height <= kMaxImageSide &&
+           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= kMaxPixelBytes;
+}
+
 bool WritePng(PartialFile& file, const Page& page) {
     const long width = std::lround(page.width);
     const long height = std::lround(page.height);
-    if (width > kMaxImageSide || height > kMaxImageSide ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixelBytes)
+    if (!PngPageFits(width, height)) // planned runs never get here
         return file.Refuse(Failure::kPrintPageTooLarge,
                            {std::to_string(width), std::to_string(height)});
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
@@ -234,6 +238,16 @@ std::vector<std::string> OutputPaths(const std::string& path, PrintFormat format
                          (p.stem().string() + "-" + std::to_string(i) + p.extension().string()))
                             .string());
     return paths;
+}
+
+bool PagesFit(const std::string& path, PrintFormat format, int count, double width, double height) {
+    const long columns = std::lround(width);
+    const long rows = std::lround(height);
+    if (format != PrintFormat::kPng || PngPageFits(columns, rows))
+        return true;
+    Report(Failure::kPrintPageTooLarge, {OutputPaths(path, format, count, true).front(),
+                                         std::to_string(columns), std::to_string(rows)});
+    return false;
 }
 
 bool WritePages(const std::string& path, PrintFormat format, int count, bool numbered,

@@ -27,6 +27,12 @@ std::vector<std::string> OutputPaths(const std::string& path, PrintFormat format
 // a large run holds one page at a time.
 using PageSource = std::function<Page(int index)>;
 
+// Whether pages of width x height dots can be written in the format (a PNG
+// page is one image of at most 32767 pixels a side and 1 GiB); when not, it
+// is reported for `path`'s first page and answered false. Checked when a run
+// is planned, before anything is written.
+bool PagesFit(const std::string& path, PrintFormat format, int count, double width, double height);
+
 // Writes `count` pages to the OutputPaths of path, all or nothing: every file
 // goes to a temporary name beside it and is renamed into place only when all
 // are written. Failures are reported (naming the file) and answered false.

@@ -329,7 +329,9 @@ TEST_F(PrintCliTest, SplitRefusesPrintOptionsAndSheetsBeforeWritingShares) {
          {Case{"--module 1mm", 2, "split: --module needs --print"},
           Case{"--print {dir}set.jpg", 2, "split: --print: '{dir}set.jpg' must end in .pdf"},
           Case{"--print {dir}set.pdf --paper 40x40mm", 1, "Cannot print on 40x40 mm"},
-          Case{"--print {dir}set.pdf --module 0.01mm", 1, "smaller than one printer dot"}}) {
+          Case{"--print {dir}set.pdf --module 0.01mm", 1, "smaller than one printer dot"},
+          Case{"--print {dir}big.png --dpi 9600", 1,
+               "Cannot write {dir}big-1.png: a page of 79370 x 112252 pixels is too large"}}) {
         std::string options = c.options, message = c.message;
         for (std::string* text : {&options, &message})
             for (std::size_t at; (at = text->find("{dir}")) != std::string::npos;)
