@@ -220,10 +220,11 @@ TEST(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered) {
         EXPECT_TRUE(state.clean);
         outcomes.insert(state.set);
         // And says what it did: a committed set completed, anything before undone.
-        if (state.set == "new")
+        if (state.set == "new") {
             EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetCompleted});
-        else if (!sink.codes.empty())
+        } else if (!sink.codes.empty()) {
             EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetUndone});
+        }
     }
     // Early kills keep the older set, late ones complete the new one.
     EXPECT_EQ(outcomes, (std::set<std::string>{"new", "old"}));
