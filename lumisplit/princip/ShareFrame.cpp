@@ -436,6 +436,10 @@ void CShareFrame::EncryptImage(const CBmpImage& secret) {
          .secretPath =
              QFileInfo(QFile::decodeName(secret.m_strFileName.c_str())).absoluteFilePath(),
          .scheme = request,
+         // Counts in hand are passed on; a pair is left for the lab to count.
+         .counts = std::holds_alternative<PatternCounts>(basis->columns)
+                       ? std::optional(std::get<PatternCounts>(basis->columns))
+                       : std::nullopt,
          .chosen = {}});
 }
 

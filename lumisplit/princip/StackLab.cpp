@@ -42,15 +42,18 @@ std::optional<CBmpImage> ReadShare(const QString& path) {
     return std::move(picture->image);
 }
 
-// Every group's figures for the scheme; empty when it cannot be built or
-// the user cancels.
+// Every group's figures for the scheme, from the counts when known, else
+// counted afresh; empty when the scheme cannot be counted or the user cancels.
 std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner,
-                                       const SchemeRequest& request) {
+                                       const SchemeRequest& request,
+                                       const std::optional<PatternCounts>& known) {
     const std::optional<AccessStructure> structure =
         SchemeStructure(request.scheme, request.n, request.k,
                         request.scheme == kSchemeGeneral ? &request.qualifiedSets : nullptr);
     if (!structure)
         return {};
+    if (known)
+        return GroupFiguresTable(*known, structure->qualified);
     CBackgroundTask task(interaction, owner);
     return task.Run(QStringLiteral("Counting the basis columns..."),
                     [&](const Progress& progress) -> std::vector<GroupFigures> {
@@ -180,7 +183,7 @@ bool CStackLab::Open(const LabSet& set) {
     }
     std::vector<GroupFigures> groups;
     if (set.scheme && set.scheme->n == static_cast<int>(shares.size()))
-        groups = SchemeGroups(m_interaction, this, *set.scheme);
+        groups = SchemeGroups(m_interaction, this, *set.scheme, set.counts);
 
     m_shares = std::move(shares);
     m_secret = std::move(secret);

@@ -36,6 +36,7 @@ struct LabSet {
     QStringList sharePaths;              // participant order: the first is participant 1
     QString secretPath;                  // the picture that was split; empty when unknown
     std::optional<SchemeRequest> scheme; // the scheme that made these very shares
+    std::optional<PatternCounts> counts; // its column counts, when their maker has them
     std::vector<int> chosen;             // participants (from 0) chosen at first; empty: the first
 };
 
