@@ -21,7 +21,7 @@ using namespace lumisplit;
 
 class SilentSink final : public ReportSink {
 public:
-    void Report(Failure, std::string_view) override {}
+    void Report(const Fault&) override {}
 };
 
 // Arguments: k, n. Refused parameters measure the refusal.

@@ -180,6 +180,16 @@ constexpr Entry kTexts[] = {
      "ERROR: Cannot read {0}: its {1} x {2} pixels are more than this tool takes (268435456 "
      "pixels at most); nothing was decoded"},
     {Failure::kPictureWriteFailed, "ERROR: Can't write {0}: {1}"},
+    {Failure::kSplitOverwritesInput,
+     "Cannot split: the share set would be written over {0}, which this split reads ({1} is the "
+     "same file); nothing was written. Choose another folder for the shares."},
+    {Failure::kSplitCannotMakeFolder, "Cannot make the folder {0} for the shares: {1}."},
+    {Failure::kConvertOverwritesSource,
+     "ERROR: Cannot convert {0}: the result would be written over the picture itself; choose "
+     "another output file."},
+    {Failure::kStackOverwritesLayer,
+     "ERROR: Cannot stack: the result would be written over layer {0} ({1}); choose another "
+     "output file."},
 };
 
 // Every code has its entry, at its own index.
@@ -209,6 +219,11 @@ std::string FailureText(Failure code, std::span<const std::string_view> particul
         }
     }
     return out;
+}
+
+std::string Fault::Text() const {
+    const std::vector<std::string_view> views(particulars.begin(), particulars.end());
+    return FailureText(code, views);
 }
 
 } // namespace lumisplit

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumisplit {
 
@@ -98,14 +99,20 @@ enum class Failure : int {
     kOptimalNoSolution,    // {0} structure, {1} milliseconds
     kPairUnverified,       // {0} structure
     // Pictures of any format and their conversion to black and white.
-    kHalftoneBadWidth,           // {0} width
-    kHalftoneTooLarge,           // {0} width, {1} height
-    kPictureCannotOpen,          // {0} file, {1} reason
-    kPictureUnsupported,         // {0} file, {1} the formats that are read
-    kPictureCorrupt,             // {0} file, {1} the decoder's reason
-    kPictureTooLarge,            // {0} file, {1} width, {2} height
-    kPictureWriteFailed,         // {0} file, {1} reason
-    kLast = kPictureWriteFailed, // a new code goes in its layer's group; a new last one moves this
+    kHalftoneBadWidth,   // {0} width
+    kHalftoneTooLarge,   // {0} width, {1} height
+    kPictureCannotOpen,  // {0} file, {1} reason
+    kPictureUnsupported, // {0} file, {1} the formats that are read
+    kPictureCorrupt,     // {0} file, {1} the decoder's reason
+    kPictureTooLarge,    // {0} file, {1} width, {2} height
+    kPictureWriteFailed, // {0} file, {1} reason
+    // The jobs: an output that would replace an input, a folder that cannot be made.
+    kSplitOverwritesInput,    // {0} the input (secret or cover), {1} the output in its place
+    kSplitCannotMakeFolder,   // {0} folder, {1} reason
+    kConvertOverwritesSource, // {0} file
+    kStackOverwritesLayer,    // {0} layer number, {1} file
+    kLast =
+        kStackOverwritesLayer, // a new code goes in its layer's group; a new last one moves this
 };
 
 // What an operation that can be refused answers: the failure it has reported,
@@ -123,5 +130,15 @@ private:
 
 // The text of a failure with its particulars in place.
 std::string FailureText(Failure code, std::span<const std::string_view> particulars = {});
+
+// One failure as a value: its code and the particulars its text names. What
+// the core hands up; only the programs' edges turn it into words (Text()).
+struct Fault {
+    Failure code = Failure::kNone;
+    std::vector<std::string> particulars;
+
+    std::string Text() const;
+    friend bool operator==(const Fault&, const Fault&) = default;
+};
 
 } // namespace lumisplit

@@ -12,12 +12,12 @@ std::atomic<ReportSink*> g_pSink{nullptr};
 
 void Report(Failure code, std::span<const std::string_view> particulars) {
     if (ReportSink* sink = g_pSink.load())
-        sink->Report(code, FailureText(code, particulars));
+        sink->Report(Fault{code, std::vector<std::string>(particulars.begin(), particulars.end())});
 }
 
-void Resend(Failure code, std::string_view message) {
+void Resend(const Fault& fault) {
     if (ReportSink* sink = g_pSink.load())
-        sink->Report(code, message);
+        sink->Report(fault);
 }
 
 ScopedReportSink::ScopedReportSink(ReportSink& sink) : m_pPrevious(g_pSink.exchange(&sink)) {}

@@ -15,18 +15,18 @@ namespace lumisplit {
 class ReportSink {
 public:
     virtual ~ReportSink() = default;
-    // message is FailureText(code, ...) of the failure.
-    virtual void Report(Failure code, std::string_view message) = 0;
+    // The failure as a value; fault.Text() is its message.
+    virtual void Report(const Fault& fault) = 0;
 };
 
-// Sends the failure and its text to the installed sink; without one it is dropped.
+// Sends the failure with its particulars to the installed sink; without one it is dropped.
 void Report(Failure code, std::span<const std::string_view> particulars);
 inline void Report(Failure code, std::initializer_list<std::string_view> particulars = {}) {
     Report(code, std::span<const std::string_view>(particulars.begin(), particulars.size()));
 }
-// Passes on a failure whose text is already made (one collected while work ran
-// on a helper thread) to the installed sink.
-void Resend(Failure code, std::string_view message);
+// Passes on a failure already made (one collected while work ran on a helper
+// thread, or one a job answered) to the installed sink.
+void Resend(const Fault& fault);
 
 // Installs a sink for the lifetime of this object and restores the previous one.
 class ScopedReportSink {

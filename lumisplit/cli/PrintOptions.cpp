@@ -1,15 +1,9 @@
 #include "cli/PrintOptions.h"
 
 #include "base/Numbers.h"
-#include "base/Report.h"
-#include "cli/Cli.h"
 #include "print/Render.h"
-#include "print/SetId.h"
-#include "random/RandomSource.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <iostream>
 
 namespace lumisplit::cli {
 
@@ -105,53 +99,6 @@ std::string CheckPrintOutput(std::string_view option, std::string_view output) {
         return std::string(option) + ": '" + std::string(output) +
                "' must end in .pdf, .svg or .png";
     return {};
-}
-
-std::optional<PrintJob> PlanPrint(const std::vector<const CBmpImage*>& shares,
-                                  const std::vector<std::string>& names, const std::string& scheme,
-                                  const PrintArguments& arguments) {
-    int columns = 0;
-    int rows = 0;
-    for (std::size_t i = 0; i < shares.size(); ++i) {
-        if (!shares[i]->HasPixels() || shares[i]->Width() == 0 || shares[i]->Height() == 0) {
-            Report(Failure::kPrintNoPixels, {names[i]});
-            return std::nullopt;
-        }
-        columns = std::max(columns, shares[i]->Width());
-        rows = std::max(rows, shares[i]->Height());
-    }
-    const std::string what = std::to_string(shares.size()) +
-                             (shares.size() == 1 ? " share of " : " shares of ") +
-                             std::to_string(columns) + " x " + std::to_string(rows) + " pixels";
-    std::optional<print::SheetPlan> plan = print::PlanSheets(columns, rows, arguments.layout, what);
-    if (!plan)
-        return std::nullopt;
-    const std::optional<print::PrintFormat> format = print::FormatOfPath(arguments.output);
-    if (format && !print::PagesFit(arguments.output, *format, static_cast<int>(shares.size()),
-                                   plan->pageWidth, plan->pageHeight))
-        return std::nullopt;
-    SystemRandom random;
-    const std::string setId = print::NewSetId(random);
-    PrintJob job{*plan, shares, {}};
-    for (std::size_t i = 0; i < shares.size(); ++i)
-        job.labels.push_back({static_cast<int>(i) + 1, static_cast<int>(shares.size()), scheme,
-                              setId, arguments.title,
-                              std::filesystem::path(names[i]).filename().string()});
-    return job;
-}
-
-int RunPrintJob(const PrintJob& job, const std::string& output) {
-    const print::PrintFormat format = *print::FormatOfPath(output);
-    const int count = static_cast<int>(job.shares.size());
-    const bool written = print::WritePages(output, format, count, true, [&job](int index) {
-        return print::SharePage(job.plan, *job.shares[index], job.labels[index]);
-    });
-    if (!written)
-        return kExitFailed;
-    for (const std::string& path : print::OutputPaths(output, format, count, true))
-        std::cout << path << '\n';
-    std::cout.flush();
-    return std::cout ? kExitOk : kExitFailed;
 }
 
 } // namespace lumisplit::cli

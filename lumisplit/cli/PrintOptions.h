@@ -1,9 +1,7 @@
 #pragma once
 // The options that lay out printed shares (--module, --dpi, --paper,
-// --dot-gain, --no-marks, --title), shared by `print` and `split --print`,
-// and the printing of a share set through them.
+// --dot-gain, --no-marks, --title), shared by `print` and `split --print`.
 
-#include "imaging/BmpImage.h"
 #include "print/PageLayout.h"
 
 #include <optional>
@@ -37,24 +35,6 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
 
 // The usage text of the print options, for a subcommand's --help.
 std::string PrintOptionsHelp();
-
-// One print run of a share set, planned: nothing is written yet.
-struct PrintJob {
-    print::SheetPlan plan;
-    std::vector<const CBmpImage*> shares;
-    std::vector<print::ShareLabel> labels;
-};
-
-// Plans the sheets of the shares; empty after a refusal, which has been
-// reported. names are the shares' file names for their labels; scheme is
-// the scheme's text, e.g. "(2,3)".
-std::optional<PrintJob> PlanPrint(const std::vector<const CBmpImage*>& shares,
-                                  const std::vector<std::string>& names, const std::string& scheme,
-                                  const PrintArguments& arguments);
-
-// Writes the job to output (its format by the extension) and prints the path
-// of each file written; answers an exit code.
-int RunPrintJob(const PrintJob& job, const std::string& output);
 
 // A usage error when output does not end in .pdf, .svg or .png, else empty.
 std::string CheckPrintOutput(std::string_view option, std::string_view output);

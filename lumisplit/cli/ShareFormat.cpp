@@ -1,9 +1,5 @@
 #include "cli/ShareFormat.h"
 
-#include "formats/MonoPng.h"
-
-#include <filesystem>
-
 namespace lumisplit::cli {
 
 bool TakeShareFormat(std::span<const std::string_view> args, std::size_t& i,
@@ -24,19 +20,6 @@ bool TakeShareFormat(std::span<const std::string_view> args, std::size_t& i,
     else
         error = "--format: unknown format '" + std::string(value) + "' (use bmp or png)";
     return true;
-}
-
-std::string WithFormatExtension(const std::string& name, ShareFormat format) {
-    if (format == ShareFormat::kBmp)
-        return name;
-    return std::filesystem::path(name).replace_extension(".png").string();
-}
-
-ShareWriter WriterFor(ShareFormat format) {
-    if (format == ShareFormat::kBmp)
-        return {};
-    return
-        [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
 }
 
 } // namespace lumisplit::cli

@@ -3,9 +3,8 @@
 
 #include "cli/Cli.h"
 #include "cli/ConversionOptions.h"
-#include "formats/BwPictures.h"
-#include "formats/MonoPng.h"
-#include "formats/PictureFile.h"
+#include "cli/TerminalHost.h"
+#include "jobs/ConvertJob.h"
 
 #include <iostream>
 #include <string>
@@ -31,16 +30,6 @@ constexpr const char* kBwEnd =
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
-
-bool EndsWithPng(const std::string& name) {
-    constexpr std::string_view kSuffix = ".png";
-    if (name.size() < kSuffix.size())
-        return false;
-    std::string tail = name.substr(name.size() - kSuffix.size());
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == kSuffix;
-}
 
 } // namespace
 
@@ -78,18 +67,15 @@ int RunBw(std::span<const std::string_view> args) {
         return UsageError("bw: no output file given (-o OUT.bmp)");
 
     const BwOptions options = conversion.options.value_or(BwOptions{});
-    std::optional<BwPicture> converted = ReadBwPicture(picture, options);
-    if (!converted)
-        return kExitFailed;
-    converted->image.m_strFileName = output;
-    const bool written = EndsWithPng(output) ? WriteMonoPng(converted->image, output)
-                                             : static_cast<bool>(converted->image.Write());
-    if (!written)
-        return kExitFailed;
-    std::cout << "Wrote " << output << " (" << converted->image.Width() << " x "
-              << converted->image.Height()
-              << "): " << ConversionNote(options, *converted->conversion) << '\n';
-    return kExitOk;
+    const jobs::ConvertResult result = jobs::RunConvert(
+        {.picture = picture, .output = output, .choose = [&options](const GreyImage&) {
+             return std::optional(options);
+         }});
+    const int exit = ReportEnd(result);
+    if (exit == kExitOk)
+        std::cout << "Wrote " << output << " (" << result.width << " x " << result.height
+                  << "): " << ConversionNote(options, *result.done) << '\n';
+    return exit;
 }
 
 } // namespace lumisplit::cli

@@ -30,8 +30,8 @@ constexpr const char* kUsage =
 // Core failures go to stderr, each on its own line.
 class StderrSink final : public lumisplit::ReportSink {
 public:
-    void Report(lumisplit::Failure, std::string_view message) override {
-        std::cerr << "lumisplit-cli: " << message << '\n';
+    void Report(const lumisplit::Fault& fault) override {
+        std::cerr << "lumisplit-cli: " << fault.Text() << '\n';
     }
 };
 

@@ -4,6 +4,8 @@
 #include "base/Limits.h"
 #include "cli/Cli.h"
 #include "cli/PrintOptions.h"
+#include "cli/TerminalHost.h"
+#include "jobs/PrintJob.h"
 #include "print/Calibration.h"
 #include "print/Render.h"
 
@@ -105,20 +107,16 @@ int RunPrint(std::span<const std::string_view> args) {
     if (paths.size() > static_cast<std::size_t>(kMaxParticipants))
         return UsageError("print: at most " + std::to_string(kMaxParticipants) +
                           " shares make one set, " + std::to_string(paths.size()) + " given");
-    std::vector<CBmpImage> shares;
-    shares.reserve(paths.size());
-    std::vector<const CBmpImage*> pointers;
-    for (const std::string& path : paths) {
-        CBmpImage& share = shares.emplace_back(path);
-        if (!share.Read())
-            return kExitFailed; // Read() has said why; nothing is written
-        pointers.push_back(&share);
-    }
-    const std::string schemeText = scheme ? *scheme : "(?," + std::to_string(paths.size()) + ")";
-    const std::optional<PrintJob> job = PlanPrint(pointers, paths, schemeText, parsed.arguments);
-    if (!job)
-        return kExitFailed;
-    return RunPrintJob(*job, output);
+    const jobs::PrintResult result =
+        jobs::RunPrint({.shares = paths,
+                        .scheme = scheme,
+                        .sheets = {parsed.arguments.layout, parsed.arguments.title},
+                        .output = output});
+    for (const std::string& path : result.written)
+        std::cout << path << '\n';
+    std::cout.flush();
+    const int exit = ReportEnd(result);
+    return exit == kExitOk && !std::cout ? kExitFailed : exit;
 }
 
 } // namespace lumisplit::cli

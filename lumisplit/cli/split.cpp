@@ -4,18 +4,12 @@
 #include "cli/PrintOptions.h"
 #include "cli/SchemeOptions.h"
 #include "cli/ShareFormat.h"
-#include "cli/TerminalProgress.h"
-#include "formats/BwPictures.h"
-#include "random/RandomSource.h"
+#include "cli/TerminalHost.h"
+#include "jobs/SplitJob.h"
 #include "shares/RowBlocks.h"
-#include "shares/ShareChecks.h"
-#include "shares/Shares.h"
-#include "shares/SplitBasis.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -166,88 +160,6 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
     return {};
 }
 
-// The folders that -o makes, so that a split that fails can take them away again.
-class CreatedFolders {
-public:
-    bool Create(const std::string& folder) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(p, ec);
-             p = p.parent_path())
-            m_folders.push_back(p); // innermost first
-        fs::create_directories(folder, ec);
-        if (ec) {
-            std::cerr << "lumisplit-cli: split: cannot create the folder " << folder << ": "
-                      << ec.message() << '\n';
-            Remove();
-            return false;
-        }
-        return true;
-    }
-    // Only empty folders go: whatever someone else put there stays.
-    void Remove() {
-        for (const std::filesystem::path& folder : m_folders) {
-            std::error_code ec;
-            std::filesystem::remove(folder, ec);
-        }
-        m_folders.clear();
-    }
-
-private:
-    std::vector<std::filesystem::path> m_folders;
-};
-
-// A picture as the black and white the shares are made of; tells on stderr
-// how it was converted, when it was.
-std::optional<CBmpImage> ReadForSplit(const std::string& path,
-                                      const ConversionOptions& conversion) {
-    std::optional<BwPicture> picture = ReadBwPicture(path, conversion.options);
-    if (!picture)
-        return std::nullopt;
-    if (picture->conversion)
-        std::cerr << "lumisplit-cli: split: " << path << ": "
-                  << ConversionNote(conversion.options.value_or(BwOptions{}), *picture->conversion)
-                  << '\n';
-    return std::move(picture->image);
-}
-
-// The covers, weighed from their headers before any is read (BMP covers; the
-// other formats' reader has a pixel budget of its own). False once refused.
-bool ReadCovers(const SplitOptions& options, std::vector<CBmpImage>& covers) {
-    std::vector<BmpHeader> headers;
-    for (const std::string& name : options.covers) {
-        if (!TakenAsBmp(name))
-            continue;
-        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(name);
-        if (!header)
-            return false; // reported
-        headers.push_back(*header);
-    }
-    if (!CheckCoverBudget(headers))
-        return false;
-    for (const std::string& name : options.covers) {
-        std::optional<CBmpImage> cover = ReadForSplit(name, options.coverConversion);
-        if (!cover)
-            return false;
-        covers.push_back(std::move(*cover));
-    }
-    return true;
-}
-
-// The sheets of the shares, planned before anything is written so that a set
-// that cannot be printed writes nothing; empty once refused.
-std::optional<PrintJob> PlanSharePrint(const ShareSet& shares, const SchemeRequest& request,
-                                       const PrintArgumentsResult& print) {
-    std::vector<const CBmpImage*> pointers;
-    std::vector<std::string> names;
-    for (const CBmpImage& share : shares) {
-        pointers.push_back(&share);
-        names.push_back(share.m_strFileName);
-    }
-    return PlanPrint(pointers, names, print::SchemeLabel(request.scheme, request.n, request.k),
-                     print.arguments);
-}
-
 } // namespace
 
 int RunSplit(std::span<const std::string_view> args) {
@@ -282,60 +194,42 @@ int RunSplit(std::span<const std::string_view> args) {
                           std::to_string(request.n) + "), but " +
                           std::to_string(options.covers.size()) + " were given");
 
-    // The pictures first: they are quick to read, the basis of a large scheme is not.
-    std::optional<CBmpImage> secret = ReadForSplit(options.secret, options.secretConversion);
-    std::vector<CBmpImage> covers;
-    if (!secret || !ReadCovers(options, covers))
-        return kExitFailed;
-    std::optional<SplitBasis> basis;
-    {
-        TerminalProgress progress("split: building the basis matrices");
-        basis = BuildSplitBasis(request, *secret, progress.Callback());
-    }
-    if (!basis)
-        return kExitFailed;
-
-    std::unique_ptr<KeyedRandom> random;
-    if (options.seed)
-        random = std::make_unique<SeededRandom>(*options.seed);
-    else
-        random = std::make_unique<SystemRandom>();
-    std::optional<ShareSet> shares;
-    {
-        TerminalProgress progress("split");
-        shares = MakeShares({.method = request.method,
-                             .secret = *secret,
-                             .basis = basis->Columns(),
-                             .covers = covers,
-                             .threads = options.threads.value_or(AvailableThreads())},
-                            *random, progress.Callback());
-    }
-    if (!shares)
-        return kExitFailed;
-    const ShareFormat format = options.format.value_or(ShareFormat::kBmp);
-    for (CBmpImage& share : *shares)
-        share.m_strFileName = WithFormatExtension(share.m_strFileName, format);
-    std::optional<PrintJob> job;
-    if (!print.arguments.output.empty() && !(job = PlanSharePrint(*shares, request, print)))
-        return kExitFailed;
-
-    CreatedFolders created;
-    if (!options.folder.empty() && !created.Create(options.folder))
-        return kExitFailed;
-    if (!WriteShareSet(*shares, options.folder, WriterFor(format))) {
-        created.Remove(); // nothing written on failure, folders included
-        return kExitFailed;
-    }
-    for (const CBmpImage& share : *shares)
-        std::cout << (options.folder.empty()
-                          ? share.m_strFileName
-                          : (std::filesystem::path(options.folder) / share.m_strFileName).string())
+    TerminalHost host("split");
+    const jobs::SplitResult result =
+        jobs::RunSplit({.secret = options.secret,
+                        .scheme = request,
+                        .covers = options.covers,
+                        .folder = options.folder,
+                        .makeFolder = true,
+                        .format = options.format.value_or(ShareFormat::kBmp),
+                        .seed = options.seed,
+                        .threads = options.threads.value_or(AvailableThreads()),
+                        .secretConversion = options.secretConversion.options,
+                        .coverConversion = options.coverConversion.options,
+                        .printOutput = print.arguments.output,
+                        .sheets = {print.arguments.layout, print.arguments.title}},
+                       host);
+    // How each picture became black and white, before anything else is said.
+    if (result.secretConversion)
+        std::cerr << "lumisplit-cli: split: " << options.secret << ": "
+                  << ConversionNote(options.secretConversion.options.value_or(BwOptions{}),
+                                    *result.secretConversion)
                   << '\n';
-    std::cout << FiguresText(basis->Subpixels(), basis->contrast, request.construction) << '\n';
-    if (job)
-        return RunPrintJob(*job, print.arguments.output);
+    for (std::size_t i = 0; i < result.coverConversions.size(); ++i)
+        if (result.coverConversions[i])
+            std::cerr << "lumisplit-cli: split: " << options.covers[i] << ": "
+                      << ConversionNote(options.coverConversion.options.value_or(BwOptions{}),
+                                        *result.coverConversions[i])
+                      << '\n';
+    for (const std::string& share : result.shares)
+        std::cout << share << '\n';
+    if (!result.shares.empty())
+        std::cout << FiguresText(result.m, result.contrast, request.construction) << '\n';
+    for (const std::string& sheet : result.printed)
+        std::cout << sheet << '\n';
     std::cout.flush();
-    return std::cout ? kExitOk : kExitFailed;
+    const int exit = ReportEnd(result);
+    return exit == kExitOk && !std::cout ? kExitFailed : exit;
 }
 
 } // namespace lumisplit::cli

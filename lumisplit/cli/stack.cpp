@@ -1,20 +1,12 @@
 // lumisplit-cli stack: lay share files on top of each other as printed
 // transparencies would, and write the result as a 1-bit picture.
 
-#include "shares/Stack.h"
-
 #include "cli/Cli.h"
 #include "cli/ShareFormat.h"
-#include "formats/BwPictures.h"
-#include "formats/MonoPng.h"
-#include "formats/PictureFile.h"
-#include "imaging/BmpImage.h"
-#include "imaging/PixelRows.h"
-#include "shares/Shares.h"
+#include "cli/TerminalHost.h"
+#include "jobs/StackJob.h"
 
-#include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +14,7 @@ namespace lumisplit::cli {
 
 namespace {
 
-constexpr std::size_t kMaxLayers = 9;
+using jobs::kMaxLayers;
 
 constexpr const char* kUsage =
     "Usage: lumisplit-cli stack LAYER.bmp [LAYER.bmp ...] [-o OUT.bmp] [--format bmp|png]\n"
@@ -79,56 +71,14 @@ int RunStack(std::span<const std::string_view> args) {
     if (output.empty())
         output = WithFormatExtension("resultado.bmp", written);
 
-    // A share set whose writing was interrupted is first completed or undone,
-    // so that its shares are never read half old, half new.
-    // Layers of one set share a folder: each folder is looked at once.
-    std::set<std::string> folders;
-    for (const std::string& path : paths)
-        folders.insert(std::filesystem::path(path).parent_path().string());
-    for (const std::string& folder : folders)
-        if (!RecoverShareSet(folder))
-            return kExitFailed;
-
-    // What the layers need is known from their headers before any is read. A
-    // layer of another format is held as a 1-bit picture once decoded (its
-    // decoding has a pixel budget of its own); one whose format does not tell
-    // its size is weighed by that budget when it is read.
-    std::vector<BmpHeader> headers;
-    for (const std::string& path : paths) {
-        if (TakenAsBmp(path)) {
-            const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
-            if (!header)
-                return kExitFailed; // reported
-            headers.push_back(*header);
-        } else if (const std::optional<PictureSize> size = ReadPictureSize(path)) {
-            BmpHeader decoded;
-            decoded.columns = size->width;
-            decoded.rows = size->height;
-            decoded.dataLength = RowStride(size->width, 1).value_or(0) * size->height;
-            headers.push_back(decoded);
-        }
-    }
-    if (!CheckStackBudget(headers))
-        return kExitFailed;
-
-    std::vector<CBmpImage> layers;
-    layers.reserve(paths.size());
-    std::vector<const CBmpImage*> pointers;
-    for (const std::string& path : paths) {
-        std::optional<BwPicture> layer = ReadBwPicture(path, std::nullopt);
-        if (!layer)
-            return kExitFailed; // the reader has said why; nothing is written
-        pointers.push_back(&layers.emplace_back(std::move(layer->image)));
-    }
-    std::optional<CBmpImage> result = StackLayers(pointers, output);
-    if (!result)
-        return kExitFailed;
-    if (!(written == ShareFormat::kPng ? WriteMonoPng(*result, output)
-                                       : static_cast<bool>(result->Write())))
-        return kExitFailed;
-    std::cout << "Wrote " << output << " (" << result->Width() << " x " << result->Height() << ", "
-              << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";
-    return kExitOk;
+    TerminalHost host("stack");
+    const jobs::StackResult result =
+        jobs::RunStack({.layers = paths, .output = output, .format = written}, host);
+    const int exit = ReportEnd(result);
+    if (exit == kExitOk)
+        std::cout << "Wrote " << output << " (" << result.width << " x " << result.height << ", "
+                  << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";
+    return exit;
 }
 
 } // namespace lumisplit::cli

@@ -404,6 +404,13 @@ Outcome CBmpImage::Write() {
     return Outcome();
 }
 
+Outcome CBmpImage::Write(const std::string& path) {
+    std::string kept = std::exchange(m_strFileName, path);
+    const Outcome written = Write();
+    m_strFileName = std::move(kept);
+    return written;
+}
+
 std::size_t CBmpImage::Stride() const {
     return static_cast<std::size_t>(StrideFor(biWidth, biBitCount));
 }

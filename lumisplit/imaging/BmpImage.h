@@ -74,6 +74,8 @@ public:
     // in its place. An image without pixels is written only when it has no
     // pixel data to write (width or height 0).
     Outcome Write();
+    // Write() to another path; the image keeps its name.
+    Outcome Write(const std::string& path);
     // The checked headers of a picture file without its pixels, for budgets
     // weighed before any picture is read; empty (and reported as Read() would)
     // when the file is refused.

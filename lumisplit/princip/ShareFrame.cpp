@@ -6,17 +6,17 @@
 #include "basis/Construction.h"
 #include "formats/BwPictures.h"
 #include "formats/PictureFile.h"
+#include "jobs/ConvertJob.h"
+#include "jobs/SplitJob.h"
+#include "jobs/StackJob.h"
+#include "princip/DesktopHost.h"
 #include "princip/EncryptWarnings.h"
 #include "princip/FrameLab.h"
 #include "princip/HelpText.h"
 #include "princip/LocalFiles.h"
 #include "princip/SharePrinting.h"
 #include "print/PageLayout.h"
-#include "random/RandomSource.h"
-#include "shares/ShareGeometry.h"
 #include "shares/Shares.h"
-#include "shares/SplitBasis.h"
-#include "shares/Stack.h"
 #include "shell/BackgroundTask.h"
 #include "shell/CoalesceDialog.h"
 #include "shell/ConvertDialog.h"
@@ -40,8 +40,8 @@
 
 namespace lumisplit {
 
-// Every layer the count dialog lets through has a slot.
-static_assert(CCoalesceDialog::kMaxLayers <= CShareFrame::kMaxLayers);
+// Every layer the count dialog lets through can be stacked.
+static_assert(CCoalesceDialog::kMaxLayers <= static_cast<int>(jobs::kMaxLayers));
 
 namespace {
 
@@ -240,7 +240,7 @@ void CShareFrame::OnOpenSecretImage() {
 QImage CShareFrame::ReadPicture(const QString& path, QSize most) const {
     // The reader's own report went out when the command read the file.
     class Quiet final : public ReportSink {
-        void Report(Failure, std::string_view) override {}
+        void Report(const Fault&) override {}
     } quiet;
     const ScopedReportSink scope(quiet);
     CBmpImage image(LocalName(path));
@@ -263,32 +263,30 @@ std::optional<QString> CShareFrame::BlackAndWhiteFile(const QString& path) {
     const std::string local = LocalName(path);
     if (TakenAsBmp(local))
         return path;
-    const CMessageSink sink(m_interaction, this);
-    const std::optional<GreyImage> grey = ReadGreyPicture(local);
-    if (!grey)
-        return std::nullopt;
     const QFileInfo info(path);
     const QString saveName = info.completeBaseName() + QStringLiteral(".bw.bmp");
     const QString savePath = info.dir().filePath(saveName);
-    BwOptions options;
-    options.method = BwMethod::kThreshold;
-    if (!IsBlackAndWhite(*grey)) {
-        CConvertDialog dialog(*grey, info.fileName(), saveName, this);
-        if (!m_interaction.RunDialog(dialog))
-            return std::nullopt;
-        options = dialog.Options();
-    }
-    const std::optional<BwResult> result = ConvertToBw(*grey, options);
-    if (!result)
+    const jobs::ConvertResult result =
+        jobs::RunConvert({.picture = local,
+                          .output = LocalName(savePath),
+                          .choose = [&](const GreyImage& grey) -> std::optional<BwOptions> {
+                              BwOptions options;
+                              options.method = BwMethod::kThreshold;
+                              if (IsBlackAndWhite(grey))
+                                  return options;
+                              CConvertDialog dialog(grey, info.fileName(), saveName, this);
+                              if (!m_interaction.RunDialog(dialog))
+                                  return std::nullopt;
+                              return dialog.Options();
+                          }});
+    ShowJobEnd(m_interaction, this, result);
+    if (!result.Done())
         return std::nullopt;
-    CBmpImage image = BmpOfBw(result->image, LocalName(savePath));
-    if ((!image.HasPixels() && !result->image.black.empty()) || !image.Write())
-        return std::nullopt; // reported by the image
     return savePath;
 }
 
-std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int count) {
-    std::vector<CBmpImage> covers;
+std::optional<std::vector<std::string>> CShareFrame::ChooseInnocentImages(int count) {
+    std::vector<std::string> covers;
     QString previous;
     for (int p = 0; p < count; ++p) {
         const auto path = m_interaction.AskFile(
@@ -303,11 +301,8 @@ std::optional<std::vector<CBmpImage>> CShareFrame::ChooseInnocentImages(int coun
         previous = *path;
         const std::optional<QString> file = BlackAndWhiteFile(*path);
         if (!file)
-            return std::nullopt; // cancelled, or refused and reported
-        CBmpImage cover(LocalName(*file));
-        if (!cover.Read())
-            return std::nullopt; // reported by the image
-        covers.push_back(std::move(cover));
+            return std::nullopt; // cancelled, or refused and shown
+        covers.push_back(LocalName(QFileInfo(*file).absoluteFilePath()));
     }
     return covers;
 }
@@ -316,114 +311,81 @@ void CShareFrame::OnEncrypt() {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
-    const CMessageSink sink(m_interaction, this);
     if (m_nCount < 1 || !m_pCurrentImage) {
         m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
                                   QStringLiteral("Cannot Encrypt"));
         return;
     }
-    // The command holds the secret while it runs, so nothing the user does
-    // meanwhile can take it away; it comes back unless a share replaced it.
-    std::unique_ptr<CBmpImage> secret = std::move(m_pCurrentImage);
-    EncryptImage(*secret);
-    if (!m_pCurrentImage)
-        m_pCurrentImage = std::move(secret);
+    const int selected = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
+    EncryptImage(m_strImageNames.at(static_cast<std::size_t>(selected)), AskedFrom::kMainWindow);
 }
 
 void CShareFrame::OnEncryptSecret() {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
-    const CMessageSink sink(m_interaction, this);
     if (m_nCount < 1 || m_strSecretPath.isEmpty()) {
         m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
                                   QStringLiteral("Cannot Encrypt"));
         return;
     }
-    CBmpImage secret(LocalName(m_strSecretPath));
-    if (!secret.Read())
-        return; // reported by the image
-    EncryptImage(secret);
+    EncryptImage(m_strSecretPath, AskedFrom::kFrontDialog);
 }
 
-bool CShareFrame::WorthEncrypting(const SplitBasis& basis, const CBmpImage& secret, int method) {
-    const QString caption = QStringLiteral("Encrypt SI");
-    const std::uint64_t m = basis.Subpixels();
-    // The contrast as a count of the m subpixels: (h - l) of the weakest group
-    // (its denominator divides m).
-    const std::uint64_t smallestContrast = m /
-                                           static_cast<std::uint64_t>(basis.contrast.denominator) *
-                                           static_cast<std::uint64_t>(basis.contrast.numerator);
-    if (const auto warning = ContrastWarning(m, smallestContrast))
-        if (!m_interaction.AskGoOn(this, *warning, caption))
-            return false;
-    const int n = basis.Participants();
-    const std::uint64_t bytes =
-        ShareSetFileBytes(method, n, m, static_cast<std::uint64_t>(secret.Width()),
-                          static_cast<std::uint64_t>(secret.Height()));
-    if (const auto warning = SizeWarning(n, bytes))
-        if (!m_interaction.AskGoOn(this, *warning, caption))
-            return false;
-    return true;
-}
-
-void CShareFrame::EncryptImage(const CBmpImage& secret) {
-    // The helper threads read this copy, never the scheme bar.
+void CShareFrame::EncryptImage(const QString& path, AskedFrom from) {
     SchemeRequest request = m_pSchemeBar->Request();
     request.construction =
         m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
-
-    CBackgroundTask task(m_interaction, this);
-    std::optional<SplitBasis> basis =
-        task.Run(QStringLiteral("Building the basis matrices..."), [&](const Progress& progress) {
-            return BuildSplitBasis(request, secret, progress);
-        });
-    if (!basis || task.Cancelled())
-        return; // refused and reported by the core, or cancelled
-    statusBar()->showMessage(QString::fromStdString(
-        FiguresText(basis->Subpixels(), basis->contrast, request.construction)));
-    if (!WorthEncrypting(*basis, secret, request.method))
-        return; // stopped by the user
-
-    std::vector<CBmpImage> covers;
-    if (UsesCovers(request.method)) {
-        auto chosen = ChooseInnocentImages(basis->Participants());
+    // Absolute: choosing a folder for the shares moves the current folder.
+    const QString secretPath = QFileInfo(path).absoluteFilePath();
+    jobs::SplitRequest split;
+    split.secret = LocalName(secretPath);
+    split.scheme = request;
+    const auto run = [&] {
+        CDesktopHost host(m_interaction, this,
+                          [this](int count) { return ChooseInnocentImages(count); });
+        return jobs::RunSplit(split, host);
+    };
+    jobs::SplitResult result = run();
+    if (!result.failures.empty() &&
+        result.failures.front().code == Failure::kSplitOverwritesInput) {
+        // The shares would replace the very picture split: a new folder for them instead.
+        FileRequest folder;
+        folder.kind = FileRequest::Kind::Folder;
+        folder.title = from == AskedFrom::kFrontDialog
+                           ? QStringLiteral("Elija otra carpeta para las capas nuevas")
+                           : QStringLiteral("Choose another folder for the new shares");
+        folder.startPath = QFileInfo(secretPath).absolutePath();
+        const std::optional<QString> chosen = m_interaction.AskFile(this, folder);
         if (!chosen)
             return;
-        covers = std::move(*chosen);
+        QDir::setCurrent(*chosen);
+        result = run();
     }
-
-    auto shares = task.Run(QStringLiteral("Encrypting..."), [&](const Progress& progress) {
-        const SystemRandom random;
-        return MakeShares({.method = request.method,
-                           .secret = secret,
-                           .basis = basis->Columns(),
-                           .covers = covers},
-                          random, progress);
-    });
-    if (!shares ||
-        !task.Run(QStringLiteral("Writing the shares..."), [&](const Progress& progress) {
-            return WriteShareSet(*shares, {}, {}, progress);
-        }))
-        return; // reported by the core, or cancelled; nothing was written
+    if (result.m != 0)
+        statusBar()->showMessage(
+            QString::fromStdString(FiguresText(result.m, result.contrast, request.construction)));
+    ShowJobEnd(m_interaction, this, result);
+    if (!result.Done())
+        return; // refused and shown, or cancelled; nothing was written
 
     // When the list overflows, later shares of the set take the last slot in
     // turn; the first one registered is still the one to show.
     QStringList paths;
-    for (int i = 0; i < static_cast<int>(shares->size()); ++i)
-        paths << QDir::current().absoluteFilePath(QString::fromStdString(ShareName(i)));
+    for (const std::string& share : result.shares)
+        paths << QDir::current().absoluteFilePath(QString::fromStdString(share));
     m_pPrinting->SetLastSet(
         paths, QString::fromStdString(print::SchemeLabel(request.scheme, request.n, request.k)));
     int first = -1;
-    for (int i = 0; i < static_cast<int>(shares->size()); ++i) {
-        const QString name = QString::fromStdString(ShareName(i));
+    for (const std::string& share : result.shares) {
+        const QString name = QString::fromStdString(share);
         const int index = RegisterImageName(name, name);
         if (first < 0)
             first = index;
     }
     ImageSelector().setCurrentIndex(first);
     ShowSelectedImage();
-    const int written = static_cast<int>(shares->size());
+    const int written = static_cast<int>(result.shares.size());
     QString text = QStringLiteral("Imagen ENCRIPTADA\nLas imagenes han sido "
                                   "almacenadas\ncon los nombres:\ncapa1.bmp, "
                                   "capa2.bmp,.., capan.bmp");
@@ -431,16 +393,11 @@ void CShareFrame::EncryptImage(const CBmpImage& secret) {
     if (const auto older = LeftOverLine(written, QDir::currentPath()))
         text += QStringLiteral("\n") + *older;
     m_interaction.ShowMessage(this, text, QStringLiteral("Encriptación Realizada"));
-    m_pLab->OfferSet(
-        {.sharePaths = paths,
-         .secretPath =
-             QFileInfo(QFile::decodeName(secret.m_strFileName.c_str())).absoluteFilePath(),
-         .scheme = request,
-         // Counts in hand are passed on; a pair is left for the lab to count.
-         .counts = std::holds_alternative<PatternCounts>(basis->columns)
-                       ? std::optional(std::get<PatternCounts>(basis->columns))
-                       : std::nullopt,
-         .chosen = {}});
+    m_pLab->OfferSet({.sharePaths = paths,
+                      .secretPath = secretPath,
+                      .scheme = request,
+                      .counts = result.counts,
+                      .chosen = {}});
 }
 
 void CShareFrame::OnCombineShares() {
@@ -455,7 +412,8 @@ void CShareFrame::OnCombineShares() {
         return;
     }
 
-    std::vector<const CBmpImage*> layers;
+    std::vector<std::string> layers;
+    QStringList layerPaths;
     QString previous;
     for (int i = 0; i < count.m_nLayers; ++i) {
         const auto path = m_interaction.AskFile(
@@ -466,14 +424,14 @@ void CShareFrame::OnCombineShares() {
         }
         EnterFolderOf(*path);
         previous = *path;
-        auto& slot = m_pLayers.at(static_cast<std::size_t>(i));
-        // An interrupted share set there is completed or undone before it is read.
-        if (!RecoverShareSet(QFileInfo(*path).absolutePath().toStdString()))
-            return;
-        slot = std::make_unique<CBmpImage>(LocalName(*path));
-        if (!slot->Read())
-            return; // reported by the image; a layer without pixels cannot be stacked
-        layers.push_back(slot.get());
+        // A layer that cannot be read stops the command before its viewer
+        // starts; an interrupted share set there is completed or undone first.
+        const std::string local = LocalName(*path);
+        if (!RecoverShareSet(QFileInfo(*path).absolutePath().toStdString()) ||
+            (TakenAsBmp(local) && !CBmpImage::ReadHeader(local)))
+            return; // shown by the sink
+        layers.push_back(local);
+        layerPaths << *path;
 
         // The viewer reads the layer's digit from the hand-off file.
         QFile handOff(QString::fromLatin1(kHandOffName));
@@ -485,23 +443,19 @@ void CShareFrame::OnCombineShares() {
                                     {QStringLiteral("--cascade"), QString::number(i), *path});
     }
 
-    CBackgroundTask task(m_interaction, this);
-    const bool written = task.Run(QStringLiteral("Combining..."), [&](const Progress& progress) {
-        auto result = StackLayers(layers, kResultName, progress);
-        return result && !progress.StopAsked() && result->Write();
-    });
-    if (!written) {
-        if (task.Cancelled())
+    CDesktopHost host(m_interaction, this);
+    const jobs::StackResult result =
+        jobs::RunStack({.layers = layers, .output = kResultName}, host);
+    ShowJobEnd(m_interaction, this, result);
+    if (!result.Done()) {
+        if (result.cancelled)
             m_lastOutcome = CommandEnd::kCancelled;
-        return; // reported by the core, or cancelled: no result written
+        return; // refused and shown, or cancelled: no result written
     }
     ImageSelector().setCurrentIndex(
         RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
     ShowSelectedImage();
     m_lastOutcome = CommandEnd::kDone;
-    QStringList layerPaths;
-    for (const CBmpImage* layer : layers)
-        layerPaths << QFile::decodeName(layer->m_strFileName.c_str());
     m_pLab->OfferCombined(layerPaths);
 }
 

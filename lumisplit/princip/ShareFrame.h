@@ -23,7 +23,6 @@ class CInteraction;
 class CSchemeBar;
 class CFrameLab;
 class CSharePrinting;
-struct SplitBasis;
 
 class CShareFrame : public QMainWindow, public CFrameCommands {
     Q_OBJECT
@@ -81,18 +80,20 @@ public:
 private:
     void CreateMenus();
     void ClearCanvas();
-    // One file dialog per participant; nothing when one is cancelled or unreadable.
-    std::optional<std::vector<CBmpImage>> ChooseInnocentImages(int count);
+    // One file dialog per participant: the black-and-white files of the
+    // pictures chosen; nothing when one is cancelled or cannot be converted.
+    std::optional<std::vector<std::string>> ChooseInnocentImages(int count);
     // The black-and-white BMP file for a chosen picture: a BMP file itself; any
     // other picture converted (asking how, unless it is black and white
     // already) and written beside it as NAME.bw.bmp. Nothing when the user
     // cancels or the picture is refused (reported).
     std::optional<QString> BlackAndWhiteFile(const QString& path);
     void DrawImage(const CBmpImage& image);
-    // The Encrypt command on a secret that the command holds while it runs.
-    void EncryptImage(const CBmpImage& secret);
-    // Asks the questions of EncryptWarnings.h; false when the user stops.
-    bool WorthEncrypting(const SplitBasis& basis, const CBmpImage& secret, int method);
+    // Which window asked for the encryption: the folder question speaks its language.
+    enum class AskedFrom { kMainWindow, kFrontDialog };
+    // The Encrypt command on the picture at path. When the new shares would
+    // replace the picture itself, the user chooses another folder for them.
+    void EncryptImage(const QString& path, AskedFrom from);
     // Stays beside the chosen file: later relative names land there.
     static void EnterFolderOf(const QString& path);
 
@@ -103,7 +104,6 @@ private:
     CSchemeBar* m_pSchemeBar = nullptr;    // owned by the window
     CFrameLab* m_pLab = nullptr;           // owned by the window
     QAction* m_pOptimalContrast = nullptr; // owned by the Encrypt menu
-    std::array<std::unique_ptr<CBmpImage>, kMaxLayers> m_pLayers;
     std::array<QString, kMaxImages> m_strImageNames;
     int m_nCount = 0;
     std::unique_ptr<CSharePrinting> m_pPrinting; // knows the last share set

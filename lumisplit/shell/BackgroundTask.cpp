@@ -84,18 +84,18 @@ private:
 // Keeps the reports of the helper thread until the step has ended.
 class CCollectingSink final : public ReportSink {
 public:
-    void Report(Failure code, std::string_view message) override {
+    void Report(const Fault& fault) override {
         const std::lock_guard lock(m_mutex);
-        m_reports.emplace_back(code, std::string(message));
+        m_reports.push_back(fault);
     }
-    std::vector<std::pair<Failure, std::string>> Take() {
+    std::vector<Fault> Take() {
         const std::lock_guard lock(m_mutex);
         return std::move(m_reports);
     }
 
 private:
     std::mutex m_mutex;
-    std::vector<std::pair<Failure, std::string>> m_reports;
+    std::vector<Fault> m_reports;
 };
 
 } // namespace
@@ -114,8 +114,8 @@ void CBackgroundTask::RunOnHelper(const QString& step,
         state.WaitUntilFinished();
         failure = state.Failure();
     }
-    for (const auto& [code, message] : collected.Take())
-        Resend(code, message);
+    for (const Fault& fault : collected.Take())
+        Resend(fault);
     if (failure)
         std::rethrow_exception(failure);
 }

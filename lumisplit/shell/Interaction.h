@@ -16,7 +16,7 @@ namespace lumisplit {
 inline constexpr const char* kApplicationName = "lumisplit";
 
 struct FileRequest {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, Folder }; // Folder: an existing folder is chosen
     Kind kind = Kind::Open;
     QString title;
     QString filter;                // Qt form: "Bitmap Files(*.bmp);;All Files(*.*)"

@@ -9,9 +9,8 @@ namespace lumisplit {
 CMessageSink::CMessageSink(CInteraction& interaction, QWidget* owner)
     : m_interaction(interaction), m_pOwner(owner), m_scope(*this) {}
 
-void CMessageSink::Report(Failure, std::string_view message) {
-    m_interaction.ShowMessage(
-        m_pOwner, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+void CMessageSink::Report(const Fault& fault) {
+    m_interaction.ShowMessage(m_pOwner, QString::fromStdString(fault.Text()));
 }
 
 } // namespace lumisplit

@@ -13,7 +13,7 @@ class CInteraction;
 class CMessageSink final : public ReportSink {
 public:
     CMessageSink(CInteraction& interaction, QWidget* owner);
-    void Report(Failure code, std::string_view message) override;
+    void Report(const Fault& fault) override;
 
 private:
     CInteraction& m_interaction;

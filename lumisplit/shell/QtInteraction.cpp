@@ -37,7 +37,11 @@ void CQtInteraction::ShowMessage(QWidget* owner, const QString& text, const QStr
 
 std::optional<QString> CQtInteraction::AskFile(QWidget* owner, const FileRequest& request) {
     QFileDialog dialog(VisibleOwner(owner), request.title, request.startPath, request.filter);
-    if (request.kind == FileRequest::Kind::Save) {
+    if (request.kind == FileRequest::Kind::Folder) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (request.kind == FileRequest::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);

@@ -266,6 +266,22 @@ const TextCase kTexts[] = {
      "ERROR: Cannot read out.pdf: its 12 x a4 pixels are more than this tool takes (268435456 "
      "pixels at most); nothing was decoded"},
     {Failure::kPictureWriteFailed, {"out.pdf", "12"}, "ERROR: Can't write out.pdf: 12"},
+    {Failure::kSplitOverwritesInput,
+     {"s.bmp", "out/capa1.bmp"},
+     "Cannot split: the share set would be written over s.bmp, which this split reads "
+     "(out/capa1.bmp is the same file); nothing was written. Choose another folder for the "
+     "shares."},
+    {Failure::kSplitCannotMakeFolder,
+     {"out", "Not a directory"},
+     "Cannot make the folder out for the shares: Not a directory."},
+    {Failure::kConvertOverwritesSource,
+     {"p.png"},
+     "ERROR: Cannot convert p.png: the result would be written over the picture itself; choose "
+     "another output file."},
+    {Failure::kStackOverwritesLayer,
+     {"2", "capa2.bmp"},
+     "ERROR: Cannot stack: the result would be written over layer 2 (capa2.bmp); choose another "
+     "output file."},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

@@ -188,8 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "lumisplit-cli: Cannot split: the shares would be 256000 x 256000 pixels each "
                   "(70313 MiB for 9 shares), over the limit of 1024 MiB per share and 2048 MiB "
                   "per share set."},
-        ErrorCase{"{secret} --scheme 2-2 --method sampling -o {cover}", 1,
-                  "lumisplit-cli: split: cannot create the folder {cover}: Not a directory"}),
+        ErrorCase{
+            "{secret} --scheme 2-2 --method sampling -o {cover}", 1,
+            "lumisplit-cli: Cannot make the folder {cover} for the shares: Not a directory."}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // Odd inputs and limits: each refused with exit 1 and a message, nothing left

@@ -13,9 +13,9 @@ namespace lumisplit::test {
 class RecordingSink final : public ReportSink {
 public:
     RecordingSink() : m_scope(*this) {}
-    void Report(Failure code, std::string_view message) override {
-        codes.push_back(code);
-        messages.emplace_back(message);
+    void Report(const Fault& fault) override {
+        codes.push_back(fault.code);
+        messages.push_back(fault.Text());
     }
     std::vector<Failure> codes;
     std::vector<std::string> messages;

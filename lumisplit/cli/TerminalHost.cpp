@@ -1,0 +1,40 @@
+#include "cli/TerminalHost.h"
+
+#include "cli/Cli.h"
+
+#include <iostream>
+
+namespace lumisplit::cli {
+
+namespace {
+
+std::string StepLabel(jobs::Step step) {
+    switch (step) {
+    case jobs::Step::kBuildBasis:
+        return "building the basis matrices";
+    case jobs::Step::kMakeShares:
+        return "making the shares";
+    case jobs::Step::kWriteShares:
+        return "writing the shares";
+    case jobs::Step::kStack:
+        break;
+    }
+    return "stacking";
+}
+
+} // namespace
+
+void TerminalHost::RunStep(jobs::Step step, const std::function<void(const Progress&)>& work) {
+    TerminalProgress progress(m_command + ": " + StepLabel(step));
+    work(progress.Callback());
+}
+
+int ReportEnd(const jobs::JobEnd& end) {
+    for (const Fault& note : end.notes)
+        std::cerr << "lumisplit-cli: " << note.Text() << '\n';
+    for (const Fault& failure : end.failures)
+        std::cerr << "lumisplit-cli: " << failure.Text() << '\n';
+    return end.Done() ? kExitOk : kExitFailed;
+}
+
+} // namespace lumisplit::cli

@@ -1,0 +1,19 @@
+#include "jobs/JobEnd.h"
+
+namespace lumisplit::jobs {
+
+bool IsNote(Failure code) {
+    return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone;
+}
+
+void FaultCapture::Report(const Fault& fault) {
+    const std::lock_guard lock(m_mutex);
+    (IsNote(fault.code) ? m_end.notes : m_end.failures).push_back(fault);
+}
+
+bool FaultCapture::Failed() {
+    const std::lock_guard lock(m_mutex);
+    return !m_end.failures.empty();
+}
+
+} // namespace lumisplit::jobs

@@ -1,0 +1,65 @@
+#include "jobs/Pictures.h"
+
+#include "formats/PictureFile.h"
+#include "imaging/PixelRows.h"
+#include "shares/ShareChecks.h"
+#include "shares/Stack.h"
+
+namespace lumisplit::jobs {
+
+std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
+                                                 const std::optional<BwOptions>& conversion) {
+    std::vector<BmpHeader> headers;
+    for (const std::string& path : paths) {
+        if (!TakenAsBmp(path))
+            continue;
+        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
+        if (!header)
+            return std::nullopt;
+        headers.push_back(*header);
+    }
+    if (!CheckCoverBudget(headers))
+        return std::nullopt;
+    std::vector<BwPicture> covers;
+    for (const std::string& path : paths) {
+        std::optional<BwPicture> cover = ReadBwPicture(path, conversion);
+        if (!cover)
+            return std::nullopt;
+        covers.push_back(std::move(*cover));
+    }
+    return covers;
+}
+
+std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths) {
+    // A layer of another format is held as a 1-bit picture once decoded (its
+    // decoding has a pixel budget of its own); one whose format does not tell
+    // its size is weighed by that budget when it is read.
+    std::vector<BmpHeader> headers;
+    for (const std::string& path : paths) {
+        if (TakenAsBmp(path)) {
+            const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
+            if (!header)
+                return std::nullopt;
+            headers.push_back(*header);
+        } else if (const std::optional<PictureSize> size = ReadPictureSize(path)) {
+            BmpHeader decoded;
+            decoded.columns = size->width;
+            decoded.rows = size->height;
+            decoded.dataLength = RowStride(size->width, 1).value_or(0) * size->height;
+            headers.push_back(decoded);
+        }
+    }
+    if (!CheckStackBudget(headers))
+        return std::nullopt;
+    std::vector<CBmpImage> layers;
+    layers.reserve(paths.size());
+    for (const std::string& path : paths) {
+        std::optional<BwPicture> layer = ReadBwPicture(path, std::nullopt);
+        if (!layer)
+            return std::nullopt;
+        layers.push_back(std::move(layer->image));
+    }
+    return layers;
+}
+
+} // namespace lumisplit::jobs

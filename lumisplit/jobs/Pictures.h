@@ -1,0 +1,26 @@
+#pragma once
+// The pictures a job reads: the secret and the covers of a split, the layers
+// of a stack. Each set of pictures is weighed from the files' headers before
+// any is read, so both programs refuse the same over-large input.
+
+#include "formats/BwPictures.h"
+#include "imaging/BmpImage.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumisplit::jobs {
+
+// The covers in order, weighed against kCoverBudgetBytes first (the BMP ones;
+// the other formats' decoder has a pixel budget of its own). Empty once
+// refused (reported).
+std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
+                                                 const std::optional<BwOptions>& conversion);
+
+// The layers in order, weighed with the 1-bit result against
+// kStackBudgetBytes first; pictures of other formats become black and white
+// as bw does. Empty once refused (reported).
+std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths);
+
+} // namespace lumisplit::jobs

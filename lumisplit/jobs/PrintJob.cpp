@@ -1,0 +1,58 @@
+#include "jobs/PrintJob.h"
+
+#include "base/Report.h"
+#include "print/SetId.h"
+#include "random/RandomSource.h"
+
+namespace lumisplit::jobs {
+
+namespace {
+
+std::vector<const CBmpImage*> Pointers(const std::vector<CBmpImage>& shares) {
+    std::vector<const CBmpImage*> pointers;
+    for (const CBmpImage& share : shares)
+        pointers.push_back(&share);
+    return pointers;
+}
+
+} // namespace
+
+std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
+                                               const std::optional<std::string>& scheme) {
+    SharesToPrint read;
+    read.shares.reserve(files.size());
+    for (const std::string& file : files) {
+        CBmpImage& share = read.shares.emplace_back(file);
+        if (!share.Read())
+            return std::nullopt;
+        read.names.push_back(file);
+    }
+    read.scheme = scheme.value_or("(?," + std::to_string(files.size()) + ")");
+    SystemRandom random;
+    read.setId = print::NewSetId(random);
+    return read;
+}
+
+std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
+                                          const std::string& output) {
+    return PlanShareSheets(Pointers(read.shares), read.names, read.scheme, read.setId, request,
+                           output);
+}
+
+PrintResult RunPrint(const PrintRequest& request) {
+    PrintResult result;
+    FaultCapture capture(result);
+    const std::optional<SharesToPrint> read = ReadSharesToPrint(request.shares, request.scheme);
+    if (!read)
+        return result;
+    const std::optional<PlannedSheets> sheets = PlanSheetsOf(*read, request.sheets, request.output);
+    if (!sheets)
+        return result;
+    std::optional<std::vector<std::string>> written =
+        WriteShareSheets(*sheets, Pointers(read->shares), request.output);
+    if (written)
+        result.written = std::move(*written);
+    return result;
+}
+
+} // namespace lumisplit::jobs

@@ -1,0 +1,45 @@
+#pragma once
+// Printing share files: read, labelled with what their set says of itself,
+// planned once, written as PDF, SVG or PNG sheets.
+
+#include "imaging/BmpImage.h"
+#include "jobs/JobEnd.h"
+#include "jobs/Sheets.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumisplit::jobs {
+
+// Share files read for printing, with the labels their sheets carry.
+struct SharesToPrint {
+    std::vector<CBmpImage> shares;
+    std::vector<std::string> names; // as given
+    std::string scheme;             // "(2,3)", or "(?,N)" when the set does not say
+    std::string setId;
+};
+
+// Reads the files; scheme, when given, overrides what the set says. Empty
+// after a refusal (reported).
+std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
+                                               const std::optional<std::string>& scheme);
+
+// Plans the sheets of the shares read (output as for PlanShareSheets).
+std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
+                                          const std::string& output);
+
+struct PrintRequest {
+    std::vector<std::string> shares;
+    std::optional<std::string> scheme; // overrides what the set says
+    SheetsRequest sheets;
+    std::string output;
+};
+
+struct PrintResult : JobEnd {
+    std::vector<std::string> written;
+};
+
+PrintResult RunPrint(const PrintRequest& request);
+
+} // namespace lumisplit::jobs

@@ -1,0 +1,62 @@
+#include "jobs/Sheets.h"
+
+#include "base/Report.h"
+#include "print/Render.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace lumisplit::jobs {
+
+std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
+                                             const std::vector<std::string>& names,
+                                             const std::string& scheme, const std::string& setId,
+                                             const SheetsRequest& request,
+                                             const std::string& output) {
+    int columns = 0;
+    int rows = 0;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (!shares[i]->HasPixels() || shares[i]->Width() == 0 || shares[i]->Height() == 0) {
+            Report(Failure::kPrintNoPixels, {names[i]});
+            return std::nullopt;
+        }
+        columns = std::max(columns, shares[i]->Width());
+        rows = std::max(rows, shares[i]->Height());
+    }
+    const std::string what = std::to_string(shares.size()) +
+                             (shares.size() == 1 ? " share of " : " shares of ") +
+                             std::to_string(columns) + " x " + std::to_string(rows) + " pixels";
+    std::optional<print::SheetPlan> plan = print::PlanSheets(columns, rows, request.layout, what);
+    if (!plan)
+        return std::nullopt;
+    if (const std::optional<print::PrintFormat> format = print::FormatOfPath(output))
+        if (!print::PagesFit(output, *format, static_cast<int>(shares.size()), plan->pageWidth,
+                             plan->pageHeight))
+            return std::nullopt;
+    PlannedSheets sheets{*plan, {}};
+    const int count = static_cast<int>(shares.size());
+    for (int i = 0; i < count; ++i)
+        sheets.labels.push_back(
+            {i + 1, count, scheme, setId, request.title,
+             std::filesystem::path(names[static_cast<std::size_t>(i)]).filename().string()});
+    return sheets;
+}
+
+std::optional<std::vector<std::string>>
+WriteShareSheets(const PlannedSheets& sheets, const std::vector<const CBmpImage*>& shares,
+                 const std::string& output) {
+    const std::optional<print::PrintFormat> format = print::FormatOfPath(output);
+    if (!format) {
+        Report(Failure::kPrintCannotWrite, {output, "it does not end in .pdf, .svg or .png"});
+        return std::nullopt;
+    }
+    const int count = static_cast<int>(shares.size());
+    if (!print::WritePages(output, *format, count, true, [&](int index) {
+            const auto i = static_cast<std::size_t>(index);
+            return print::SharePage(sheets.plan, *shares[i], sheets.labels[i]);
+        }))
+        return std::nullopt;
+    return print::OutputPaths(output, *format, count, true);
+}
+
+} // namespace lumisplit::jobs

@@ -1,0 +1,231 @@
+#include "jobs/SplitJob.h"
+
+#include "base/Report.h"
+#include "basis/RequestCheck.h"
+#include "jobs/Pictures.h"
+#include "jobs/SameFile.h"
+#include "print/SetId.h"
+#include "random/RandomSource.h"
+#include "shares/ShareGeometry.h"
+#include "shares/Shares.h"
+#include "shares/SplitBasis.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace lumisplit::jobs {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fewer than one subpixel in this many darker over black: hard to see.
+constexpr std::uint64_t kHardToSeeSubpixels = 10;
+// A share set at least this large on disk is worth a question.
+constexpr std::uint64_t kLargeShareSetBytes = 200'000'000;
+
+// The folders a split makes, so that a split that fails can take them away again.
+class MadeFolders {
+public:
+    bool Make(const std::string& folder) {
+        std::error_code ec;
+        for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(p, ec);
+             p = p.parent_path())
+            m_folders.push_back(p); // innermost first
+        fs::create_directories(folder, ec);
+        if (ec) {
+            Report(Failure::kSplitCannotMakeFolder, {folder, ec.message()});
+            Remove();
+            return false;
+        }
+        return true;
+    }
+    // Only empty folders go: whatever someone else put there stays.
+    void Remove() {
+        for (const fs::path& folder : m_folders) {
+            std::error_code ec;
+            fs::remove(folder, ec);
+        }
+        m_folders.clear();
+    }
+
+private:
+    std::vector<fs::path> m_folders;
+};
+
+int Participants(const SchemeRequest& scheme) {
+    return scheme.scheme == kScheme22 ? 2 : scheme.n;
+}
+
+// Reported when a file the split would write is one it reads.
+bool OverwritesInput(const std::vector<std::string>& outputs,
+                     const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        for (const std::string& output : outputs)
+            if (SameFile(input, output)) {
+                Report(Failure::kSplitOverwritesInput, {input, output});
+                return true;
+            }
+    return false;
+}
+
+// The questions before a split that may not be worth it; false when the person stops.
+bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method method,
+                    JobHost& host) {
+    const std::uint64_t m = basis.Subpixels();
+    // The contrast as a count of the m subpixels: (h - l) of the weakest
+    // group (its denominator divides m).
+    const std::uint64_t contrast = m / static_cast<std::uint64_t>(basis.contrast.denominator) *
+                                   static_cast<std::uint64_t>(basis.contrast.numerator);
+    if (contrast != 0 && contrast * kHardToSeeSubpixels < m &&
+        !host.GoOn(
+            {.kind = SplitQuestion::Kind::kLowContrast, .m = m, .contrastSubpixels = contrast}))
+        return false;
+    const int n = basis.Participants();
+    const std::uint64_t bytes =
+        ShareSetFileBytes(method, n, m, static_cast<std::uint64_t>(secret.Width()),
+                          static_cast<std::uint64_t>(secret.Height()));
+    return bytes < kLargeShareSetBytes ||
+           host.GoOn({.kind = SplitQuestion::Kind::kLargeSet, .shares = n, .bytes = bytes});
+}
+
+} // namespace
+
+std::vector<std::string> SharePaths(const std::string& folder, int n, ShareFormat format) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < n && i < kMaxParticipants; ++i) {
+        const std::string name = WithFormatExtension(ShareName(i), format);
+        paths.push_back(folder.empty() ? name : (fs::path(folder) / name).string());
+    }
+    return paths;
+}
+
+SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
+    SplitResult result;
+    FaultCapture capture(result);
+    const SchemeRequest& scheme = request.scheme;
+    if (const std::optional<Refusal> refusal = ClassicRequestRefusal(scheme)) {
+        Report(*refusal);
+        return result;
+    }
+    const int n = Participants(scheme);
+    const std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
+    std::vector<std::string> inputs{request.secret};
+    inputs.insert(inputs.end(), request.covers.begin(), request.covers.end());
+    if (OverwritesInput(outputs, inputs))
+        return result;
+    result.secretPath = request.secret;
+
+    // The pictures first: they are quick to read, the basis of a large scheme is not.
+    std::optional<BwPicture> secret = ReadBwPicture(request.secret, request.secretConversion);
+    if (!secret)
+        return result;
+    result.secretConversion = secret->conversion;
+    std::vector<BwPicture> covers;
+    const bool extended = UsesCovers(scheme.method);
+    if (extended && !request.covers.empty()) {
+        std::optional<std::vector<BwPicture>> read =
+            ReadCovers(request.covers, request.coverConversion);
+        if (!read)
+            return result;
+        covers = std::move(*read);
+    }
+
+    std::optional<SplitBasis> basis;
+    host.RunStep(Step::kBuildBasis, [&](const Progress& progress) {
+        basis = BuildSplitBasis(scheme, secret->image, progress);
+    });
+    if (host.Cancelled() || !basis) {
+        result.cancelled = host.Cancelled();
+        return result;
+    }
+    result.m = basis->Subpixels();
+    result.contrast = basis->contrast;
+    if (!WorthSplitting(*basis, secret->image, scheme.method, host)) {
+        result.cancelled = true;
+        return result;
+    }
+    if (extended && request.covers.empty()) {
+        const std::optional<std::vector<std::string>> chosen = host.CoverFiles(n);
+        if (!chosen) {
+            result.cancelled = true;
+            return result;
+        }
+        if (OverwritesInput(outputs, *chosen))
+            return result;
+        std::optional<std::vector<BwPicture>> read = ReadCovers(*chosen, request.coverConversion);
+        if (!read)
+            return result;
+        covers = std::move(*read);
+    }
+    std::vector<CBmpImage> coverImages;
+    for (BwPicture& cover : covers) {
+        result.coverConversions.push_back(cover.conversion);
+        coverImages.push_back(std::move(cover.image));
+    }
+
+    std::optional<ShareSet> shares;
+    host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
+        std::unique_ptr<KeyedRandom> random;
+        if (request.seed)
+            random = std::make_unique<SeededRandom>(*request.seed);
+        else
+            random = std::make_unique<SystemRandom>();
+        shares = MakeShares({.method = scheme.method,
+                             .secret = secret->image,
+                             .basis = basis->Columns(),
+                             .covers = coverImages,
+                             .threads = request.threads},
+                            *random, progress);
+    });
+    if (host.Cancelled() || !shares) {
+        result.cancelled = host.Cancelled();
+        return result;
+    }
+    for (CBmpImage& share : *shares)
+        share.m_strFileName = WithFormatExtension(share.m_strFileName, request.format);
+    {
+        SystemRandom random;
+        result.setId = print::NewSetId(random);
+    }
+
+    // Planned before anything is written, so that a set that cannot be
+    // printed writes nothing.
+    std::vector<const CBmpImage*> pointers;
+    std::vector<std::string> names;
+    for (const CBmpImage& share : *shares) {
+        pointers.push_back(&share);
+        names.push_back(share.m_strFileName);
+    }
+    std::optional<PlannedSheets> sheets;
+    if (!request.printOutput.empty() &&
+        !(sheets = PlanShareSheets(pointers, names,
+                                   print::SchemeLabel(scheme.scheme, scheme.n, scheme.k),
+                                   result.setId, request.sheets, request.printOutput)))
+        return result;
+
+    MadeFolders made;
+    if (request.makeFolder && !request.folder.empty() && !made.Make(request.folder))
+        return result;
+    bool written = false;
+    host.RunStep(Step::kWriteShares, [&](const Progress& progress) {
+        written = WriteShareSet(*shares, request.folder, WriterFor(request.format), progress);
+    });
+    if (!written) {
+        made.Remove(); // nothing written on failure, folders included
+        result.cancelled = host.Cancelled();
+        return result;
+    }
+    result.shares = outputs;
+    if (const auto* counts = std::get_if<PatternCounts>(&basis->columns))
+        result.counts = *counts;
+    if (sheets) {
+        std::optional<std::vector<std::string>> printed =
+            WriteShareSheets(*sheets, pointers, request.printOutput);
+        if (printed)
+            result.printed = std::move(*printed);
+    }
+    return result;
+}
+
+} // namespace lumisplit::jobs

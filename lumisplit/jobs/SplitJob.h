@@ -1,0 +1,61 @@
+#pragma once
+// The split: a secret picture (and covers) in, a share set written out, and
+// optionally its sheets for printing. The one sequence under both programs:
+// read and convert the pictures, weigh every budget, build the basis, ask
+// whether to go on, make the shares, write the set as one transaction, print.
+
+#include "basis/Fraction.h"
+#include "basis/PatternCounts.h"
+#include "basis/SchemeRequest.h"
+#include "halftone/Halftone.h"
+#include "jobs/JobEnd.h"
+#include "jobs/JobHost.h"
+#include "jobs/ShareFormat.h"
+#include "jobs/Sheets.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumisplit::jobs {
+
+struct SplitRequest {
+    std::string secret;
+    SchemeRequest scheme; // with the method
+    // The extended methods' covers, one per participant; none: asked of the
+    // host once the basis is built.
+    std::vector<std::string> covers;
+    std::string folder;      // where the set goes; empty: the current folder
+    bool makeFolder = false; // create it when missing (and remove it again on failure)
+    ShareFormat format = ShareFormat::kBmp;
+    std::optional<std::uint64_t> seed;         // reproducible, NOT secret shares
+    unsigned threads = 0;                      // 0: every core
+    std::optional<BwOptions> secretConversion; // also for a BMP secret when given
+    std::optional<BwOptions> coverConversion;
+    // Also lay the shares out for printing into this file (.pdf, .svg, .png).
+    std::string printOutput;
+    SheetsRequest sheets;
+};
+
+struct SplitResult : JobEnd {
+    std::vector<std::string> shares; // the paths written, in participant order
+    std::uint64_t m = 0;
+    Fraction contrast;
+    std::string setId;                        // printed on the sheets
+    std::optional<BwResult> secretConversion; // how the secret became black and white
+    std::vector<std::optional<BwResult>> coverConversions;
+    std::vector<std::string> printed; // the sheet files written
+    std::string secretPath;           // the picture split (for the lab)
+    // The column counts the shares were drawn from, when the method drew from
+    // counts (for the lab's figures).
+    std::optional<PatternCounts> counts;
+};
+
+SplitResult RunSplit(const SplitRequest& request, JobHost& host);
+
+// The files a split of request would write (shares, in participant order),
+// as paths: the folder joined with each share's name.
+std::vector<std::string> SharePaths(const std::string& folder, int n, ShareFormat format);
+
+} // namespace lumisplit::jobs
