@@ -93,6 +93,16 @@ std::string DescribeDots(int dots, int dpi) {
            (dots == 1 ? " dot" : " dots") + " at " + std::to_string(dpi) + " dpi)";
 }
 
+std::string PrintedSize(const SheetPlan& plan) {
+    const auto millimetres = [&plan](int pixels) {
+        return std::to_string(
+            std::lround(DotsToMillimetres(double(pixels) * plan.moduleDots, plan.dpi)));
+    };
+    return "module " + FormatMillimetres(DotsToMillimetres(plan.moduleDots, plan.dpi)) +
+           ", each share " + millimetres(plan.columns) + " x " + millimetres(plan.rows) +
+           " mm on " + plan.paper.name;
+}
+
 std::optional<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& options,
                                     const std::string& what) {
     const int dpi = std::clamp(options.dpi, kMinDpi, kMaxDpi);

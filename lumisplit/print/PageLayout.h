@@ -77,6 +77,10 @@ std::string SchemeLabel(Scheme scheme, int n, int k);
 // "0.508 mm (12 dots at 600 dpi)"
 std::string DescribeDots(int dots, int dpi);
 
+// What the sheets will measure, said before printing them:
+// "module 0.339 mm, each share 163 x 217 mm on A4".
+std::string PrintedSize(const SheetPlan& plan);
+
 // Furniture every sheet carries: the scale bar (50 mm, or 2 in on an inch
 // paper) at `at` with its caption, and below it the note that the sheet must
 // be printed at 100 %.

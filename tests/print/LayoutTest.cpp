@@ -176,6 +176,26 @@ TEST(PlanSheetsTest, UnaskedModuleIsTheLargestThatFitsUpToHalfAMillimetre) {
     }
 }
 
+TEST(PrintedSizeTest, NamesModuleShareSizeAndPaper) {
+    struct Case {
+        int columns, rows;
+        PrintOptions options;
+        const char* text;
+    };
+    PrintOptions custom = Options("12dots");
+    custom.paper = *ParsePaper("100x120mm");
+    const Case cases[] = {
+        {480, 640, Fitting(), "module 0.339 mm, each share 163 x 217 mm on A4"},
+        {2000, 2000, Fitting(600, Letter()), "module 0.085 mm, each share 169 x 169 mm on Letter"},
+        {10, 8, custom, "module 0.508 mm, each share 5 x 4 mm on 100x120 mm"},
+    };
+    for (const Case& c : cases) {
+        const auto plan = PlanSheets(c.columns, c.rows, c.options, "x");
+        ASSERT_TRUE(plan) << c.text;
+        EXPECT_EQ(PrintedSize(*plan), c.text);
+    }
+}
+
 TEST(SharePageTest, ModulesMarksAndLabelsStandWhereThePlanSays) {
     const CBmpImage share = MakePicture(6, 4, 1, [](int row, int column) {
         return (row + column) % 2 == 0; // a checkerboard: no runs merge
