@@ -55,7 +55,10 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
                 result.error = SizeError(arg, value);
                 return result;
             }
-            (arg == "--module" ? layout.module : layout.dotGain) = *length;
+            if (arg == "--module")
+                layout.module = *length;
+            else
+                layout.dotGain = *length;
         } else if (arg == "--dpi") {
             const std::optional<int> dpi = ParseWhole<int>(value);
             if (!dpi || *dpi < print::kMinDpi || *dpi > print::kMaxDpi) {

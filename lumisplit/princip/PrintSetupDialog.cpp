@@ -34,8 +34,11 @@ CPrintSetupDialog::CPrintSetupDialog(const QStringList& shares, Target target, Q
     connect(choose, &QPushButton::clicked, this, &CPrintSetupDialog::ChooseFiles);
     form->addRow(QStringLiteral("Share files (one per line):"), m_pShares);
     form->addRow(QString(), choose);
-    m_pModule = new QLineEdit(QStringLiteral("0.5mm"));
+    m_pModule = new QLineEdit;
     m_pModule->setObjectName(QStringLiteral("module"));
+    m_pModule->setPlaceholderText(
+        QStringLiteral("empty: the largest that fits the paper, at most %1")
+            .arg(QString::fromStdString(print::FormatMillimetres(print::kDefaultModuleMm))));
     form->addRow(QStringLiteral("Module size (mm, in or dots):"), m_pModule);
     m_pDotGain = new QLineEdit(QStringLiteral("0mm"));
     m_pDotGain->setObjectName(QStringLiteral("dotGain"));
@@ -48,13 +51,8 @@ CPrintSetupDialog::CPrintSetupDialog(const QStringList& shares, Target target, Q
     m_pPaper->setObjectName(QStringLiteral("paper"));
     m_pPaper->setEditable(true); // a size such as 100x150mm may be typed
     m_pPaper->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
-    if (target == Target::kFile) {
-        form->addRow(QStringLiteral("Printer resolution (dpi):"), m_pDpi);
-        form->addRow(QStringLiteral("Paper:"), m_pPaper);
-    } else {
-        m_pDpi->hide();
-        m_pPaper->hide();
-    }
+    form->addRow(QStringLiteral("Printer resolution (dpi):"), m_pDpi);
+    form->addRow(QStringLiteral("Paper:"), m_pPaper);
     m_pMarks = new QCheckBox(QStringLiteral("Registration marks"));
     m_pMarks->setObjectName(QStringLiteral("marks"));
     m_pMarks->setChecked(true);
@@ -89,7 +87,8 @@ void CPrintSetupDialog::accept() {
     for (const QString& line : m_pShares->toPlainText().split('\n'))
         if (!line.trimmed().isEmpty())
             files << line.trimmed();
-    const auto module = print::ParseLength(m_pModule->text().trimmed().toStdString());
+    const QString moduleText = m_pModule->text().trimmed();
+    const auto module = print::ParseLength(moduleText.toStdString());
     const auto gain = print::ParseLength(m_pDotGain->text().trimmed().toStdString());
     const auto paper = print::ParsePaper(m_pPaper->currentText().trimmed().toStdString());
     const QString sizeHelp = QStringLiteral(" is not a size: a number followed by mm, in or dots.");
@@ -98,7 +97,7 @@ void CPrintSetupDialog::accept() {
         error = QStringLiteral("Name at least one share file.");
     else if (files.size() > kMaxParticipants)
         error = QStringLiteral("A set has at most %1 shares.").arg(kMaxParticipants);
-    else if (!module)
+    else if (!moduleText.isEmpty() && !module)
         error = QStringLiteral("The module size") + sizeHelp;
     else if (!gain)
         error = QStringLiteral("The dot gain") + sizeHelp;
@@ -108,7 +107,7 @@ void CPrintSetupDialog::accept() {
     if (!error.isEmpty())
         return;
     m_shareFiles = files;
-    m_options.module = *module;
+    m_options.module = module; // empty when the field is: the largest that fits
     m_options.dotGain = *gain;
     m_options.dpi = m_pDpi->value();
     m_options.paper = *paper;

@@ -1,8 +1,8 @@
 #pragma once
 // The options of a print run, asked before printing or exporting shares: the
-// share files (the last share set to begin with), the module size, the
-// dot-gain allowance, marks and a title; for an export also the resolution
-// and the paper, which a printer brings itself.
+// share files (the last share set to begin with), the module size (left
+// empty, the largest that fits the paper), the dot-gain allowance, the
+// resolution and the paper, marks and a title.
 
 #include "print/PageLayout.h"
 

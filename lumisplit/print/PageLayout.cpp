@@ -30,6 +30,46 @@ int LabelBlock(int dpi) {
     return Dots(3 * kLineMm + kMarkGapMm, dpi);
 }
 
+// A little slack, so that "0.0423mm" at 600 dpi still means one dot.
+constexpr double kSlack = 1e-3;
+
+// Where the picture may go, in dots: the page less its margins, the marks
+// around the picture, the label above and the footer below. Below 1 either
+// way when the paper leaves nothing.
+struct Room {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+Room PictureRoom(std::int64_t pageWidth, std::int64_t pageHeight, int dpi) {
+    const int frame = Dots(kMarginMm, dpi) + MarkZone(dpi);
+    return {pageWidth - 2 * frame, pageHeight - 2 * frame - LabelBlock(dpi) - Dots(kFooterMm, dpi)};
+}
+
+// The largest module, in dots, at which columns x rows fit; below 1 when none does.
+std::int64_t LargestFit(const Room& room, int columns, int rows) {
+    return std::min(room.width / std::max(columns, 1), room.height / std::max(rows, 1));
+}
+
+// The module asked for, snapped to whole dots; empty (reported) under one dot.
+std::optional<int> AskedModule(const Length& module, int dpi) {
+    const double exact = module.Dots(dpi);
+    if (exact < 1 - kSlack) {
+        Report(Failure::kPrintModuleBelowDot,
+               {FormatMillimetres(DotsToMillimetres(exact, dpi)), std::to_string(dpi)});
+        return std::nullopt;
+    }
+    return std::max(1, RoundedDots(module, dpi));
+}
+
+// As large as fits, never over kDefaultModuleMm, and one dot when nothing
+// fits, so that the picture is refused as too large at any module.
+int DefaultModule(std::int64_t largest, int dpi) {
+    const auto cap = static_cast<std::int64_t>(
+        std::floor(kDefaultModuleMm / kMillimetresPerInch * dpi + kSlack));
+    return static_cast<int>(std::max<std::int64_t>(1, std::min(cap, largest)));
+}
+
 } // namespace
 
 std::string SchemeLabel(Scheme scheme, int n, int k) {
@@ -53,57 +93,62 @@ std::string DescribeDots(int dots, int dpi) {
            (dots == 1 ? " dot" : " dots") + " at " + std::to_string(dpi) + " dpi)";
 }
 
+std::string PrintedSize(const SheetPlan& plan) {
+    const auto millimetres = [&plan](int pixels) {
+        return std::to_string(
+            std::lround(DotsToMillimetres(double(pixels) * plan.moduleDots, plan.dpi)));
+    };
+    return "module " + FormatMillimetres(DotsToMillimetres(plan.moduleDots, plan.dpi)) +
+           ", each share " + millimetres(plan.columns) + " x " + millimetres(plan.rows) +
+           " mm on " + plan.paper.name;
+}
+
 std::optional<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& options,
                                     const std::string& what) {
     const int dpi = std::clamp(options.dpi, kMinDpi, kMaxDpi);
-    const double exactModule = options.module.Dots(dpi);
-    // A little slack, so that "0.0423mm" at 600 dpi still means one dot.
-    constexpr double kSlack = 1e-3;
-    if (exactModule < 1 - kSlack) {
-        Report(Failure::kPrintModuleBelowDot,
-               {FormatMillimetres(DotsToMillimetres(exactModule, dpi)), std::to_string(dpi)});
+    const auto pageWidth = static_cast<std::int64_t>(
+        std::min(options.paper.widthMm / kMillimetresPerInch * dpi, kMaxDots));
+    const auto pageHeight = static_cast<std::int64_t>(
+        std::min(options.paper.heightMm / kMillimetresPerInch * dpi, kMaxDots));
+    const Room room = PictureRoom(pageWidth, pageHeight, dpi);
+    const std::int64_t largest = LargestFit(room, columns, rows);
+    const std::optional<int> module =
+        options.module ? AskedModule(*options.module, dpi) : DefaultModule(largest, dpi);
+    if (!module)
+        return std::nullopt;
+    if (room.width < 1 || room.height < 1) {
+        Report(Failure::kPrintPaperTooSmall, {options.paper.name});
         return std::nullopt;
     }
+    const std::int64_t width = std::int64_t{columns} * *module;
+    const std::int64_t height = std::int64_t{rows} * *module;
+    if (width > room.width || height > room.height) {
+        if (largest < 1)
+            Report(Failure::kPrintNeverFits, {what, options.paper.name, std::to_string(dpi)});
+        else
+            Report(Failure::kPrintDoesNotFit, {what, options.paper.name, DescribeDots(*module, dpi),
+                                               DescribeDots(static_cast<int>(largest), dpi)});
+        return std::nullopt;
+    }
+    const int gainDots = RoundedDots(options.dotGain, dpi);
+    if (2 * std::int64_t{gainDots} >= *module) {
+        Report(Failure::kPrintDotGainTooLarge,
+               {DescribeDots(gainDots, dpi), DescribeDots(*module, dpi)});
+        return std::nullopt;
+    }
+
     SheetPlan plan;
     plan.dpi = dpi;
     plan.paper = options.paper;
     plan.pageWidth = options.paper.widthMm / kMillimetresPerInch * dpi;
     plan.pageHeight = options.paper.heightMm / kMillimetresPerInch * dpi;
-    plan.moduleDots = std::max(1, RoundedDots(options.module, dpi));
-    plan.gainDots = RoundedDots(options.dotGain, dpi);
+    plan.moduleDots = *module;
+    plan.gainDots = gainDots;
     plan.columns = columns;
     plan.rows = rows;
     plan.marks = options.marks;
-    if (2 * std::int64_t{plan.gainDots} >= plan.moduleDots) {
-        Report(Failure::kPrintDotGainTooLarge,
-               {DescribeDots(plan.gainDots, dpi), DescribeDots(plan.moduleDots, dpi)});
-        return std::nullopt;
-    }
-
     const int margin = Dots(kMarginMm, dpi);
     const int zone = MarkZone(dpi);
-    const auto pageWidth = static_cast<std::int64_t>(std::min(plan.pageWidth, kMaxDots));
-    const auto pageHeight = static_cast<std::int64_t>(std::min(plan.pageHeight, kMaxDots));
-    const std::int64_t roomWidth = pageWidth - 2 * (margin + zone);
-    const std::int64_t roomHeight =
-        pageHeight - 2 * (margin + zone) - LabelBlock(dpi) - Dots(kFooterMm, dpi);
-    if (roomWidth < 1 || roomHeight < 1) {
-        Report(Failure::kPrintPaperTooSmall, {options.paper.name});
-        return std::nullopt;
-    }
-    const std::int64_t width = std::int64_t{columns} * plan.moduleDots;
-    const std::int64_t height = std::int64_t{rows} * plan.moduleDots;
-    if (width > roomWidth || height > roomHeight) {
-        const std::int64_t largest =
-            std::min(roomWidth / std::max(columns, 1), roomHeight / std::max(rows, 1));
-        if (largest < 1)
-            Report(Failure::kPrintNeverFits, {what, options.paper.name, std::to_string(dpi)});
-        else
-            Report(Failure::kPrintDoesNotFit,
-                   {what, options.paper.name, DescribeDots(plan.moduleDots, dpi),
-                    DescribeDots(static_cast<int>(largest), dpi)});
-        return std::nullopt;
-    }
 
     // Centred across the page, just below the label.
     plan.picture.x = static_cast<int>((pageWidth - width) / 2);

@@ -15,10 +15,14 @@
 
 namespace lumisplit::print {
 
+// The module chosen when none is asked for: large enough to lay films by hand.
+inline constexpr double kDefaultModuleMm = 0.5;
+
 struct PrintOptions {
     int dpi = 600;
     Paper paper = A4();
-    Length module{0.5, LengthUnit::kMillimetre};
+    // Empty: the largest whole number of dots that fits the paper, at most kDefaultModuleMm.
+    std::optional<Length> module;
     Length dotGain{0, LengthUnit::kMillimetre}; // taken off every side of black areas
     bool marks = true;
 };
@@ -58,7 +62,8 @@ struct ShareLabel {
 // Plans sheets for shares of at most columns x rows pixels. Refuses through
 // Report() and answers empty: a module under one printer dot, a dot-gain
 // allowance that leaves nothing of a module, a paper too small for margins,
-// marks and labels, or a picture that does not fit (the message names the
+// marks and labels, a picture that does not fit even at one dot per module,
+// or one that does not fit at the module asked for (the message names the
 // largest module that fits). `what` names the picture in those messages.
 std::optional<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& options,
                                     const std::string& what);
@@ -71,6 +76,10 @@ std::string SchemeLabel(Scheme scheme, int n, int k);
 
 // "0.508 mm (12 dots at 600 dpi)"
 std::string DescribeDots(int dots, int dpi);
+
+// What the sheets will measure, said before printing them:
+// "module 0.339 mm, each share 163 x 217 mm on A4".
+std::string PrintedSize(const SheetPlan& plan);
 
 // Furniture every sheet carries: the scale bar (50 mm, or 2 in on an inch
 // paper) at `at` with its caption, and below it the note that the sheet must

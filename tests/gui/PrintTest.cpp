@@ -2,14 +2,17 @@
 // the last share set, and printing through the preview onto a PDF printer.
 
 #include "GuiWorkspace.h"
+#include "princip/PrintSetupDialog.h"
 #include "princip/SharePrinting.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace lumisplit;
@@ -46,6 +49,8 @@ class PrintTest : public QObject {
 private slots:
     void exportLaysOutTheLastShareSet();
     void wrongFieldKeepsTheDialogOpen();
+    void emptyModuleTakesTheLargestThatFits();
+    void bothTargetsAskPaperAndResolution();
     void printingDrawsEverySheetThroughThePreview();
 };
 
@@ -89,6 +94,47 @@ void PrintTest::wrongFieldKeepsTheDialogOpen() {
     QVERIFY(stayedOpen);
     QVERIFY(error.contains("module size"));
     QCOMPARE(ws.ui.fileDialogs.size(), asked); // no file was asked for, none written
+}
+
+void PrintTest::emptyModuleTakesTheLargestThatFits() {
+    GuiWorkspace ws;
+    EncryptSet(ws);
+    bool moduleGiven = true;
+    ws.ui.dialogScripts.push_back([&moduleGiven](QDialog& dialog) {
+        SetText(dialog, "module", "  ");
+        dialog.accept();
+        moduleGiven = static_cast<CPrintSetupDialog&>(dialog).m_options.module.has_value();
+    });
+    ws.ui.fileAnswers.push_back(ws.Path("sheets.pdf"));
+    ws.frame.OnExportShares();
+    QVERIFY(!moduleGiven);
+    QVERIFY(ws.Exists("sheets.pdf"));
+    if (HavePdfText()) {
+        // A small set: 0.5 mm caps the module, 11 dots at 600 dpi.
+        const std::string text = PdfText(ws.Path("sheets.pdf"));
+        QVERIFY2(text.find("0.466 mm (11 dots at 600 dpi)") != std::string::npos, text.c_str());
+    }
+}
+
+void PrintTest::bothTargetsAskPaperAndResolution() {
+    for (const auto target :
+         {CPrintSetupDialog::Target::kPrinter, CPrintSetupDialog::Target::kFile}) {
+        CPrintSetupDialog dialog({QStringLiteral("capa1.bmp")}, target);
+        auto* paper = dialog.findChild<QComboBox*>("paper");
+        auto* dpi = dialog.findChild<QSpinBox*>("dpi");
+        QVERIFY(paper != nullptr && dpi != nullptr);
+        QVERIFY(paper->isVisibleTo(&dialog));
+        QVERIFY(dpi->isVisibleTo(&dialog));
+        paper->setCurrentText(QStringLiteral("Letter"));
+        dpi->setValue(300);
+        SetText(dialog, "module", "4dots");
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_options.paper.name, std::string("Letter"));
+        QCOMPARE(dialog.m_options.dpi, 300);
+        QVERIFY(dialog.m_options.module.has_value());
+        QCOMPARE(dialog.m_options.module->Dots(300), 4.0);
+    }
 }
 
 void PrintTest::printingDrawsEverySheetThroughThePreview() {

@@ -62,6 +62,14 @@ PrintOptions Options(const char* module, int dpi = 600, const char* gain = "0mm"
     return options;
 }
 
+// No module asked for: the largest that fits.
+PrintOptions Fitting(int dpi = 600, Paper paper = A4()) {
+    PrintOptions options;
+    options.dpi = dpi;
+    options.paper = std::move(paper);
+    return options;
+}
+
 TEST(PlanSheetsTest, SnapsModulesAndGainToWholeDots) {
     struct Case {
         const char* module;
@@ -88,13 +96,19 @@ TEST(PlanSheetsTest, RefusesWithItsCode) {
     };
     PrintOptions tiny = Options("0.5mm");
     tiny.paper = *ParsePaper("60x60mm");
+    PrintOptions fittingGain = Fitting(72);
+    fittingGain.dotGain = *ParseLength("1dot");
     const Case cases[] = {
         {Options("0.03mm"), 10, Failure::kPrintModuleBelowDot},
         {Options("0.5dots"), 10, Failure::kPrintModuleBelowDot},
         {Options("4dots", 600, "2dots"), 10, Failure::kPrintDotGainTooLarge},
+        {fittingGain, 10, Failure::kPrintDotGainTooLarge}, // 0.5 mm is one dot at 72 dpi
         {tiny, 10, Failure::kPrintPaperTooSmall},
+        {Fitting(600, *ParsePaper("60x60mm")), 10, Failure::kPrintPaperTooSmall},
         {Options("0.5mm"), 400, Failure::kPrintDoesNotFit},
         {Options("1dot", 72), 5000, Failure::kPrintNeverFits},
+        {Fitting(72), 5000, Failure::kPrintNeverFits},
+        {Fitting(600), 5000, Failure::kPrintNeverFits},
     };
     for (const Case& c : cases) {
         RecordingSink sink;
@@ -119,6 +133,67 @@ TEST(PlanSheetsTest, TheLargestModuleNamedFitsAndOneDotMoreDoesNot) {
     const std::string more = std::to_string(largest + 1) + "dots";
     RecordingSink again;
     EXPECT_FALSE(PlanSheets(400, 300, Options(more.c_str()), "x"));
+}
+
+TEST(PlanSheetsTest, UnaskedModuleIsTheLargestThatFitsUpToHalfAMillimetre) {
+    struct Case {
+        int columns, rows, dpi;
+        Paper paper;
+        int moduleDots;
+    };
+    const Case cases[] = {
+        {2000, 2000, 600, A4(), 2},     // the paper sets the module
+        {2000, 2000, 600, Letter(), 2}, // on Letter too
+        {480, 640, 600, A4(), 8},       // a 480 x 640 picture: 0.339 mm
+        {480, 700, 600, A4(), 7},       // the height sets it
+        {640, 480, 600, A4(), 6},       // the width sets it
+        {10, 8, 600, A4(), 11},         // 0.5 mm sets it: 12 dots would be 0.508 mm
+        {10, 8, 1200, Letter(), 23},    // 23.6 dots
+        {10, 8, 254, A4(), 5},          // exactly 0.5 mm
+        {10, 8, 72, A4(), 1},           // 0.5 mm is 1.4 dots
+        {480, 640, 72, A4(), 1},        // only one dot fits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " at " +
+                     std::to_string(c.dpi) + " dpi on " + c.paper.name);
+        RecordingSink sink;
+        const auto plan = PlanSheets(c.columns, c.rows, Fitting(c.dpi, c.paper), "x");
+        ASSERT_TRUE(plan) << (sink.messages.empty() ? "" : sink.messages[0]);
+        EXPECT_EQ(plan->moduleDots, c.moduleDots);
+        EXPECT_LE(DotsToMillimetres(plan->moduleDots, c.dpi), kDefaultModuleMm + 1e-9);
+        // One dot more is either over the cap or does not fit.
+        const std::string more = std::to_string(plan->moduleDots + 1) + "dots";
+        PrintOptions larger = Fitting(c.dpi, c.paper);
+        larger.module = ParseLength(more);
+        const bool overCap = DotsToMillimetres(plan->moduleDots + 1, c.dpi) > kDefaultModuleMm;
+        EXPECT_TRUE(overCap || !PlanSheets(c.columns, c.rows, larger, "x"));
+        // The same sheet as when that module is asked for.
+        larger.module = Length{double(plan->moduleDots), LengthUnit::kDot};
+        const auto asked = PlanSheets(c.columns, c.rows, larger, "x");
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->picture.x, plan->picture.x);
+        EXPECT_EQ(asked->footer.y, plan->footer.y);
+    }
+}
+
+TEST(PrintedSizeTest, NamesModuleShareSizeAndPaper) {
+    struct Case {
+        int columns, rows;
+        PrintOptions options;
+        const char* text;
+    };
+    PrintOptions custom = Options("12dots");
+    custom.paper = *ParsePaper("100x120mm");
+    const Case cases[] = {
+        {480, 640, Fitting(), "module 0.339 mm, each share 163 x 217 mm on A4"},
+        {2000, 2000, Fitting(600, Letter()), "module 0.085 mm, each share 169 x 169 mm on Letter"},
+        {10, 8, custom, "module 0.508 mm, each share 5 x 4 mm on 100x120 mm"},
+    };
+    for (const Case& c : cases) {
+        const auto plan = PlanSheets(c.columns, c.rows, c.options, "x");
+        ASSERT_TRUE(plan) << c.text;
+        EXPECT_EQ(PrintedSize(*plan), c.text);
+    }
 }
 
 TEST(SharePageTest, ModulesMarksAndLabelsStandWhereThePlanSays) {

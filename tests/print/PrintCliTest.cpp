@@ -47,11 +47,13 @@ protected:
     std::string In(const std::string& name) const {
         return std::string("'") + dir.File(name) + "'";
     }
-    // The plan the CLI follows for this module and paper at 600 dpi.
-    static SheetPlan Plan(const char* module, const char* paper, int columns = kColumns,
-                          int rows = kRows) {
+    // The plan the CLI follows for this module (none: the largest that fits)
+    // and paper at 600 dpi.
+    static SheetPlan Plan(std::optional<std::string> module, const char* paper,
+                          int columns = kColumns, int rows = kRows) {
         PrintOptions options;
-        options.module = *print::ParseLength(module);
+        if (module)
+            options.module = *print::ParseLength(*module);
         options.paper = *print::ParsePaper(paper);
         const std::optional<SheetPlan> plan = PlanSheets(columns, rows, options, "test");
         EXPECT_TRUE(plan);
@@ -83,9 +85,9 @@ TEST_F(PrintCliTest, PdfPagesMeasureTrueSizeWithMarksAndLabels) {
     EXPECT_EQ(result.out, dir.File("out.pdf") + "\n");
     const std::vector<Raster> pages = Rasterise("out.pdf");
     ASSERT_EQ(pages.size(), 3u);
-    const SheetPlan plan = Plan("0.5mm", "100x120mm");
-    ASSERT_EQ(plan.moduleDots, 12); // 0.5 mm is 11.8 dots: 0.508 mm on paper
-    const double wanted = 0.5 / 25.4 * kRasterDpi;
+    const SheetPlan plan = Plan(std::nullopt, "100x120mm");
+    ASSERT_EQ(plan.moduleDots, 11); // 0.5 mm is 11.8 dots: at most that, 0.466 mm on paper
+    const int wanted = plan.moduleDots;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const Raster& page = pages[p];
@@ -104,7 +106,7 @@ TEST_F(PrintCliTest, PdfPagesMeasureTrueSizeWithMarksAndLabels) {
         const int right = plan.picture.x + kColumns * plan.moduleDots;
         const int bottom = plan.picture.y + kRows * plan.moduleDots;
         EXPECT_EQ(page.BlackIn(plan.picture.x - 20, plan.picture.y - 20, right + 20, bottom + 20),
-                  kColumns * kRows / 2 * 144);
+                  kColumns * kRows / 2 * wanted * wanted);
     }
     // The scale bar measures 50 mm.
     const int barRow = plan.footer.y + print::MillimetresToDots(2.5, kRasterDpi) - 3;
@@ -126,7 +128,7 @@ TEST_F(PrintCliTest, PdfPagesMeasureTrueSizeWithMarksAndLabels) {
 
     const std::string text = PdfText(dir.File("out.pdf"));
     for (const char* words : {"Share 1 of 3", "Share 2 of 3", "Share 3 of 3", "scheme (2,3)",
-                              "module 0.508 mm (12 dots at 600 dpi)", "b.bmp", "50 mm",
+                              "module 0.466 mm (11 dots at 600 dpi)", "b.bmp", "50 mm",
                               "print at 100 %, no fit to page"})
         EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
     const std::regex setId("set ([0-9A-F]{4}-[0-9A-F]{4})");
@@ -197,6 +199,24 @@ TEST_F(PrintCliTest, TwoSheetsOfASplitLaidOnEachOtherShowTheSecret) {
     EXPECT_NE(text.find("capa2.bmp"), std::string::npos) << text;
 }
 
+TEST_F(PrintCliTest, ALargeShareFitsA4WithoutAModuleGiven) {
+    SKIP_WITHOUT_POPPLER();
+    Save(MakePicture(480, 640, 1, Checker), "large.bmp");
+    const auto result = Cli("print " + In("large.bmp") + " -o " + In("large.pdf"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<Raster> pages = Rasterise("large.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    const SheetPlan plan = Plan(std::nullopt, "a4", 480, 640);
+    ASSERT_EQ(plan.moduleDots, 8);
+    // The whole picture is on the page: its last modules stand where the plan says.
+    for (const int column : {478, 479}) {
+        const auto [x, y] = ModuleCentre(plan, 639, column);
+        EXPECT_EQ(pages[0].Black(x, y), Checker(0, column)) << column;
+    }
+    EXPECT_NE(PdfText(dir.File("large.pdf")).find("module 0.339 mm (8 dots at 600 dpi)"),
+              std::string::npos);
+}
+
 TEST_F(PrintCliTest, DotGainShrinksBlackModulesOnEverySide) {
     SKIP_WITHOUT_POPPLER();
     for (const auto& [gain, dots] : {std::pair{"1dot", 1}, std::pair{"0.085mm", 2}}) {
@@ -223,8 +243,9 @@ TEST_F(PrintCliTest, SvgIsSizedInMillimetresLikeThePdf) {
                             " --paper 100x120mm");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, dir.File("s-1.svg") + "\n" + dir.File("s-2.svg") + "\n");
-    const SheetPlan plan = Plan("0.5mm", "100x120mm");
+    const SheetPlan plan = Plan(std::nullopt, "100x120mm");
     const double mmPerDot = 25.4 / kRasterDpi;
+    const int module = plan.moduleDots;
     // cairo keeps coordinates to 1/256 of the SVG's unit, here 4 micrometres (0.1 dot).
     constexpr double kSvgPrecision = 2.0 / 256;
     for (const char* name : {"s-1.svg", "s-2.svg"}) {
@@ -252,16 +273,16 @@ TEST_F(PrintCliTest, SvgIsSizedInMillimetresLikeThePdf) {
             }
             const auto [lox, hix] = std::minmax({x[0], x[1], x[2], x[3]});
             const auto [loy, hiy] = std::minmax({y[0], y[1], y[2], y[3]});
-            EXPECT_NEAR(hix - lox, 12 * mmPerDot, kSvgPrecision);
-            EXPECT_NEAR(hiy - loy, 12 * mmPerDot, kSvgPrecision);
+            EXPECT_NEAR(hix - lox, module * mmPerDot, kSvgPrecision);
+            EXPECT_NEAR(hiy - loy, module * mmPerDot, kSvgPrecision);
             minX = std::min(minX, lox), maxX = std::max(maxX, hix);
             minY = std::min(minY, loy), maxY = std::max(maxY, hiy);
         }
         EXPECT_EQ(rects, kColumns * kRows / 2);
         EXPECT_NEAR(minX, plan.picture.x * mmPerDot, kSvgPrecision);
         EXPECT_NEAR(minY, plan.picture.y * mmPerDot, kSvgPrecision);
-        EXPECT_NEAR(maxX - minX, kColumns * 12 * mmPerDot, kSvgPrecision);
-        EXPECT_NEAR(maxY - minY, kRows * 12 * mmPerDot, kSvgPrecision);
+        EXPECT_NEAR(maxX - minX, kColumns * module * mmPerDot, kSvgPrecision);
+        EXPECT_NEAR(maxY - minY, kRows * module * mmPerDot, kSvgPrecision);
     }
 }
 
@@ -407,10 +428,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "side leaves nothing of a module of 0.169 mm (4 dots at 600 dpi)"},
         ErrorCase{"{a} -o {dir}out.pdf --paper 40x40mm", 1,
                   "Cannot print on 40x40 mm: the paper leaves no room for a picture"},
-        ErrorCase{"{big} -o {dir}out.svg", 1,
+        ErrorCase{"{big} -o {dir}out.svg --module 0.5mm", 1,
                   "Cannot print 1 share of 600 x 600 pixels on A4 with a module of 0.508 mm (12 "
                   "dots at 600 dpi): it does not fit; the largest module that fits is 0.254 mm "
                   "(6 dots at 600 dpi)"},
+        ErrorCase{"{big} -o {dir}out.svg --dpi 72", 1,
+                  "Cannot print 1 share of 600 x 600 pixels on A4: it does not fit even at one "
+                  "printer dot per module at 72 dpi"},
         ErrorCase{"{a} {missing} -o {dir}out.pdf", 1, "ERROR: Cannot open {missing}"},
         ErrorCase{"{a} -o {dir}no/such/out.pdf", 1,
                   "Cannot write {dir}no/such/out.pdf: No such file or directory"},
