@@ -3,8 +3,6 @@
 #include "princip/LocalFiles.h"
 #include "princip/PrintSetupDialog.h"
 #include "print/Render.h"
-#include "print/SetId.h"
-#include "random/RandomSource.h"
 #include "shell/Interaction.h"
 #include "shell/MessageSink.h"
 
@@ -36,54 +34,30 @@ std::optional<CSharePrinting::Choice> CSharePrinting::Ask(bool forPrinter) {
     return Choice{dialog.m_shareFiles, dialog.m_options, dialog.m_strTitle};
 }
 
-std::optional<CSharePrinting::Run> CSharePrinting::Load(const Choice& choice) {
+std::optional<jobs::SharesToPrint> CSharePrinting::Load(const Choice& choice) {
     const CMessageSink sink(m_interaction, &m_owner);
-    Run run;
-    run.shares.reserve(static_cast<std::size_t>(choice.files.size()));
-    for (const QString& file : choice.files) {
-        CBmpImage& share = run.shares.emplace_back(LocalName(file));
-        if (!share.Read())
-            return std::nullopt;
-        if (share.Width() == 0 || share.Height() == 0) {
-            Report(Failure::kPrintNoPixels, {share.m_strFileName});
-            return std::nullopt;
-        }
-    }
-    const int count = static_cast<int>(run.shares.size());
+    std::vector<std::string> files;
+    for (const QString& file : choice.files)
+        files.push_back(LocalName(file));
     // The scheme is known only for the set Encrypt wrote.
-    const QString scheme = choice.files == m_lastSet && !m_strLastScheme.isEmpty()
-                               ? m_strLastScheme
-                               : QStringLiteral("(?,%1)").arg(count);
-    SystemRandom random;
-    const std::string setId = print::NewSetId(random);
-    for (int i = 0; i < count; ++i)
-        run.labels.push_back({i + 1, count, scheme.toStdString(), setId, choice.title.toStdString(),
-                              QFileInfo(choice.files[i]).fileName().toStdString()});
-    return run;
+    std::optional<std::string> scheme;
+    if (choice.files == m_lastSet && !m_strLastScheme.isEmpty())
+        scheme = m_strLastScheme.toStdString();
+    std::optional<jobs::SharesToPrint> read = jobs::ReadSharesToPrint(files, scheme);
+    if (read)
+        for (std::size_t i = 0; i < read->names.size(); ++i)
+            read->names[i] =
+                QFileInfo(choice.files[static_cast<qsizetype>(i)]).fileName().toStdString();
+    return read;
 }
 
-bool CSharePrinting::PlanRun(Run& run, const print::PrintOptions& options) {
-    const CMessageSink sink(m_interaction, &m_owner);
-    int columns = 0, rows = 0;
-    for (const CBmpImage& share : run.shares) {
-        columns = std::max(columns, share.Width());
-        rows = std::max(rows, share.Height());
-    }
-    const std::size_t count = run.shares.size();
-    const std::string what = std::to_string(count) + (count == 1 ? " share of " : " shares of ") +
-                             std::to_string(columns) + " x " + std::to_string(rows) + " pixels";
-    std::optional<print::SheetPlan> plan = print::PlanSheets(columns, rows, options, what);
-    if (plan)
-        run.plan = *plan;
-    return plan.has_value();
-}
-
-void CSharePrinting::PaintRun(const Run& run, QPainter& painter,
-                              const std::function<void()>& newPage) {
-    for (std::size_t i = 0; i < run.shares.size(); ++i) {
+void CSharePrinting::PaintSheets(const jobs::PlannedSheets& sheets,
+                                 const std::vector<CBmpImage>& shares, QPainter& painter,
+                                 const std::function<void()>& newPage) {
+    for (std::size_t i = 0; i < shares.size(); ++i) {
         if (i != 0)
             newPage();
-        const print::Page page = print::SharePage(run.plan, run.shares[i], run.labels[i]);
+        const print::Page page = print::SharePage(sheets.plan, shares[i], sheets.labels[i]);
         painter.setRenderHint(QPainter::Antialiasing, false);
         for (const auto* list : {&page.modules, &page.rules})
             for (const print::DotRect& r : *list)
@@ -112,27 +86,48 @@ void CSharePrinting::OnPrintShares() {
     const std::optional<Choice> choice = Ask(true);
     if (!choice)
         return;
-    std::optional<Run> run = Load(*choice);
-    if (!run)
+    const std::optional<jobs::SharesToPrint> read = Load(*choice);
+    if (!read)
+        return;
+    // Planned on the paper and resolution chosen before any preview: a set
+    // that cannot be printed is refused here, not shown as empty pages.
+    std::optional<jobs::PlannedSheets> sheets;
+    {
+        const CMessageSink sink(m_interaction, &m_owner);
+        sheets = jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, {});
+    }
+    if (!sheets)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true); // the layout keeps its own margins, from the paper's edge
+    printer.setResolution(choice->options.dpi);
+    const print::Paper& paper = choice->options.paper;
+    printer.setPageSize(QPageSize(QSizeF(paper.widthMm, paper.heightMm), QPageSize::Millimeter,
+                                  QString::fromStdString(paper.name), QPageSize::ExactMatch));
+    printer.setDocName(QStringLiteral("Lumisplit shares"));
     QPrintPreviewDialog preview(&printer, &m_owner);
+    preview.setWindowTitle(QStringLiteral("Print shares: ") +
+                           QString::fromStdString(print::PrintedSize(sheets->plan)));
     // Drawn again for the preview and for the printer, always from the same
-    // shares and set id, at the resolution and paper of the device.
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this, &choice, &run](QPrinter* device) {
-                         print::PrintOptions options = choice->options;
-                         options.dpi = device->resolution();
-                         const QPageLayout layout = device->pageLayout();
-                         const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
-                         options.paper = {"the printer's paper", paper.width(), paper.height(),
-                                          layout.pageSize().id() == QPageSize::Letter};
-                         if (!PlanRun(*run, options))
-                             return;
-                         QPainter painter(device);
-                         PaintRun(*run, painter, [device] { device->newPage(); });
-                     });
+    // shares and set id, at the resolution and paper of the device (which
+    // the preview's page setup may change).
+    QObject::connect(
+        &preview, &QPrintPreviewDialog::paintRequested, &preview,
+        [this, &choice, &read](QPrinter* device) {
+            print::PrintOptions options = choice->options;
+            options.dpi = device->resolution();
+            const QPageLayout layout = device->pageLayout();
+            const QRectF area = layout.fullRect(QPageLayout::Millimeter);
+            options.paper = {layout.pageSize().name().toStdString(), area.width(), area.height(),
+                             layout.pageSize().id() == QPageSize::Letter};
+            const CMessageSink sink(m_interaction, &m_owner);
+            const std::optional<jobs::PlannedSheets> planned =
+                jobs::PlanSheetsOf(*read, {options, choice->title.toStdString()}, {});
+            if (!planned)
+                return;
+            QPainter painter(device);
+            PaintSheets(*planned, read->shares, painter, [device] { device->newPage(); });
+        });
     m_interaction.RunDialog(preview);
 }
 
@@ -153,22 +148,29 @@ void CSharePrinting::OnExportShares() {
     std::string output = LocalName(*path);
     if (!print::FormatOfPath(output))
         output += ".pdf";
-    std::optional<Run> run = Load(*choice);
-    if (!run || !PlanRun(*run, choice->options))
+    const std::optional<jobs::SharesToPrint> read = Load(*choice);
+    if (!read)
         return;
     const CMessageSink sink(m_interaction, &m_owner);
-    const print::PrintFormat format = *print::FormatOfPath(output);
-    const int count = static_cast<int>(run->shares.size());
-    if (!print::WritePages(output, format, count, true, [&run](int index) {
-            return print::SharePage(run->plan, run->shares[index], run->labels[index]);
-        }))
+    const std::optional<jobs::PlannedSheets> sheets =
+        jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, output);
+    if (!sheets)
+        return;
+    std::vector<const CBmpImage*> shares;
+    for (const CBmpImage& share : read->shares)
+        shares.push_back(&share);
+    const std::optional<std::vector<std::string>> files =
+        jobs::WriteShareSheets(*sheets, shares, output);
+    if (!files)
         return;
     QStringList written;
-    for (const std::string& file : print::OutputPaths(output, format, count, true))
+    for (const std::string& file : *files)
         written << QFile::decodeName(file.c_str());
-    m_interaction.ShowMessage(&m_owner, QStringLiteral("Written:\n") + written.join('\n') +
-                                            QStringLiteral("\n\nPrint at 100 %, never \"fit "
-                                                           "to page\"."));
+    m_interaction.ShowMessage(
+        &m_owner, QStringLiteral("Written:\n") + written.join('\n') + QStringLiteral("\n\n") +
+                      QString::fromStdString(print::PrintedSize(sheets->plan)) +
+                      QStringLiteral("\nPrint at 100 %, never \"fit "
+                                     "to page\"."));
 }
 
 } // namespace lumisplit

@@ -5,6 +5,7 @@
 // last share set, or the files the user names, exactly as lumisplit-cli print.
 
 #include "imaging/BmpImage.h"
+#include "jobs/PrintJob.h"
 #include "print/PageLayout.h"
 
 #include <QString>
@@ -30,15 +31,10 @@ public:
     void OnPrintShares();
     void OnExportShares();
 
-    // One print run: shares read, sheets planned.
-    struct Run {
-        std::vector<CBmpImage> shares;
-        print::SheetPlan plan;
-        std::vector<print::ShareLabel> labels;
-    };
-    // Draws every sheet of run on painter's device, one page each, at the
+    // Draws every planned sheet on painter's device, one page each, at the
     // plan's resolution in device pixels; newPage starts every page after the first.
-    static void PaintRun(const Run& run, QPainter& painter, const std::function<void()>& newPage);
+    static void PaintSheets(const jobs::PlannedSheets& sheets, const std::vector<CBmpImage>& shares,
+                            QPainter& painter, const std::function<void()>& newPage);
 
 private:
     struct Choice {
@@ -47,10 +43,8 @@ private:
         QString title;
     };
     std::optional<Choice> Ask(bool forPrinter);
-    // Reads the shares and gives them their labels; failures are shown.
-    std::optional<Run> Load(const Choice& choice);
-    // Plans the sheets of run; a refusal is shown.
-    bool PlanRun(Run& run, const print::PrintOptions& options);
+    // The chosen files read, with their labels; failures are shown.
+    std::optional<jobs::SharesToPrint> Load(const Choice& choice);
 
     CInteraction& m_interaction;
     QWidget& m_owner;
