@@ -262,8 +262,9 @@ std::optional<SetDescription> ParseDescription(std::string_view text, const std:
     }
     try {
         return FromJson(Json::parse(text));
-    } catch (const Json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at ...": the part after the tag.
+    } catch (const Json::exception& error) {
+        // A syntax error, or a number beyond any double (out_of_range):
+        // "[json.exception.parse_error.101] parse error at ...", the part after the tag.
         const std::string what = error.what();
         const std::size_t tag = what.find("] ");
         Report(Failure::kDescriptionNotJson,

@@ -98,6 +98,8 @@ std::vector<RefusalCase> RefusalCases() {
     return {
         {"not JSON", "lumisplit set", Failure::kDescriptionNotJson},
         {"cut short", good.substr(0, good.size() / 2), Failure::kDescriptionNotJson},
+        {"a number beyond any float", Edited("\"m\": 6", "\"m\": 1e999"),
+         Failure::kDescriptionNotJson},
         {"not an object", "[1, 2]", Failure::kDescriptionMalformed},
         {"a later format", Edited("\"format\": 1", "\"format\": 2"), Failure::kDescriptionFormat},
         {"no format", Edited("\"format\": 1,", ""), Failure::kDescriptionMalformed},
