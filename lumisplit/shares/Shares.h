@@ -91,7 +91,8 @@ using ShareWriter = std::function<bool(const CBmpImage& share, const std::string
 // Given a description, it is written as kSetDescriptionName, a member of the
 // same transaction, with its share records made from the shares as written
 // (names, sizes, pixel hashes) and, when its date is empty, the time of
-// writing; its n must be the number of shares. Without one, an older
+// writing; its n must be the number of shares (std::invalid_argument
+// otherwise, before anything is touched). Without one, an older
 // description in the folder is removed in the same transaction, since it
 // would describe shares that are no longer there: after a crash the folder
 // holds the old shares with their description or the new ones with theirs

@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -273,6 +274,9 @@ bool RecoverShareSet(const std::string& directory) {
 
 bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer,
                    const Progress& progress, const std::optional<SetDescription>& description) {
+    // Written, it would be refused by every reader: the caller's mistake, not the user's.
+    if (description && description->n != static_cast<int>(shares.size()))
+        throw std::invalid_argument("WriteShareSet: a description of another number of shares");
     ShareSetFolder folder(directory);
     if (!folder.Lock(progress) || !Recover(folder))
         return false;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,14 @@ TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
     expected.date = written.date;
     EXPECT_EQ(written, expected);
     EXPECT_TRUE(sink.codes.empty());
+}
+
+TEST(WriteShareSetTest, ADescriptionOfAnotherNumberOfSharesIsTheCallersMistake) {
+    TempDir dir;
+    ShareSet shares = MakeSet(3);
+    EXPECT_THROW(WriteShareSet(shares, dir.path().string(), {}, {}, CallerDescription(2, "X")),
+                 std::invalid_argument);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(WriteShareSetTest, ASetWrittenWithoutADescriptionTakesTheOlderOneAway) {
