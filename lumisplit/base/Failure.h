@@ -73,6 +73,18 @@ enum class Failure : int {
     kShareSetCannotComplete, // {0} folder, {1} reason
     kShareSetCompleted,      // {0} folder: a note, not a failure
     kShareSetUndone,         // {0} folder: a note, not a failure
+    // A share set's description.
+    kDescriptionCannotRead,   // {0} file, {1} reason
+    kDescriptionTooLarge,     // {0} file, {1} bytes, {2} limit
+    kDescriptionNotJson,      // {0} file, {1} the parser's reason
+    kDescriptionFormat,       // {0} file, {1} format
+    kDescriptionMalformed,    // {0} file, {1} what is wrong
+    kDescriptionUnknownToken, // {0} file, {1} field, {2} token
+    kDescriptionParticipants, // {0} file, {1} least, {2} most, {3} n
+    kDescriptionThreshold,    // {0} file, {1} n, {2} k
+    kDescriptionShareCount,   // {0} file, {1} shares, {2} n
+    kDescriptionShareName,    // {0} file, {1} name
+    kDescriptionNotWritten,   // {0} folder, {1} reason
     // Stacking layers.
     kStackNoLayers,     // nothing to stack
     kStackLayerMissing, // {0} layer number

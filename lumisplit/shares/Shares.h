@@ -19,6 +19,7 @@
 #include "basis/BasisPair.h"
 #include "basis/PatternCounts.h"
 #include "imaging/BmpImage.h"
+#include "shares/SetDescription.h"
 
 #include <cstdint>
 #include <functional>
@@ -86,8 +87,19 @@ using ShareWriter = std::function<bool(const CBmpImage& share, const std::string
 // Shares are written as BMP files unless `writer` is given. progress is told
 // shares written of shares; told to stop, it writes nothing and reports
 // nothing.
+//
+// Given a description, it is written as kSetDescriptionName, a member of the
+// same transaction, with its share records made from the shares as written
+// (names, sizes, pixel hashes) and, when its date is empty, the time of
+// writing; its n must be the number of shares (std::invalid_argument
+// otherwise, before anything is touched). Without one, an older
+// description in the folder is removed in the same transaction, since it
+// would describe shares that are no longer there: after a crash the folder
+// holds the old shares with their description or the new ones with theirs
+// (or none).
 bool WriteShareSet(ShareSet& shares, const std::string& directory = {},
-                   const ShareWriter& writer = {}, const Progress& progress = {});
+                   const ShareWriter& writer = {}, const Progress& progress = {},
+                   const std::optional<SetDescription>& description = std::nullopt);
 
 // Completes or undoes a share-set write that a crash interrupted in the
 // folder, and says so; false (reported) when that cannot be done. For readers

@@ -2,12 +2,18 @@
 // stack to noise, so after any crash the folder holds the whole old set or the
 // whole new one.
 //
+// The set's description (SetDescription.h) is one more member: it must never
+// describe shares other than those beside it.
+//
 // The protocol, under an exclusive lock on the folder:
-//   1. every new share is written (and synced) as ".capaN.bmp.new";
-//   2. the journal ".lumisplit-journal" naming the shares is written, synced
+//   1. every new share is written (and synced) as ".capaN.bmp.new", and the
+//      description, if any, as ".lumisplit-set.json.new";
+//   2. the journal ".lumisplit-journal" naming the members is written, synced
 //      and renamed into place: from this moment the new set is committed;
-//   3. each old share is kept as ".capaN.bmp.old" (a hard link) and the new
-//      one renamed over it, so capaN.bmp never goes missing;
+//   3. each old member is kept as ".capaN.bmp.old" (a hard link) and the new
+//      one renamed over it, so capaN.bmp never goes missing; then the members
+//      the journal lists for removal (an older description when the new set
+//      has none) are unlinked;
 //   4. the folder is synced, the ".old" links and then the journal removed.
 // A run that finds a journal completes steps 3 and 4; one that finds ".new"
 // files without a journal removes them (the old set was never touched).
@@ -21,6 +27,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -36,6 +43,14 @@ namespace {
 constexpr const char* kJournalName = ".lumisplit-journal";
 constexpr const char* kJournalHeader = "lumisplit share set 1";
 constexpr const char* kJournalEnd = "end";
+// Starts the journal's list of members to remove; no bare name can read so.
+constexpr const char* kJournalRemove = "/remove";
+
+// The members of a committed set: those renamed into place, those removed.
+struct Journal {
+    std::vector<std::string> replaced;
+    std::vector<std::string> removed;
+};
 
 std::string NewName(const std::string& share) {
     return "." + share + ".new";
@@ -45,14 +60,15 @@ std::string OldName(const std::string& share) {
     return "." + share + ".old";
 }
 
-// A file that only an unfinished share-set write leaves: a share's ".new" or
+// A file that only an unfinished share-set write leaves: a member's ".new" or
 // ".old" file, the temporary file of a share cut short, or a journal.
 bool IsTrace(const std::string& name) {
     // Shares are BMP or PNG files; a writer's own temporary file adds to ".new".
-    const bool share =
-        name.rfind(".capa", 0) == 0 && (name.ends_with(".new") || name.ends_with(".old") ||
-                                        name.find(".new.") != std::string::npos);
-    return share || name == kJournalName || name.rfind(std::string(kJournalName) + ".", 0) == 0;
+    const bool member =
+        name.starts_with(".capa") || name.starts_with(std::string(".") + kSetDescriptionName + ".");
+    const bool trace = member && (name.ends_with(".new") || name.ends_with(".old") ||
+                                  name.find(".new.") != std::string::npos);
+    return trace || name == kJournalName || name.starts_with(std::string(kJournalName) + ".");
 }
 
 bool Exists(const fs::path& path) {
@@ -60,20 +76,46 @@ bool Exists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// The share names of a complete journal; empty when it is cut short or not ours.
-std::vector<std::string> ReadJournal(const fs::path& path) {
+// What may stand where a member goes: a file, or a link that is replaced, not followed.
+bool IsFileOrLink(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    return fs::is_regular_file(status) || fs::is_symlink(status);
+}
+
+// The caller's description with the records of the shares as they are written.
+SetDescription Described(const SetDescription& description, const ShareSet& shares) {
+    SetDescription described = description;
+    described.shares.clear();
+    for (const CBmpImage& share : shares)
+        described.shares.push_back({.file = share.m_strFileName,
+                                    .width = static_cast<std::uint64_t>(share.Width()),
+                                    .height = static_cast<std::uint64_t>(share.Height()),
+                                    .pixelHash = PixelHash(share)});
+    if (described.date.empty())
+        described.date = UtcNow();
+    return described;
+}
+
+// The members of a complete journal; none when it is cut short or not ours.
+Journal ReadJournal(const fs::path& path) {
     std::ifstream in(path);
     std::string line;
     if (!std::getline(in, line) || line != kJournalHeader)
         return {};
-    std::vector<std::string> names;
+    Journal journal;
+    std::vector<std::string>* names = &journal.replaced;
     while (std::getline(in, line)) {
         if (line == kJournalEnd)
-            return names;
+            return journal;
+        if (line == kJournalRemove) {
+            names = &journal.removed;
+            continue;
+        }
         // Only bare names: a journal must never make us rename outside the folder.
         if (line.empty() || line.find('/') != std::string::npos || line[0] == '.')
             return {};
-        names.push_back(line);
+        names->push_back(line);
     }
     return {};
 }
@@ -84,11 +126,10 @@ struct StepFailure {
     std::string reason;
 };
 
-// Steps 3 and 4 for the shares of a committed set. False, with the share and
-// errno's reason in `failure`, when a link or rename fails.
-bool Complete(const ShareSetFolder& folder, const std::vector<std::string>& names,
-              StepFailure& failure) {
-    for (const std::string& name : names) {
+// Steps 3 and 4 for the members of a committed set. False, with the member
+// and errno's reason in `failure`, when a link, rename or removal fails.
+bool Complete(const ShareSetFolder& folder, const Journal& journal, StepFailure& failure) {
+    for (const std::string& name : journal.replaced) {
         const fs::path fresh = folder.Path(NewName(name));
         if (!Exists(fresh))
             continue; // already in place
@@ -107,8 +148,16 @@ bool Complete(const ShareSetFolder& folder, const std::vector<std::string>& name
             return false;
         }
     }
+    // Last, so that a failed rename before it leaves these in place for RollBack.
+    for (const std::string& name : journal.removed) {
+        ShareSetStep("unlink");
+        if (::unlink(folder.Path(name).c_str()) != 0 && errno != ENOENT) {
+            failure = {name, std::strerror(errno)};
+            return false;
+        }
+    }
     folder.Sync();
-    for (const std::string& name : names) {
+    for (const std::string& name : journal.replaced) {
         ShareSetStep("unlink");
         ::unlink(folder.Path(OldName(name)).c_str());
     }
@@ -140,10 +189,10 @@ bool Undo(const ShareSetFolder& folder) {
 bool Recover(const ShareSetFolder& folder) {
     const fs::path journal = folder.Path(kJournalName);
     if (Exists(journal)) {
-        const std::vector<std::string> names = ReadJournal(journal);
-        if (!names.empty()) {
+        const Journal members = ReadJournal(journal);
+        if (!members.replaced.empty()) {
             StepFailure failure;
-            if (!Complete(folder, names, failure)) {
+            if (!Complete(folder, members, failure)) {
                 Report(Failure::kShareSetCannotComplete,
                        {folder.Name(), failure.share + ": " + failure.reason});
                 return false;
@@ -169,24 +218,36 @@ void RollBack(const ShareSetFolder& folder, const std::vector<std::string>& name
     folder.Sync();
 }
 
-// Step 2: the journal, complete and synced before it takes its name.
-bool Commit(const ShareSetFolder& folder, const std::vector<std::string>& names) {
-    const fs::path temporary = folder.Path(std::string(kJournalName) + ".tmp");
-    std::string text = std::string(kJournalHeader) + "\n";
-    for (const std::string& name : names)
-        text += name + "\n";
-    text += std::string(kJournalEnd) + "\n";
-    ShareSetStep("journal");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// A small file with `text`, synced; false with errno set when it cannot be.
+bool WriteSynced(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const bool written =
         ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
         ::fsync(fd) == 0;
+    const int error = errno;
     const bool closed = ::close(fd) == 0;
+    if (!written)
+        errno = error;
+    return written && closed;
+}
+
+// Step 2: the journal, complete and synced before it takes its name.
+bool Commit(const ShareSetFolder& folder, const Journal& journal) {
+    const fs::path temporary = folder.Path(std::string(kJournalName) + ".tmp");
+    std::string text = std::string(kJournalHeader) + "\n";
+    for (const std::string& name : journal.replaced)
+        text += name + "\n";
+    if (!journal.removed.empty())
+        text += std::string(kJournalRemove) + "\n";
+    for (const std::string& name : journal.removed)
+        text += name + "\n";
+    text += std::string(kJournalEnd) + "\n";
+    ShareSetStep("journal");
+    const bool written = WriteSynced(temporary, text);
     ShareSetStep("rename");
-    if (!written || !closed ||
-        ::rename(temporary.c_str(), folder.Path(kJournalName).c_str()) != 0) {
+    if (!written || ::rename(temporary.c_str(), folder.Path(kJournalName).c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -212,21 +273,26 @@ bool RecoverShareSet(const std::string& directory) {
 }
 
 bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer,
-                   const Progress& progress) {
+                   const Progress& progress, const std::optional<SetDescription>& description) {
+    // Written, it would be refused by every reader: the caller's mistake, not the user's.
+    if (description && description->n != static_cast<int>(shares.size()))
+        throw std::invalid_argument("WriteShareSet: a description of another number of shares");
     ShareSetFolder folder(directory);
     if (!folder.Lock(progress) || !Recover(folder))
         return false;
 
-    std::vector<std::string> names;
-    for (const CBmpImage& share : shares) {
-        const fs::path final = folder.Path(share.m_strFileName);
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(final, ec);
-        if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
-            Report(Failure::kShareSetNotAFile, {folder.Name(), final.string()});
+    Journal journal;
+    for (const CBmpImage& share : shares)
+        journal.replaced.push_back(share.m_strFileName);
+    if (description)
+        journal.replaced.push_back(kSetDescriptionName);
+    else if (IsFileOrLink(folder.Path(kSetDescriptionName)))
+        journal.removed.push_back(kSetDescriptionName); // it would describe other shares
+    for (const std::string& name : journal.replaced) {
+        if (!IsFileOrLink(folder.Path(name)) && Exists(folder.Path(name))) {
+            Report(Failure::kShareSetNotAFile, {folder.Name(), folder.Path(name).string()});
             return false;
         }
-        names.push_back(share.m_strFileName);
     }
 
     // Step 1. Each share reports its own failure; the set's refusal follows.
@@ -248,9 +314,19 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
             return false;
         }
     }
+    if (description) {
+        ShareSetStep("write");
+        if (!WriteSynced(folder.Path(NewName(kSetDescriptionName)),
+                         DescriptionText(Described(*description, shares)))) {
+            const std::string why = std::strerror(errno);
+            Undo(folder);
+            Report(Failure::kDescriptionNotWritten, {folder.Name(), why});
+            return false;
+        }
+    }
     folder.Sync();
 
-    if (!Commit(folder, names)) {
+    if (!Commit(folder, journal)) {
         const std::string why = std::strerror(errno);
         Undo(folder);
         Report(Failure::kShareSetJournal, {folder.Name(), why});
@@ -258,8 +334,8 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
     }
     // Steps 3 and 4.
     StepFailure failure;
-    if (!Complete(folder, names, failure)) {
-        RollBack(folder, names);
+    if (!Complete(folder, journal, failure)) {
+        RollBack(folder, journal.replaced);
         Report(Failure::kShareSetRenameFailed, {folder.Name(), failure.share, failure.reason});
         return false;
     }

@@ -1,5 +1,5 @@
-// Writing a share set: every file replaced, or on failure none, and no
-// temporary file left behind.
+// Writing a share set: every file replaced, its description with them, or on
+// failure none, and no temporary file left behind.
 
 #include "ShareTestSupport.h"
 #include "shares/ShareSetFolder.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,21 @@ namespace lumisplit::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a caller knows of its set; WriteShareSet adds the shares' records.
+SetDescription CallerDescription(int n, const std::string& setId) {
+    SetDescription d;
+    d.setId = setId;
+    d.scheme = kSchemeNN;
+    d.n = n;
+    d.k = n;
+    d.m = 4;
+    d.contrast = {1, 4};
+    d.secretWidth = 13;
+    d.secretHeight = 5;
+    d.date = "2026-12-13T06:30:00Z"; // fixed, so that two writes give the same bytes
+    return d;
+}
 
 ShareSet MakeSet(int n) {
     const CBmpImage secret = RandomPicture(13, 5, 1, 50);
@@ -65,6 +81,54 @@ TEST(WriteShareSetTest, WritesEveryShareReplacingOlderFiles) {
     }
 }
 
+TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
+    TempDir dir;
+    ShareSet shares = MakeSet(3);
+    SetDescription asked = CallerDescription(3, "D813-550E");
+    asked.date.clear(); // the time of writing goes in
+    RecordingSink sink;
+    ASSERT_TRUE(WriteShareSet(shares, dir.path().string(), {}, {}, asked));
+    EXPECT_EQ(Contents(dir.path()).size(), 4u);
+
+    const FolderDescription found = ReadSetDescription(dir.path().string());
+    ASSERT_TRUE(found.description);
+    const SetDescription& written = *found.description;
+    ASSERT_EQ(written.shares.size(), shares.size());
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const ShareRecord& record = written.shares[i];
+        CBmpImage back(dir.File(record.file));
+        ASSERT_TRUE(back.Read());
+        EXPECT_EQ(record.file, shares[i].m_strFileName);
+        EXPECT_EQ(record.width, static_cast<std::uint64_t>(back.Width()));
+        EXPECT_EQ(record.height, static_cast<std::uint64_t>(back.Height()));
+        EXPECT_EQ(record.pixelHash, PixelHash(back));
+    }
+    EXPECT_FALSE(written.date.empty());
+    SetDescription expected = asked;
+    expected.shares = written.shares;
+    expected.date = written.date;
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(sink.codes.empty());
+}
+
+TEST(WriteShareSetTest, ADescriptionOfAnotherNumberOfSharesIsTheCallersMistake) {
+    TempDir dir;
+    ShareSet shares = MakeSet(3);
+    EXPECT_THROW(WriteShareSet(shares, dir.path().string(), {}, {}, CallerDescription(2, "X")),
+                 std::invalid_argument);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(WriteShareSetTest, ASetWrittenWithoutADescriptionTakesTheOlderOneAway) {
+    TempDir dir;
+    ShareSet older = MakeSet(3);
+    ASSERT_TRUE(WriteShareSet(older, dir.path().string(), {}, {}, CallerDescription(3, "OLD")));
+    ShareSet newer = MakeSet(3);
+    ASSERT_TRUE(WriteShareSet(newer, dir.path().string()));
+    EXPECT_FALSE(fs::exists(dir.path() / kSetDescriptionName));
+    EXPECT_EQ(Contents(dir.path()).size(), 3u);
+}
+
 TEST(WriteShareSetTest, EmptyFolderMeansTheCurrentOne) {
     TempDir dir;
     const fs::path before = fs::current_path();
@@ -87,7 +151,8 @@ class WriteShareSetFailureTest : public ::testing::TestWithParam<FailureCase> {}
 
 TEST_P(WriteShareSetFailureTest, LeavesTheOlderSetUntouched) {
     TempDir dir;
-    for (const char* name : {"capa1.bmp", "capa2.bmp", "capa3.bmp"})
+    // An older description too: a failed write must not take it away.
+    for (const char* name : {"capa1.bmp", "capa2.bmp", "capa3.bmp", kSetDescriptionName})
         WriteFileBytes(dir.File(name), {'o', 'l', 'd', static_cast<unsigned char>(name[4])});
     ShareSet shares = MakeSet(3);
     const Failure expected = GetParam().spoil(shares, dir);
@@ -129,33 +194,33 @@ TEST(WriteShareSetTest, MissingFolderWritesNothing) {
     EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetNoFolder});
 }
 
-// The set a folder holds: "old", "new", or "mixed" when its shares are of
-// both or some are missing, and whether anything else lies beside them.
+using Files = std::map<std::string, std::vector<unsigned char>>;
+
+// The set a folder holds: "old", "new", or "mixed" when its members (shares
+// and description) are of both or some are missing or left over, and whether
+// anything else lies beside them.
 struct FolderState {
     std::string set;
     bool clean = true;
 };
 
-FolderState StateOf(const fs::path& folder,
-                    const std::map<std::string, std::vector<unsigned char>>& oldSet,
-                    const std::map<std::string, std::vector<unsigned char>>& newSet) {
-    const auto files = Contents(folder);
+FolderState StateOf(const fs::path& folder, const Files& oldSet, const Files& newSet) {
     FolderState state;
-    bool allOld = true, allNew = true;
-    for (const auto& [name, bytes] : newSet) {
-        const auto found = files.find(name);
-        allOld &= found != files.end() && found->second == oldSet.at(name);
-        allNew &= found != files.end() && found->second == bytes;
+    Files members;
+    for (const auto& [name, bytes] : Contents(folder)) {
+        if (oldSet.contains(name) || newSet.contains(name))
+            members[name] = bytes;
+        else
+            state.clean = false;
     }
-    state.set = allNew ? "new" : allOld ? "old" : "mixed";
-    state.clean = files.size() == newSet.size();
+    state.set = members == newSet ? "new" : members == oldSet ? "old" : "mixed";
     return state;
 }
 
 // The bytes of a set as WriteShareSet leaves them, written in a folder of its own.
-std::map<std::string, std::vector<unsigned char>> Written(ShareSet& shares) {
+Files Written(ShareSet& shares, const std::optional<SetDescription>& description = std::nullopt) {
     TempDir scratch;
-    EXPECT_TRUE(WriteShareSet(shares, scratch.path().string()));
+    EXPECT_TRUE(WriteShareSet(shares, scratch.path().string(), {}, {}, description));
     return Contents(scratch.path());
 }
 
@@ -175,30 +240,46 @@ void KillAtStep(const char*) {
 
 // Writes `shares` into folder in a child process that dies just before step
 // `stop` of the write (or finishes when there are fewer steps).
-void WriteInChildKilledAt(ShareSet& shares, const fs::path& folder, int stop) {
+void WriteInChildKilledAt(ShareSet& shares, const fs::path& folder, int stop,
+                          const std::optional<SetDescription>& description = std::nullopt) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         g_stepsLeft = stop;
         SetShareSetStepHook(KillAtStep);
-        ::_exit(WriteShareSet(shares, folder.string()) ? 0 : 1);
+        ::_exit(WriteShareSet(shares, folder.string(), {}, {}, description) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
 }
 
-TEST(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered) {
+// Which of the two sets comes with a description.
+struct KillCase {
+    const char* what;
+    bool oldDescribed;
+    bool newDescribed;
+};
+
+class ShareSetCrashTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered) {
     ShareSet older = MakeSet(3);
     ShareSet newer = MakeSet(3);
     for (CBmpImage& share : newer)
         share.SetPixelBW(0, 0, share.GetPixelBW(0, 0) == 'w'); // differs from the older set
-    const auto oldBytes = Written(older);
-    const auto newBytes = Written(newer);
+    const auto described = [](bool with, const char* setId) {
+        return with ? std::optional(CallerDescription(3, setId)) : std::nullopt;
+    };
+    const std::optional<SetDescription> oldDescription = described(GetParam().oldDescribed, "OLD");
+    const std::optional<SetDescription> newDescription = described(GetParam().newDescribed, "NEW");
+    const auto oldBytes = Written(older, oldDescription);
+    const auto newBytes = Written(newer, newDescription);
     ASSERT_NE(oldBytes, newBytes);
 
     TempDir probe;
+    g_stepsTaken = 0;
     SetShareSetStepHook(CountStep);
-    ASSERT_TRUE(WriteShareSet(newer, probe.path().string()));
+    ASSERT_TRUE(WriteShareSet(newer, probe.path().string(), {}, {}, newDescription));
     SetShareSetStepHook(nullptr);
     const int steps = g_stepsTaken;
     ASSERT_GT(steps, 6);
@@ -207,11 +288,14 @@ TEST(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered) {
     for (int stop = 0; stop <= steps; ++stop) {
         SCOPED_TRACE("killed before step " + std::to_string(stop));
         TempDir dir;
-        ASSERT_TRUE(WriteShareSet(older, dir.path().string()));
-        WriteInChildKilledAt(newer, dir.path(), stop);
-        // Whatever the moment, no share file is ever missing.
-        for (const auto& [name, bytes] : newBytes)
-            EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+        ASSERT_TRUE(WriteShareSet(older, dir.path().string(), {}, {}, oldDescription));
+        WriteInChildKilledAt(newer, dir.path(), stop, newDescription);
+        // Whatever the moment, no file of both sets is ever missing.
+        for (const auto& [name, bytes] : newBytes) {
+            if (oldBytes.contains(name)) {
+                EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+            }
+        }
 
         RecordingSink sink;
         ASSERT_TRUE(RecoverShareSet(dir.path().string()));
@@ -230,7 +314,14 @@ TEST(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered) {
     EXPECT_EQ(outcomes, (std::set<std::string>{"new", "old"}));
 }
 
-TEST(ShareSetCrashTest, TheNextWriteRecoversFirstAndSaysSo) {
+INSTANTIATE_TEST_SUITE_P(Descriptions, ShareSetCrashTest,
+                         ::testing::Values(KillCase{"neither set described", false, false},
+                                           KillCase{"both sets described", true, true},
+                                           KillCase{"only the new set described", false, true},
+                                           KillCase{"only the old set described", true, false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ShareSetRecoveryTest, TheNextWriteRecoversFirstAndSaysSo) {
     ShareSet older = MakeSet(2);
     ShareSet newer = MakeSet(2);
     TempDir dir;

@@ -1,0 +1,281 @@
+// A share set's description as JSON, written and parsed back. Scheme, method
+// and construction are written as their command-line tokens and the contrast
+// as "1/4", so that the file reads as the command that made the set.
+
+#include "shares/SetDescription.h"
+
+#include "base/Limits.h"
+#include "base/Report.h"
+#include "basis/Construction.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace lumisplit {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::uint64_t kFormat = 1;
+constexpr std::size_t kMostTextBytes = 64;
+constexpr std::string_view kHashPrefix = "blake2b-256:";
+
+// Why a description is refused; thrown inside the parser, reported once at its top.
+struct Refusal {
+    Failure code;
+    std::vector<std::string> particulars; // after the file's name
+};
+
+[[noreturn]] void Malformed(std::string what) {
+    throw Refusal{Failure::kDescriptionMalformed, {std::move(what)}};
+}
+
+// A text from the file, quoted and escaped for a message, and cut when long.
+std::string Quoted(const std::string& text) {
+    const Json shown = text.substr(0, kMostTextBytes);
+    return shown.dump(-1, ' ', false, Json::error_handler_t::replace) +
+           (text.size() > kMostTextBytes ? "..." : "");
+}
+
+const Json& Field(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end())
+        Malformed(std::string("the field \"") + key + "\" is missing");
+    return *found;
+}
+
+std::uint64_t Whole(const Json& object, const char* key) {
+    const Json& value = Field(object, key);
+    if (!value.is_number_unsigned())
+        Malformed(std::string("\"") + key + "\" is not a whole number");
+    return value.get<std::uint64_t>();
+}
+
+const std::string& Text(const Json& object, const char* key) {
+    const Json& value = Field(object, key);
+    if (!value.is_string())
+        Malformed(std::string("\"") + key + "\" is not a text");
+    return value.get_ref<const std::string&>();
+}
+
+const Json& List(const Json& object, const char* key) {
+    const Json& value = Field(object, key);
+    if (!value.is_array())
+        Malformed(std::string("\"") + key + "\" is not a list");
+    return value;
+}
+
+// Ids and versions end up on sheets and terminals: short, printable ASCII.
+const std::string& ShortText(const Json& object, const char* key) {
+    const std::string& text = Text(object, key);
+    const bool printable =
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (text.size() > kMostTextBytes || !printable)
+        Malformed(std::string("\"") + key + "\" is not up to 64 printable characters");
+    return text;
+}
+
+template <class Value>
+Value Token(const Json& object, const char* key,
+            std::optional<Value> (*fromText)(std::string_view)) {
+    const std::string& text = Text(object, key);
+    const std::optional<Value> value = fromText(text);
+    if (!value)
+        throw Refusal{Failure::kDescriptionUnknownToken, {key, Quoted(text)}};
+    return *value;
+}
+
+// Exactly "a/b" as FractionText writes it, between 0 and 1.
+Fraction Contrast(const Json& object) {
+    const std::string& text = Text(object, "contrast");
+    const std::size_t slash = text.find('/');
+    std::int64_t numerator = 0, denominator = 0;
+    const char* end = text.data() + text.size();
+    const bool read =
+        slash != std::string::npos &&
+        std::from_chars(text.data(), text.data() + slash, numerator).ptr == text.data() + slash &&
+        std::from_chars(text.data() + slash + 1, end, denominator).ptr == end;
+    if (!read || denominator <= 0 || numerator < 0 || numerator > denominator ||
+        FractionText(MakeFraction(numerator, denominator)) != text)
+        Malformed("\"contrast\" is not a reduced fraction between 0/1 and 1/1");
+    return {numerator, denominator};
+}
+
+// The minimal qualified sets of a general scheme: participants 1 to n, none twice in a set.
+std::vector<std::vector<int>> QualifiedSets(const Json& object, Scheme scheme, int n) {
+    if (scheme != kSchemeGeneral) {
+        if (object.contains("qualifiedSets") && !List(object, "qualifiedSets").empty())
+            Malformed("\"qualifiedSets\" belong to a general scheme only");
+        return {};
+    }
+    const Json& list = List(object, "qualifiedSets");
+    if (list.empty())
+        Malformed("a general scheme has no \"qualifiedSets\"");
+    std::vector<std::vector<int>> sets;
+    for (const Json& members : list) {
+        std::vector<int> set;
+        for (const Json& member : members.is_array() ? members : Json::array()) {
+            const std::uint64_t p = member.is_number_unsigned() ? member.get<std::uint64_t>() : 0;
+            const int participant = p <= static_cast<std::uint64_t>(n) ? static_cast<int>(p) : 0;
+            if (participant < 1 || std::find(set.begin(), set.end(), participant) != set.end())
+                Malformed("\"qualifiedSets\" holds a set that is not of participants 1 to n");
+            set.push_back(participant);
+        }
+        if (set.empty())
+            Malformed("\"qualifiedSets\" holds a set that is not of participants 1 to n");
+        sets.push_back(std::move(set));
+    }
+    return sets;
+}
+
+bool IsBareName(const std::string& name) {
+    return !name.empty() && name.size() <= 255 && name[0] != '.' &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+bool IsPixelHash(const std::string& text) {
+    return text.size() == kHashPrefix.size() + 64 && text.starts_with(kHashPrefix) &&
+           std::all_of(text.begin() + kHashPrefix.size(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::vector<ShareRecord> Shares(const Json& object, int n) {
+    const Json& list = List(object, "shares");
+    if (list.size() != static_cast<std::size_t>(n))
+        throw Refusal{Failure::kDescriptionShareCount,
+                      {std::to_string(list.size()), std::to_string(n)}};
+    std::vector<ShareRecord> shares;
+    std::set<std::string> names;
+    for (const Json& entry : list) {
+        if (!entry.is_object())
+            Malformed("a share is not an object");
+        ShareRecord share;
+        share.file = Text(entry, "file");
+        if (!IsBareName(share.file))
+            throw Refusal{Failure::kDescriptionShareName, {Quoted(share.file)}};
+        if (!names.insert(share.file).second)
+            Malformed("two shares are named " + Quoted(share.file));
+        share.width = Whole(entry, "width");
+        share.height = Whole(entry, "height");
+        share.pixelHash = Text(entry, "pixelHash");
+        if (!IsPixelHash(share.pixelHash))
+            Malformed("a share's \"pixelHash\" is not " + std::string(kHashPrefix) +
+                      " and 64 lowercase hex digits");
+        shares.push_back(std::move(share));
+    }
+    return shares;
+}
+
+// "YYYY-MM-DDThh:mm:ssZ", digits where the letters are.
+bool IsUtcDate(const std::string& date) {
+    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+    if (date.size() != kShape.size())
+        return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == 'd' ? (date[i] < '0' || date[i] > '9') : date[i] != kShape[i])
+            return false;
+    return true;
+}
+
+SetDescription FromJson(const Json& object) {
+    if (!object.is_object())
+        Malformed("it is not a JSON object");
+    const std::uint64_t format = Whole(object, "format");
+    if (format != kFormat)
+        throw Refusal{Failure::kDescriptionFormat, {std::to_string(format)}};
+
+    SetDescription d;
+    d.setId = ShortText(object, "setId");
+    d.scheme = Token<Scheme>(object, "scheme", SchemeFromText);
+    const std::uint64_t n = Whole(object, "n");
+    if (n < kMinParticipants || n > kMaxParticipants)
+        throw Refusal{Failure::kDescriptionParticipants,
+                      {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
+                       std::to_string(n)}};
+    d.n = static_cast<int>(n);
+    const std::uint64_t k = Whole(object, "k");
+    if (k < 2 || k > n)
+        throw Refusal{Failure::kDescriptionThreshold, {std::to_string(n), std::to_string(k)}};
+    d.k = static_cast<int>(k);
+    d.qualifiedSets = QualifiedSets(object, d.scheme, d.n);
+    d.method = Token<Method>(object, "method", MethodFromText);
+    d.construction = Token<Construction>(object, "construction", ConstructionFromText);
+    d.m = Whole(object, "m");
+    d.contrast = Contrast(object);
+    d.secretWidth = Whole(object, "secretWidth");
+    d.secretHeight = Whole(object, "secretHeight");
+    d.shares = Shares(object, d.n);
+    d.version = ShortText(object, "version");
+    d.date = Text(object, "date");
+    if (!IsUtcDate(d.date))
+        Malformed("\"date\" is not a UTC time as 2026-12-13T06:30:00Z");
+    return d;
+}
+
+} // namespace
+
+std::string UtcNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+std::string DescriptionText(const SetDescription& d) {
+    nlohmann::ordered_json json;
+    json["format"] = kFormat;
+    json["setId"] = d.setId;
+    json["scheme"] = TermOf(d.scheme).token;
+    json["n"] = d.n;
+    json["k"] = d.k;
+    if (d.scheme == kSchemeGeneral)
+        json["qualifiedSets"] = d.qualifiedSets;
+    json["method"] = TermOf(d.method).token;
+    json["construction"] = ConstructionToken(d.construction);
+    json["m"] = d.m;
+    json["contrast"] = FractionText(d.contrast);
+    json["secretWidth"] = d.secretWidth;
+    json["secretHeight"] = d.secretHeight;
+    json["shares"] = nlohmann::ordered_json::array();
+    for (const ShareRecord& share : d.shares)
+        json["shares"].push_back({{"file", share.file},
+                                  {"width", share.width},
+                                  {"height", share.height},
+                                  {"pixelHash", share.pixelHash}});
+    json["version"] = d.version;
+    json["date"] = d.date;
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::optional<SetDescription> ParseDescription(std::string_view text, const std::string& file) {
+    if (text.size() > kMaxDescriptionBytes) {
+        Report(Failure::kDescriptionTooLarge,
+               {file, std::to_string(text.size()), std::to_string(kMaxDescriptionBytes)});
+        return std::nullopt;
+    }
+    try {
+        return FromJson(Json::parse(text));
+    } catch (const Json::exception& error) {
+        // A syntax error, or a number beyond any double (out_of_range):
+        // "[json.exception.parse_error.101] parse error at ...", the part after the tag.
+        const std::string what = error.what();
+        const std::size_t tag = what.find("] ");
+        Report(Failure::kDescriptionNotJson,
+               {file, tag == std::string::npos ? what : what.substr(tag + 2)});
+    } catch (const Refusal& refusal) {
+        std::vector<std::string_view> particulars{file};
+        particulars.insert(particulars.end(), refusal.particulars.begin(),
+                           refusal.particulars.end());
+        Report(refusal.code, particulars);
+    }
+    return std::nullopt;
+}
+
+} // namespace lumisplit

@@ -1,0 +1,83 @@
+#pragma once
+// A share set's description: the file beside the shares that says which set
+// they form (its id, scheme, method, contrast) and which pictures belong to
+// it, so that shares of two sets are never stacked or printed as one. It
+// names the shares and the hash of their black and white, never a pixel of
+// the secret.
+//
+// A description found beside shares may come from anywhere: reading it is
+// bounded (kMaxDescriptionBytes, checked before anything is allocated) and
+// anything malformed is refused through Report() with the file's name.
+
+#include "base/Version.h"
+#include "base/Vocabulary.h"
+#include "basis/Fraction.h"
+#include "basis/SchemeRequest.h"
+#include "imaging/BmpImage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumisplit {
+
+inline constexpr const char* kSetDescriptionName = "lumisplit-set.json";
+inline constexpr std::uint64_t kMaxDescriptionBytes = std::uint64_t{1} << 20;
+
+struct ShareRecord {
+    std::string file; // bare name, in the description's folder
+    std::uint64_t width = 0, height = 0;
+    std::string pixelHash; // PixelHash of the share
+
+    bool operator==(const ShareRecord&) const = default;
+};
+
+struct SetDescription {
+    std::string setId; // e.g. "D813-550E", the id printed on the sheets
+    Scheme scheme = kScheme22;
+    int n = 2;
+    int k = 2;
+    std::vector<std::vector<int>> qualifiedSets; // general only: minimal qualified sets, from 1
+    Method method = kRandomBasisColumn;
+    Construction construction = Construction::kClassic;
+    std::uint64_t m = 0;
+    Fraction contrast;
+    std::uint64_t secretWidth = 0, secretHeight = 0;
+    std::vector<ShareRecord> shares; // participant order
+    std::string version = kVersion;  // of the program that wrote the set
+    std::string date;                // when it was written, ISO 8601 UTC: "2026-12-13T06:30:00Z"
+
+    bool operator==(const SetDescription&) const = default;
+};
+
+// "blake2b-256:" and the lowercase hex of the BLAKE2b-256 hash of the
+// picture's black and white: width and height as 8-byte little-endian, then
+// each row from the top, 1 bit per pixel (1 = black) from the most
+// significant bit, padded to whole bytes. The same pixels give the same hash
+// whatever the depth or format of the file they were read from.
+std::string PixelHash(const CBmpImage& image);
+
+// The current time as the description writes it.
+std::string UtcNow();
+
+// The description as JSON text, with "format": 1.
+std::string DescriptionText(const SetDescription& description);
+
+// The description in `text`, or empty when it is refused (reported, naming
+// `file`).
+std::optional<SetDescription> ParseDescription(std::string_view text, const std::string& file);
+
+// What a folder says of its share set.
+struct FolderDescription {
+    std::optional<SetDescription> description; // empty: none, or refused
+    bool refused = false; // a description is there but could not be read or was refused (reported)
+};
+
+// The description kSetDescriptionName in `folder` (empty: the current one).
+// Only a regular file is read; a folder without one answers nothing, without
+// a report.
+FolderDescription ReadSetDescription(const std::string& folder);
+
+} // namespace lumisplit
