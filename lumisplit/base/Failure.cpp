@@ -212,6 +212,18 @@ constexpr Entry kTexts[] = {
     {Failure::kStackOverwritesLayer,
      "ERROR: Cannot stack: the result would be written over layer {0} ({1}); choose another "
      "output file."},
+    {Failure::kStackMixedSets,
+     "Note: the layers come from different share sets ({0}); stacked, they show nothing of "
+     "either secret."},
+    {Failure::kStackForbiddenGroup,
+     "Note: {0} of set {1}: a forbidden group of {2}, it shows nothing."},
+    {Failure::kStackShareChanged,
+     "Note: layer {0} ({1}) is not the share set {2} was written with: its pixels have changed "
+     "since."},
+    {Failure::kInfoNoDescription,
+     "{0} says nothing of its share set: there is no {1} (a set written by an older version or "
+     "another tool)."},
+    {Failure::kInfoNotInSet, "{0} is not one of the shares that {1} describes."},
 };
 
 // Every code has its entry, at its own index.

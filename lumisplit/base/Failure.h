@@ -123,8 +123,13 @@ enum class Failure : int {
     kSplitCannotMakeFolder,   // {0} folder, {1} reason
     kConvertOverwritesSource, // {0} file
     kStackOverwritesLayer,    // {0} layer number, {1} file
-    kLast =
-        kStackOverwritesLayer, // a new code goes in its layer's group; a new last one moves this
+    // Notes on a stack: what its layers' descriptions say of it.
+    kStackMixedSets,      // {0} which layers of which set
+    kStackForbiddenGroup, // {0} "shares 1 and 2", {1} set id, {2} scheme
+    kStackShareChanged,   // {0} layer number, {1} file, {2} set id
+    kInfoNoDescription,   // {0} the share or folder, {1} the description's path
+    kInfoNotInSet,        // {0} the share, {1} the description's path
+    kLast = kInfoNotInSet, // a new code goes in its layer's group; a new last one moves this
 };
 
 // What an operation that can be refused answers: the failure it has reported,

@@ -17,6 +17,7 @@ int RunBasis(std::span<const std::string_view> args);
 int RunSplit(std::span<const std::string_view> args);
 int RunPrint(std::span<const std::string_view> args);
 int RunBw(std::span<const std::string_view> args);
+int RunInfo(std::span<const std::string_view> args);
 
 // Prints "lumisplit-cli: <message>" and a hint to --help on stderr; answers kExitUsage.
 int UsageError(std::string_view message);

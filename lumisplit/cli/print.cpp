@@ -112,6 +112,8 @@ int RunPrint(std::span<const std::string_view> args) {
                         .scheme = scheme,
                         .sheets = {parsed.arguments.layout, parsed.arguments.title},
                         .output = output});
+    if (result.Done() && !result.printedSize.empty())
+        std::cerr << "lumisplit-cli: print: " << result.printedSize << '\n';
     for (const std::string& path : result.written)
         std::cout << path << '\n';
     std::cout.flush();

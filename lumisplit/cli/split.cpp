@@ -225,6 +225,8 @@ int RunSplit(std::span<const std::string_view> args) {
         std::cout << share << '\n';
     if (!result.shares.empty())
         std::cout << FiguresText(result.m, result.contrast, request.construction) << '\n';
+    if (result.Done() && !result.printedSize.empty())
+        std::cerr << "lumisplit-cli: split: " << result.printedSize << '\n';
     for (const std::string& sheet : result.printed)
         std::cout << sheet << '\n';
     std::cout.flush();

@@ -4,6 +4,7 @@
 #include "cli/Cli.h"
 #include "cli/ShareFormat.h"
 #include "cli/TerminalHost.h"
+#include "jobs/KnownSets.h"
 #include "jobs/StackJob.h"
 
 #include <iostream>
@@ -75,9 +76,16 @@ int RunStack(std::span<const std::string_view> args) {
     const jobs::StackResult result =
         jobs::RunStack({.layers = paths, .output = output, .format = written}, host);
     const int exit = ReportEnd(result);
-    if (exit == kExitOk)
+    if (exit == kExitOk) {
         std::cout << "Wrote " << output << " (" << result.width << " x " << result.height << ", "
                   << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";
+        if (result.set)
+            std::cout << (result.set->participants.size() == 1 ? "Share " : "Shares ")
+                      << jobs::ParticipantList(result.set->participants) << " of set "
+                      << result.set->setId << ", scheme " << result.set->scheme << ": "
+                      << (result.set->qualified ? "a qualified group" : "a forbidden group")
+                      << '\n';
+    }
     return exit;
 }
 

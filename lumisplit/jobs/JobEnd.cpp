@@ -3,7 +3,9 @@
 namespace lumisplit::jobs {
 
 bool IsNote(Failure code) {
-    return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone;
+    return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone ||
+           code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
+           code == Failure::kStackShareChanged;
 }
 
 void FaultCapture::Report(const Fault& fault) {

@@ -1,6 +1,7 @@
 #include "jobs/PrintJob.h"
 
 #include "base/Report.h"
+#include "jobs/KnownSets.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
 
@@ -18,7 +19,8 @@ std::vector<const CBmpImage*> Pointers(const std::vector<CBmpImage>& shares) {
 } // namespace
 
 std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
-                                               const std::optional<std::string>& scheme) {
+                                               const std::optional<std::string>& scheme,
+                                               JobEnd& end) {
     SharesToPrint read;
     read.shares.reserve(files.size());
     for (const std::string& file : files) {
@@ -27,27 +29,36 @@ std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& f
             return std::nullopt;
         read.names.push_back(file);
     }
-    read.scheme = scheme.value_or("(?," + std::to_string(files.size()) + ")");
-    SystemRandom random;
-    read.setId = print::NewSetId(random);
+    const std::vector<KnownShare> known = IdentifyShares(files, end);
+    if (const std::optional<SetDescription> set = CommonSet(known)) {
+        read.labels = {SchemeText(*set), set->setId, {}, set->n};
+        for (const KnownShare& share : known)
+            read.labels.numbers.push_back(share.participant + 1);
+    } else {
+        SystemRandom random;
+        read.labels = {"(?," + std::to_string(files.size()) + ")", print::NewSetId(random), {}, 0};
+    }
+    if (scheme)
+        read.labels.scheme = *scheme;
     return read;
 }
 
 std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
                                           const std::string& output) {
-    return PlanShareSheets(Pointers(read.shares), read.names, read.scheme, read.setId, request,
-                           output);
+    return PlanShareSheets(Pointers(read.shares), read.names, read.labels, request, output);
 }
 
 PrintResult RunPrint(const PrintRequest& request) {
     PrintResult result;
     FaultCapture capture(result);
-    const std::optional<SharesToPrint> read = ReadSharesToPrint(request.shares, request.scheme);
+    const std::optional<SharesToPrint> read =
+        ReadSharesToPrint(request.shares, request.scheme, result);
     if (!read)
         return result;
     const std::optional<PlannedSheets> sheets = PlanSheetsOf(*read, request.sheets, request.output);
     if (!sheets)
         return result;
+    result.printedSize = print::PrintedSize(sheets->plan);
     std::optional<std::vector<std::string>> written =
         WriteShareSheets(*sheets, Pointers(read->shares), request.output);
     if (written)

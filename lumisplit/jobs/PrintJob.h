@@ -16,14 +16,17 @@ namespace lumisplit::jobs {
 struct SharesToPrint {
     std::vector<CBmpImage> shares;
     std::vector<std::string> names; // as given
-    std::string scheme;             // "(2,3)", or "(?,N)" when the set does not say
-    std::string setId;
+    // From the set's description when all the shares are of one described
+    // set: its scheme, its id and each share's number in it; else "(?,N)",
+    // a new id and the shares numbered in order.
+    SheetLabels labels;
 };
 
 // Reads the files; scheme, when given, overrides what the set says. Empty
-// after a refusal (reported).
+// after a refusal (reported); notes on the descriptions go to end.
 std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
-                                               const std::optional<std::string>& scheme);
+                                               const std::optional<std::string>& scheme,
+                                               JobEnd& end);
 
 // Plans the sheets of the shares read (output as for PlanShareSheets).
 std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
@@ -37,6 +40,7 @@ struct PrintRequest {
 };
 
 struct PrintResult : JobEnd {
+    std::string printedSize; // "module 0.339 mm, each share 163 x 217 mm on A4", once planned
     std::vector<std::string> written;
 };
 

@@ -10,7 +10,7 @@ namespace lumisplit::jobs {
 
 std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
                                              const std::vector<std::string>& names,
-                                             const std::string& scheme, const std::string& setId,
+                                             const SheetLabels& labels,
                                              const SheetsRequest& request,
                                              const std::string& output) {
     int columns = 0;
@@ -34,11 +34,14 @@ std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>
                              plan->pageHeight))
             return std::nullopt;
     PlannedSheets sheets{*plan, {}};
-    const int count = static_cast<int>(shares.size());
-    for (int i = 0; i < count; ++i)
+    const int printed = static_cast<int>(shares.size());
+    for (int i = 0; i < printed; ++i) {
+        const auto at = static_cast<std::size_t>(i);
         sheets.labels.push_back(
-            {i + 1, count, scheme, setId, request.title,
-             std::filesystem::path(names[static_cast<std::size_t>(i)]).filename().string()});
+            {labels.numbers.empty() ? i + 1 : labels.numbers[at],
+             labels.count == 0 ? printed : labels.count, labels.scheme, labels.setId,
+             request.title, std::filesystem::path(names[at]).filename().string()});
+    }
     return sheets;
 }
 

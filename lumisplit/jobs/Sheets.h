@@ -16,18 +16,25 @@ struct SheetsRequest {
     std::string title; // a first label line on every sheet; may be empty
 };
 
+// What the sheets of one run say of their set.
+struct SheetLabels {
+    std::string scheme;       // "(2,3)"
+    std::string setId;        // every sheet of the run carries it
+    std::vector<int> numbers; // each share's number in its set, from 1; empty: 1, 2, ... in order
+    int count = 0;            // the shares in the set; 0: as many as are printed
+};
+
 struct PlannedSheets {
     print::SheetPlan plan;
     std::vector<print::ShareLabel> labels; // one per share
 };
 
-// Plans one sheet per share; names label them (their file names), scheme is
-// the scheme's text ("(2,3)") and setId the id every sheet carries. With an
+// Plans one sheet per share; names label them (their file names). With an
 // output file, its pages are checked to be writable in its format. Empty
 // after a refusal (reported): nothing is written then.
 std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
                                              const std::vector<std::string>& names,
-                                             const std::string& scheme, const std::string& setId,
+                                             const SheetLabels& labels,
                                              const SheetsRequest& request,
                                              const std::string& output);
 

@@ -6,6 +6,7 @@
 #include "jobs/SameFile.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
+#include "shares/SetDescription.h"
 #include "shares/ShareGeometry.h"
 #include "shares/Shares.h"
 #include "shares/SplitBasis.h"
@@ -89,6 +90,31 @@ bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method met
            host.GoOn({.kind = SplitQuestion::Kind::kLargeSet, .shares = n, .bytes = bytes});
 }
 
+// What the set says of itself; WriteShareSet adds its shares and the date.
+SetDescription DescribeSet(const SplitRequest& request, const SplitResult& result,
+                           const CBmpImage& secret) {
+    const SchemeRequest& scheme = request.scheme;
+    SetDescription set;
+    set.setId = result.setId;
+    set.scheme = scheme.scheme;
+    set.n = Participants(scheme);
+    set.k = scheme.scheme == kSchemeKN ? scheme.k : scheme.scheme == kSchemeNN ? set.n : 2;
+    if (scheme.scheme == kSchemeGeneral)
+        for (int r = 0; r < scheme.qualifiedSets.GetRows(); ++r) {
+            std::vector<int>& members = set.qualifiedSets.emplace_back();
+            for (int p = 0; p < scheme.qualifiedSets.GetCols(); ++p)
+                if (scheme.qualifiedSets.GetAt(r, p) == 1)
+                    members.push_back(p + 1);
+        }
+    set.method = scheme.method;
+    set.construction = scheme.construction;
+    set.m = result.m;
+    set.contrast = result.contrast;
+    set.secretWidth = static_cast<std::uint64_t>(secret.Width());
+    set.secretHeight = static_cast<std::uint64_t>(secret.Height());
+    return set;
+}
+
 } // namespace
 
 std::vector<std::string> SharePaths(const std::string& folder, int n, ShareFormat format) {
@@ -109,7 +135,10 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         return result;
     }
     const int n = Participants(scheme);
-    const std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
+    std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
+    outputs.push_back(request.folder.empty()
+                          ? kSetDescriptionName
+                          : (fs::path(request.folder) / kSetDescriptionName).string());
     std::vector<std::string> inputs{request.secret};
     inputs.insert(inputs.end(), request.covers.begin(), request.covers.end());
     if (OverwritesInput(outputs, inputs))
@@ -199,23 +228,29 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     }
     std::optional<PlannedSheets> sheets;
     if (!request.printOutput.empty() &&
-        !(sheets = PlanShareSheets(pointers, names,
-                                   print::SchemeLabel(scheme.scheme, scheme.n, scheme.k),
-                                   result.setId, request.sheets, request.printOutput)))
+        !(sheets = PlanShareSheets(
+              pointers, names,
+              {print::SchemeLabel(scheme.scheme, scheme.n, scheme.k), result.setId, {}, 0},
+              request.sheets, request.printOutput)))
         return result;
+    if (sheets)
+        result.printedSize = print::PrintedSize(sheets->plan);
 
     MadeFolders made;
     if (request.makeFolder && !request.folder.empty() && !made.Make(request.folder))
         return result;
     bool written = false;
+    const SetDescription description = DescribeSet(request, result, secret->image);
     host.RunStep(Step::kWriteShares, [&](const Progress& progress) {
-        written = WriteShareSet(*shares, request.folder, WriterFor(request.format), progress);
+        written = WriteShareSet(*shares, request.folder, WriterFor(request.format), progress,
+                                description);
     });
     if (!written) {
         made.Remove(); // nothing written on failure, folders included
         result.cancelled = host.Cancelled();
         return result;
     }
+    outputs.pop_back(); // the description: the shares are what the caller lists
     result.shares = outputs;
     if (const auto* counts = std::get_if<PatternCounts>(&basis->columns))
         result.counts = *counts;

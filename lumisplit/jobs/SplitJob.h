@@ -45,6 +45,7 @@ struct SplitResult : JobEnd {
     std::string setId;                        // printed on the sheets
     std::optional<BwResult> secretConversion; // how the secret became black and white
     std::vector<std::optional<BwResult>> coverConversions;
+    std::string printedSize;          // "module 0.339 mm, each share 163 x 217 mm on A4"
     std::vector<std::string> printed; // the sheet files written
     std::string secretPath;           // the picture split (for the lab)
     // The column counts the shares were drawn from, when the method drew from

@@ -1,15 +1,83 @@
 #include "jobs/StackJob.h"
 
 #include "base/Report.h"
+#include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 namespace lumisplit::jobs {
+
+namespace {
+
+Fault Note(Failure code, std::vector<std::string> particulars) {
+    return Fault{code, std::move(particulars)};
+}
+
+// "layers 1 and 2 of set D813-550E, layer 3 of set 7F3A-92C1"
+std::string LayersBySet(const std::vector<KnownShare>& known) {
+    std::vector<std::pair<std::string, std::vector<int>>> sets;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        const std::string id = known[i].set ? "set " + known[i].set->setId : "no known set";
+        auto at = std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s.first == id; });
+        if (at == sets.end())
+            at = sets.insert(sets.end(), {id, {}});
+        at->second.push_back(static_cast<int>(i));
+    }
+    std::string text;
+    for (const auto& [id, layers] : sets) {
+        if (!text.empty())
+            text += ", ";
+        text += (layers.size() == 1 ? "layer " : "layers ") + ParticipantList(layers) + " of " + id;
+    }
+    return text;
+}
+
+// What the layers' descriptions say of this stack: which set and group it
+// is, and the notes a person must read (two sets, a forbidden group, a share
+// changed since its set was written).
+void NoteWhatTheSetsSay(const std::vector<KnownShare>& known, const std::vector<CBmpImage>& layers,
+                        StackResult& result) {
+    std::vector<std::string> ids; // the known sets, each once
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (!known[i].set)
+            continue;
+        const std::string id = known[i].set->setId + "\n" + known[i].folder;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+        const ShareRecord& record =
+            known[i].set->shares[static_cast<std::size_t>(known[i].participant)];
+        if (PixelHash(layers[i]) != record.pixelHash)
+            result.notes.push_back(Note(Failure::kStackShareChanged, {std::to_string(i + 1),
+                                                                      known[i].path,
+                                                                      known[i].set->setId}));
+    }
+    if (ids.size() > 1)
+        result.notes.push_back(Note(Failure::kStackMixedSets, {LayersBySet(known)}));
+    const std::optional<SetDescription> set = CommonSet(known);
+    if (!set)
+        return;
+    StackedSet stacked{set->setId, SchemeText(*set), {}, false};
+    for (const KnownShare& share : known)
+        if (std::find(stacked.participants.begin(), stacked.participants.end(),
+                      share.participant) == stacked.participants.end())
+            stacked.participants.push_back(share.participant);
+    stacked.qualified = Qualified(*set, stacked.participants);
+    if (!stacked.qualified)
+        result.notes.push_back(
+            Note(Failure::kStackForbiddenGroup,
+                 {(stacked.participants.size() == 1 ? "share " : "shares ") +
+                      ParticipantList(stacked.participants),
+                  set->setId, stacked.scheme}));
+    result.set = std::move(stacked);
+}
+
+} // namespace
 
 StackResult RunStack(const StackRequest& request, JobHost& host) {
     StackResult result;
@@ -32,6 +100,7 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     std::optional<std::vector<CBmpImage>> layers = ReadLayers(request.layers);
     if (!layers)
         return result;
+    NoteWhatTheSetsSay(IdentifyShares(request.layers, result), *layers, result);
     std::vector<const CBmpImage*> pointers;
     for (const CBmpImage& layer : *layers)
         pointers.push_back(&layer);

@@ -6,6 +6,7 @@
 #include "jobs/JobHost.h"
 #include "jobs/ShareFormat.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,18 @@ struct StackRequest {
     ShareFormat format = ShareFormat::kBmp;
 };
 
+// The set the layers were found to belong to, by its description.
+struct StackedSet {
+    std::string setId;
+    std::string scheme;            // "(3,5)"
+    std::vector<int> participants; // from 0, in layer order
+    bool qualified = false;
+};
+
 struct StackResult : JobEnd {
     int width = 0;
     int height = 0;
+    std::optional<StackedSet> set; // when every layer is a share of one described set
 };
 
 StackResult RunStack(const StackRequest& request, JobHost& host);

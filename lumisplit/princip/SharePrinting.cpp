@@ -1,5 +1,6 @@
 #include "princip/SharePrinting.h"
 
+#include "princip/DesktopHost.h"
 #include "princip/LocalFiles.h"
 #include "princip/PrintSetupDialog.h"
 #include "print/Render.h"
@@ -43,7 +44,9 @@ std::optional<jobs::SharesToPrint> CSharePrinting::Load(const Choice& choice) {
     std::optional<std::string> scheme;
     if (choice.files == m_lastSet && !m_strLastScheme.isEmpty())
         scheme = m_strLastScheme.toStdString();
-    std::optional<jobs::SharesToPrint> read = jobs::ReadSharesToPrint(files, scheme);
+    jobs::JobEnd notes;
+    std::optional<jobs::SharesToPrint> read = jobs::ReadSharesToPrint(files, scheme, notes);
+    ShowJobEnd(m_interaction, &m_owner, notes);
     if (read)
         for (std::size_t i = 0; i < read->names.size(); ++i)
             read->names[i] =

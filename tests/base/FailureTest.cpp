@@ -318,6 +318,24 @@ const TextCase kTexts[] = {
      {"2", "capa2.bmp"},
      "ERROR: Cannot stack: the result would be written over layer 2 (capa2.bmp); choose another "
      "output file."},
+    {Failure::kStackMixedSets,
+     {"layers 1 and 2 of set D813-550E, layer 3 of set 7F3A-92C1"},
+     "Note: the layers come from different share sets (layers 1 and 2 of set D813-550E, layer 3 "
+     "of set 7F3A-92C1); stacked, they show nothing of either secret."},
+    {Failure::kStackForbiddenGroup,
+     {"shares 1 and 2", "D813-550E", "(3,5)"},
+     "Note: shares 1 and 2 of set D813-550E: a forbidden group of (3,5), it shows nothing."},
+    {Failure::kStackShareChanged,
+     {"2", "capa2.bmp", "D813-550E"},
+     "Note: layer 2 (capa2.bmp) is not the share set D813-550E was written with: its pixels have "
+     "changed since."},
+    {Failure::kInfoNoDescription,
+     {"old/capa1.bmp", "old/lumisplit-set.json"},
+     "old/capa1.bmp says nothing of its share set: there is no old/lumisplit-set.json (a set "
+     "written by an older version or another tool)."},
+    {Failure::kInfoNotInSet,
+     {"set/copy.bmp", "set/lumisplit-set.json"},
+     "set/copy.bmp is not one of the shares that set/lumisplit-set.json describes."},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

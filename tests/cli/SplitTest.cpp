@@ -3,6 +3,7 @@
 
 #include "shares/ShareTestSupport.h"
 #include "support/BmpFixture.h"
+#include "support/GiantPictures.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
@@ -228,58 +229,6 @@ TEST_F(CliSplitTest, AFailedWriteTakesAwayTheFoldersItMade) {
     const auto result = Split(In("secret.bmp") + " --scheme 2-2 -o " + In("a/b/" + tooLong));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_FALSE(fs::exists(dir.path() / "a"));
-}
-
-// A BMP file whose header claims 1 GiB of pixels, without them on disk (a
-// sparse file): enough to weigh, never to read.
-void SaveGiantHeader(const std::string& path) {
-    constexpr std::uint32_t kSide = 32768; // 8 bits: 1 GiB of pixels
-    BmpFixture f;
-    f.width = 1;
-    f.height = 1;
-    f.bits = 8;
-    std::vector<std::uint8_t> bytes = MakeBmp(f);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    put32(18, kSide);
-    put32(22, kSide);
-    put32(34, kSide * kSide);
-    const std::uint32_t offBits =
-        bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (bytes[13] << 24);
-    bytes.resize(offBits);
-    WriteFileBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    fs::resize_file(path, std::uintmax_t{offBits} + std::uintmax_t{kSide} * kSide);
-}
-
-// A PNG file of a side x side grey picture by its header, with no pixels: the
-// header chunk, then an empty data chunk (the decoder reads up to one).
-void SavePngHeader(const std::string& path, std::uint32_t side) {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    auto put32 = [&bytes](std::uint32_t value) {
-        for (int i = 3; i >= 0; --i)
-            bytes.push_back(static_cast<char>(value >> (8 * i)));
-    };
-    auto chunk = [&](const std::string& typeAndData) {
-        put32(static_cast<std::uint32_t>(typeAndData.size() - 4));
-        bytes += typeAndData;
-        std::uint32_t crc = 0xFFFFFFFFu;
-        for (const char byte : typeAndData) {
-            crc ^= static_cast<unsigned char>(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        put32(crc ^ 0xFFFFFFFFu);
-    };
-    std::string header = "IHDR";
-    for (int repeat = 0; repeat < 2; ++repeat)
-        for (int i = 3; i >= 0; --i)
-            header.push_back(static_cast<char>(side >> (8 * i)));
-    header += std::string("\x08\0\0\0\0", 5); // 8-bit grey, no interlace
-    chunk(header);
-    chunk("IDAT");
-    WriteFileBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
 // Over-budget layers and covers are refused from their headers, before any

@@ -1,0 +1,85 @@
+#include "jobs/InfoJob.h"
+
+#include "base/Report.h"
+#include "basis/Construction.h"
+#include "formats/BwPictures.h"
+#include "jobs/KnownSets.h"
+
+#include <filesystem>
+
+namespace lumisplit::jobs {
+
+namespace fs = std::filesystem;
+
+InfoResult RunInfo(const std::string& path) {
+    InfoResult result;
+    FaultCapture capture(result);
+    std::error_code ec;
+    const bool folder = fs::is_directory(path, ec);
+    const std::string where = folder ? path : fs::path(path).parent_path().string();
+    result.descriptionPath =
+        where.empty() ? kSetDescriptionName : (fs::path(where) / kSetDescriptionName).string();
+    if (!folder && !fs::exists(path, ec)) {
+        // Named as a picture is, with the reader's own reason.
+        static_cast<void>(ReadBwPicture(path, std::nullopt));
+        return result;
+    }
+    const FolderDescription found = ReadSetDescription(where);
+    if (found.refused)
+        return result;
+    if (!found.description) {
+        Report(Failure::kInfoNoDescription, {path, result.descriptionPath});
+        return result;
+    }
+    result.set = found.description;
+    if (folder)
+        return result;
+    const std::string name = fs::path(path).filename().string();
+    for (std::size_t p = 0; p < result.set->shares.size(); ++p)
+        if (result.set->shares[p].file == name)
+            result.participant = static_cast<int>(p);
+    if (result.participant < 0) {
+        Report(Failure::kInfoNotInSet, {path, result.descriptionPath});
+        return result;
+    }
+    if (std::optional<BwPicture> share = ReadBwPicture(path, std::nullopt))
+        result.pixelsMatch =
+            PixelHash(share->image) ==
+            result.set->shares[static_cast<std::size_t>(result.participant)].pixelHash;
+    return result;
+}
+
+std::string InfoText(const InfoResult& info) {
+    const SetDescription& set = *info.set;
+    std::string text = "set " + set.setId + "\n";
+    text += "scheme " + SchemeText(set);
+    if (set.scheme == kSchemeGeneral) {
+        text += ", minimal qualified sets";
+        for (std::size_t r = 0; r < set.qualifiedSets.size(); ++r) {
+            text += r == 0 ? " {" : " {";
+            for (std::size_t i = 0; i < set.qualifiedSets[r].size(); ++i)
+                text += (i == 0 ? "" : ",") + std::to_string(set.qualifiedSets[r][i]);
+            text += "}";
+        }
+    }
+    text += "\nmethod " + std::string(TermOf(set.method).token) + "\n";
+    text += FiguresText(set.m, set.contrast, set.construction) + "\n";
+    text += "secret " + std::to_string(set.secretWidth) + " x " + std::to_string(set.secretHeight) +
+            " pixels\n";
+    for (std::size_t p = 0; p < set.shares.size(); ++p)
+        text += "share " + std::to_string(p + 1) + ": " + set.shares[p].file + " (" +
+                std::to_string(set.shares[p].width) + " x " + std::to_string(set.shares[p].height) +
+                ")\n";
+    text += "written " + set.date + " by version " + set.version + "\n";
+    if (info.participant >= 0) {
+        text += "this is share " + std::to_string(info.participant + 1) + " of " +
+                std::to_string(set.n);
+        if (info.pixelsMatch)
+            text += *info.pixelsMatch ? "; its pixels are as written"
+                                      : "; its pixels have CHANGED since the set was written";
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace lumisplit::jobs
