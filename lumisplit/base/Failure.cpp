@@ -53,6 +53,8 @@ constexpr Entry kTexts[] = {
     {Failure::kBmpWriteFailed, "ERROR: Can't write image!\n{0}: {1}; the file was left as it was."},
     {Failure::kBmpWritePaletteFailed,
      "ERROR: Can't write bitmap's color palette!\n{0}: {1}; the file was left as it was."},
+    {Failure::kFileNotRegular,
+     "ERROR: {0} is not a regular file (a device, pipe or socket): nothing was written"},
     {Failure::kBasisUnknownScheme,
      "Unknown access structure {0}: the schemes are numbered 0 to 4."},
     {Failure::kBasisParticipants, "The number of participants n must be from {0} to {1}, not {2}."},

@@ -39,6 +39,8 @@ enum class Failure : int {
     kBmpWriteCannotOpen,      // {0} file
     kBmpWriteFailed,          // the header or the pixels could not be written
     kBmpWritePaletteFailed,   // the colour table could not be written
+    // Writing any file.
+    kFileNotRegular, // {0} file: a device, pipe or socket, never replaced
     // Building a basis pair.
     kBasisUnknownScheme,      // {0} scheme
     kBasisParticipants,       // {0} least, {1} most, {2} n

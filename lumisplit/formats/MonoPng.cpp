@@ -1,10 +1,13 @@
 #include "formats/MonoPng.h"
 
 #include "base/Report.h"
+#include "imaging/AtomicFile.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <string_view>
 
 namespace lumisplit {
 
@@ -33,24 +36,33 @@ QImage MonoOf(const CBmpImage& image) {
 } // namespace
 
 bool WriteMonoPng(const CBmpImage& image, const std::string& path) {
+    // Refused before any work when the path names a device, pipe or socket.
+    AtomicFile file = AtomicFile::Open(path);
+    if (file.NotRegular()) {
+        Report(Failure::kFileNotRegular, {path});
+        return false;
+    }
+    if (!file) {
+        Report(Failure::kPictureWriteFailed, {path, file.Reason()});
+        return false;
+    }
     const QImage mono = MonoOf(image);
     if (mono.isNull() && image.Width() > 0) {
         Report(Failure::kImageNoMemory);
         return false;
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        Report(Failure::kPictureWriteFailed, {path, file.errorString().toStdString()});
-        return false;
-    }
-    QImageWriter writer(&file, "png");
+    // Encoded whole in memory first: the file then sees only plain writes.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(mono)) {
-        file.cancelWriting();
         Report(Failure::kPictureWriteFailed, {path, writer.errorString().toStdString()});
         return false;
     }
-    if (!file.commit()) {
-        Report(Failure::kPictureWriteFailed, {path, file.errorString().toStdString()});
+    if (!file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
+        !file.Commit()) {
+        Report(Failure::kPictureWriteFailed, {path, file.Reason()});
         return false;
     }
     return true;

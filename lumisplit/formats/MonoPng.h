@@ -8,8 +8,8 @@
 namespace lumisplit {
 
 // Writes `image` read as black and white (GetPixelBW) to `path` as a 1-bit
-// PNG file, through a temporary file renamed into place, so a failure leaves
-// no half-written file. Refusals are reported.
+// PNG file through AtomicFile, so a failure leaves no half-written file and a
+// device, pipe or socket named by `path` is refused. Refusals are reported.
 bool WriteMonoPng(const CBmpImage& image, const std::string& path);
 
 } // namespace lumisplit

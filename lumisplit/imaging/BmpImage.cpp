@@ -1,12 +1,12 @@
 #include "imaging/BmpImage.h"
 
 #include "base/Report.h"
+#include "imaging/AtomicFile.h"
 #include "imaging/BmpHeader.h"
 #include "imaging/PixelRows.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,11 +72,13 @@ void Put32(std::uint8_t*& p, std::uint32_t v) {
 class Fd {
 public:
     explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() { Close(); }
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
-    bool Close() { return m_fd < 0 || ::close(std::exchange(m_fd, -1)) == 0; }
 
 private:
     int m_fd;
@@ -122,37 +124,6 @@ public:
 private:
     std::span<const std::uint8_t> m_bytes;
 };
-
-// False on a failure; errno then holds its reason, or 0 when the disk took
-// less than offered without one.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t length) {
-    errno = 0;
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, std::min<std::size_t>(length, 1u << 30));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A name beside the target that no other writer in this or another process uses.
-std::string TemporaryNameFor(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
-// Makes a new name in the file's folder durable.
-void SyncFolderOf(const std::string& file) {
-    const std::string::size_type slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
-}
 
 std::unique_ptr<std::uint8_t[]> Allocate(std::uint64_t length, bool zeroed) {
     if (length > CBmpImage::kMaxPixelBytes)
@@ -377,30 +348,22 @@ Outcome CBmpImage::Write() {
         palette[4 * i + 3] = m_palette[i].reserved;
     }
 
-    const std::string temporary = TemporaryNameFor(m_strFileName);
-    Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        return refuse(Failure::kBmpWriteCannotOpen, std::strerror(errno));
-    // Nothing half-written is left behind: the temporary goes on any failure.
-    auto abandon = [&](Failure code) {
-        // A write that stops short without an error is a full disk or a size limit.
-        const std::string why = errno != 0 ? std::strerror(errno) : "the disk took only part of it";
-        Report(code, {m_strFileName, why});
-        fd.Close();
-        ::unlink(temporary.c_str());
-        return Outcome(code);
-    };
-    if (!WriteAll(fd.get(), header, sizeof header))
-        return abandon(Failure::kBmpWriteFailed);
-    if (!WriteAll(fd.get(), palette, static_cast<std::size_t>(4 * paletteLength)))
-        return abandon(Failure::kBmpWritePaletteFailed);
-    // Synced before it takes the name: a power cut must not leave an empty picture there.
-    if (!WriteAll(fd.get(), m_pPixels.get(), static_cast<std::size_t>(dataLength)) ||
-        ::fsync(fd.get()) != 0 || !fd.Close())
-        return abandon(Failure::kBmpWriteFailed);
-    if (::rename(temporary.c_str(), m_strFileName.c_str()) != 0)
-        return abandon(Failure::kBmpWriteCannotOpen);
-    SyncFolderOf(m_strFileName);
+    AtomicFile file = AtomicFile::Open(m_strFileName);
+    if (file.NotRegular())
+        return refuse(Failure::kFileNotRegular);
+    if (!file)
+        return refuse(Failure::kBmpWriteCannotOpen, file.Reason());
+    // The file keeps its old content on any failure; the temporary goes with `file`.
+    auto fail = [&](Failure code) { return refuse(code, file.Reason()); };
+    if (!file.Write(header))
+        return fail(Failure::kBmpWriteFailed);
+    if (!file.Write(std::span(palette, static_cast<std::size_t>(4 * paletteLength))))
+        return fail(Failure::kBmpWritePaletteFailed);
+    if (!file.Write(std::span(m_pPixels.get(), static_cast<std::size_t>(dataLength))) ||
+        !file.Prepare())
+        return fail(Failure::kBmpWriteFailed);
+    if (!file.Publish())
+        return fail(Failure::kBmpWriteCannotOpen);
     return Outcome();
 }
 

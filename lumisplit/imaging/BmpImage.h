@@ -69,10 +69,10 @@ public:
     Outcome ReadBytes(std::span<const std::uint8_t> bytes);
     // Write: always a consistent file (40-byte info header, bfOffBits, bfSize,
     // biSizeImage and biClrUsed matching what is written; the header fields are
-    // updated to match). Written to a temporary file in the same folder and
-    // renamed over the target, so a failure never leaves a half-written file
-    // in its place. An image without pixels is written only when it has no
-    // pixel data to write (width or height 0).
+    // updated to match). Written through AtomicFile, so a failure never leaves
+    // a half-written file in its place, and a device, pipe or socket named as
+    // the file is refused (kFileNotRegular). An image without pixels is written
+    // only when it has no pixel data to write (width or height 0).
     Outcome Write();
     // Write() to another path; the image keeps its name.
     Outcome Write(const std::string& path);

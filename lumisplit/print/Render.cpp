@@ -2,6 +2,7 @@
 
 #include "base/Limits.h"
 #include "base/Report.h"
+#include "imaging/AtomicFile.h"
 #include "print/PngDensity.h"
 #include "print/Units.h"
 
@@ -10,13 +11,12 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace lumisplit::print {
@@ -38,79 +38,51 @@ struct ContextDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// A file being written under a temporary name; removed unless kept.
-class PartialFile {
+// One file of a run, written through AtomicFile; every failure is reported
+// naming the file as the user will see it.
+class PageFile {
 public:
-    explicit PartialFile(std::string target)
-        : m_target(std::move(target)),
-          m_partial((fs::path(m_target).parent_path() /
-                     ("." + fs::path(m_target).filename().string() + ".partial"))
-                        .string()) {}
-    ~PartialFile() {
-        if (m_file != nullptr)
-            std::fclose(m_file);
-        if (!m_kept) {
-            std::error_code ignored;
-            fs::remove(m_partial, ignored);
-        }
-    }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
+    explicit PageFile(std::string path)
+        : m_path(std::move(path)), m_file(AtomicFile::Open(m_path)) {}
 
-    bool Open() {
-        m_file = std::fopen(m_partial.c_str(), "wb");
-        if (m_file == nullptr)
-            return Fail(std::strerror(errno));
-        return true;
+    // False, reported, when the file cannot be written at all.
+    bool Opened() const {
+        if (m_file.NotRegular()) {
+            Report(Failure::kFileNotRegular, {m_path});
+            return false;
+        }
+        return m_file || Fail();
     }
     // cairo's stream callback.
     static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-        auto* self = static_cast<PartialFile*>(closure);
-        if (std::fwrite(data, 1, length, self->m_file) != length) {
-            self->m_error = errno;
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-        return CAIRO_STATUS_SUCCESS;
+        auto& file = static_cast<PageFile*>(closure)->m_file;
+        return file.Write(std::span(data, length)) ? CAIRO_STATUS_SUCCESS
+                                                   : CAIRO_STATUS_WRITE_ERROR;
     }
-    bool WriteAll(const std::string& bytes) {
-        return Write(this, reinterpret_cast<const unsigned char*>(bytes.data()),
-                     static_cast<unsigned int>(bytes.size())) == CAIRO_STATUS_SUCCESS ||
-               Fail(std::strerror(m_error));
+    bool WriteAll(const std::string& bytes) { return m_file.Write(bytes) || Fail(); }
+    bool Prepare() { return m_file.Prepare() || Fail(); }
+    bool Publish() { return m_file.Publish() || Fail(); }
+    // A surface that failed: the disk's reason when writing failed, else cairo's.
+    bool Failed(cairo_surface_t* surface) const {
+        const cairo_status_t status = cairo_surface_status(surface);
+        return status != CAIRO_STATUS_SUCCESS &&
+               !(m_file ? Fail(cairo_status_to_string(status)) : Fail());
     }
-    bool Close() {
-        const int failed = std::fclose(m_file);
-        m_file = nullptr;
-        if (failed != 0 || m_error != 0)
-            return Fail(std::strerror(m_error != 0 ? m_error : errno));
-        return true;
-    }
+    bool Fail() const { return Fail(m_file.Reason()); }
     bool Fail(const std::string& reason) const {
         return Refuse(Failure::kPrintCannotWrite, {reason});
     }
-    // Reports code with the target's name as its first particular; answers false.
+    // Reports code with the file's name as its first particular; answers false.
     bool Refuse(Failure code, std::initializer_list<std::string> particulars) const {
-        std::vector<std::string_view> all{m_target};
+        std::vector<std::string_view> all{m_path};
         all.insert(all.end(), particulars.begin(), particulars.end());
         Report(code, all);
         return false;
     }
-    // Renames into place; the caller has checked every file of the run first.
-    bool Keep() {
-        std::error_code ec;
-        fs::rename(m_partial, m_target, ec);
-        if (ec)
-            return Fail(ec.message());
-        m_kept = true;
-        return true;
-    }
-    FILE* File() const { return m_file; }
 
 private:
-    std::string m_target;
-    std::string m_partial;
-    FILE* m_file = nullptr;
-    int m_error = 0;
-    bool m_kept = false;
+    std::string m_path;
+    AtomicFile m_file;
 };
 
 // Draws a page. On a PNG the surface is alpha only and is written as grey, so
@@ -146,13 +118,8 @@ void Draw(cairo_t* cr, const Page& page, bool clearsToInk) {
     }
 }
 
-bool Failed(cairo_surface_t* surface, PartialFile& file) {
-    const cairo_status_t status = cairo_surface_status(surface);
-    return status != CAIRO_STATUS_SUCCESS && !file.Fail(cairo_status_to_string(status));
-}
-
 // A vector page (or document): user units are printer dots.
-bool WriteVector(PartialFile& file, PrintFormat format, int first, int count,
+bool WriteVector(PageFile& file, PrintFormat format, int first, int count,
                  const PageSource& source) {
     Page page = source(first);
     // PDF user space is in points. cairo 1.16 writes an SVG's size as the
@@ -162,9 +129,9 @@ bool WriteVector(PartialFile& file, PrintFormat format, int first, int count,
     const double scale = unitsPerInch / page.dpi;
     Surface surface(format == PrintFormat::kPdf
                         ? cairo_pdf_surface_create_for_stream(
-                              &PartialFile::Write, &file, page.width * scale, page.height * scale)
+                              &PageFile::Write, &file, page.width * scale, page.height * scale)
                         : cairo_svg_surface_create_for_stream(
-                              &PartialFile::Write, &file, page.width * scale, page.height * scale));
+                              &PageFile::Write, &file, page.width * scale, page.height * scale));
     if (format == PrintFormat::kSvg)
         cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
     for (int i = first; i < first + count; ++i) {
@@ -176,7 +143,7 @@ bool WriteVector(PartialFile& file, PrintFormat format, int first, int count,
         cairo_show_page(cr.get());
     }
     cairo_surface_finish(surface.get());
-    return !Failed(surface.get(), file);
+    return !file.Failed(surface.get());
 }
 
 bool PngPageFits(long width, long height) {
@@ -184,7 +151,7 @@ bool PngPageFits(long width, long height) {
            static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= kMaxPixelBytes;
 }
 
-bool WritePng(PartialFile& file, const Page& page) {
+bool WritePng(PageFile& file, const Page& page) {
     const long width = std::lround(page.width);
     const long height = std::lround(page.height);
     if (!PngPageFits(width, height)) // planned runs never get here
@@ -192,7 +159,7 @@ bool WritePng(PartialFile& file, const Page& page) {
                            {std::to_string(width), std::to_string(height)});
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
                                                static_cast<int>(height)));
-    if (Failed(surface.get(), file))
+    if (file.Failed(surface.get()))
         return false;
     {
         Context cr(cairo_create(surface.get()));
@@ -253,21 +220,27 @@ bool PagesFit(const std::string& path, PrintFormat format, int count, double wid
 bool WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
                 const PageSource& source) {
     const std::vector<std::string> paths = OutputPaths(path, format, count, numbered);
-    std::vector<std::unique_ptr<PartialFile>> files;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        PartialFile& file = *files.emplace_back(std::make_unique<PartialFile>(paths[i]));
-        if (!file.Open())
+    // All opened before the first page is drawn: a path that is refused stops
+    // the run with nothing written. Reserved, since cairo holds their addresses.
+    std::vector<PageFile> files;
+    files.reserve(paths.size());
+    for (const std::string& file : paths)
+        if (!files.emplace_back(file).Opened())
             return false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        PageFile& file = files[i];
         const int first = static_cast<int>(i);
         const bool written =
             format == PrintFormat::kPdf   ? WriteVector(file, format, 0, count, source)
             : format == PrintFormat::kSvg ? WriteVector(file, format, first, 1, source)
                                           : WritePng(file, source(first));
-        if (!written || !file.Close())
+        if (!written || !file.Prepare())
             return false;
     }
-    for (const auto& file : files)
-        if (!file->Keep())
+    // Every file is complete and on the disk before the first rename; only a
+    // rename can still fail, and then the files renamed before it stay.
+    for (PageFile& file : files)
+        if (!file.Publish())
             return false;
     return true;
 }

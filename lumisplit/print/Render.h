@@ -34,8 +34,9 @@ using PageSource = std::function<Page(int index)>;
 bool PagesFit(const std::string& path, PrintFormat format, int count, double width, double height);
 
 // Writes `count` pages to the OutputPaths of path, all or nothing: every file
-// goes to a temporary name beside it and is renamed into place only when all
-// are written. Failures are reported (naming the file) and answered false.
+// goes through AtomicFile and is renamed into place only when all are written.
+// When any path names a device, pipe, socket or folder, nothing is written.
+// Failures are reported (naming the file) and answered false.
 bool WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
                 const PageSource& source);
 

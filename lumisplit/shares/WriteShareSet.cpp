@@ -19,6 +19,7 @@
 // files without a journal removes them (the old set was never touched).
 
 #include "base/Report.h"
+#include "imaging/AtomicFile.h"
 #include "shares/ShareSetFolder.h"
 #include "shares/Shares.h"
 
@@ -233,9 +234,9 @@ bool WriteSynced(const fs::path& path, const std::string& text) {
     return written && closed;
 }
 
-// Step 2: the journal, complete and synced before it takes its name.
-bool Commit(const ShareSetFolder& folder, const Journal& journal) {
-    const fs::path temporary = folder.Path(std::string(kJournalName) + ".tmp");
+// Step 2: the journal, complete and synced before it takes its name. False,
+// with the system's reason in `why`, when it cannot be.
+bool Commit(const ShareSetFolder& folder, const Journal& journal, std::string& why) {
     std::string text = std::string(kJournalHeader) + "\n";
     for (const std::string& name : journal.replaced)
         text += name + "\n";
@@ -245,13 +246,14 @@ bool Commit(const ShareSetFolder& folder, const Journal& journal) {
         text += name + "\n";
     text += std::string(kJournalEnd) + "\n";
     ShareSetStep("journal");
-    const bool written = WriteSynced(temporary, text);
+    // Its temporary name starts with the journal's, so Undo() knows it after a crash.
+    AtomicFile file = AtomicFile::Open(folder.Path(kJournalName));
+    const bool written = file && file.Write(text) && file.Prepare();
     ShareSetStep("rename");
-    if (!written || ::rename(temporary.c_str(), folder.Path(kJournalName).c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!written || !file.Publish()) { // the rename syncs the folder
+        why = file.Reason();
         return false;
     }
-    folder.Sync();
     return true;
 }
 
@@ -326,8 +328,7 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
     }
     folder.Sync();
 
-    if (!Commit(folder, journal)) {
-        const std::string why = std::strerror(errno);
+    if (std::string why; !Commit(folder, journal, why)) {
         Undo(folder);
         Report(Failure::kShareSetJournal, {folder.Name(), why});
         return false;

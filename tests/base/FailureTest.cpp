@@ -91,6 +91,9 @@ const TextCase kTexts[] = {
      {"a.bmp", "No space left on device"},
      "ERROR: Can't write bitmap's color palette!\na.bmp: No space left on device; the file was "
      "left as it was."},
+    {Failure::kFileNotRegular,
+     {"/dev/null"},
+     "ERROR: /dev/null is not a regular file (a device, pipe or socket): nothing was written"},
     {Failure::kBasisUnknownScheme,
      {"5"},
      "Unknown access structure 5: the schemes are numbered 0 to 4."},

@@ -3,6 +3,7 @@
 
 #include "imaging/BmpImage.h"
 #include "support/BmpFixture.h"
+#include "support/SpecialFiles.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
@@ -147,6 +148,30 @@ TEST(Write, UnwritableTargetIsReportedAndLeavesNoTemporary) {
     EXPECT_EQ(sink.codes,
               (std::vector<Failure>{Failure::kBmpWriteCannotOpen, Failure::kBmpWriteCannotOpen}));
     EXPECT_EQ(FilesIn(dir.path()), 1u); // only the folder
+}
+
+TEST(Write, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
+    const struct {
+        NodeKind kind;
+        Failure code;
+    } cases[] = {
+        {NodeKind::kFifo, Failure::kFileNotRegular},
+        {NodeKind::kCharDevice, Failure::kFileNotRegular},
+        {NodeKind::kFolder, Failure::kBmpWriteCannotOpen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NameOf(c.kind));
+        TempDir dir;
+        const std::string node = MakeNode(dir, c.kind, "out.bmp");
+        const std::size_t files = FilesIn(dir.path());
+        RecordingSink sink;
+        EXPECT_EQ(CBmpImage(node, 2, 2).Write().failure(), c.code);
+        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_NE(sink.messages[0].find(node), std::string::npos) << sink.messages[0];
+        EXPECT_EQ(FileTypeOf(node), FileTypeOf(c.kind));
+        EXPECT_EQ(FilesIn(dir.path()), files);
+    }
 }
 
 // A write that fails partway (here: the file-size limit, inside the header,

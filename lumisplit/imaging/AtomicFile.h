@@ -1,0 +1,80 @@
+#pragma once
+// AtomicFile: a file that takes its place whole or not at all. The bytes go to
+// a temporary file beside the target; Commit() syncs it, renames it over the
+// target and syncs the folder, so a reader, a crash or a full disk never finds
+// half a file under the target's name. Without Commit() the temporary is
+// removed and the target stays as it was.
+//
+// Only a regular file is ever replaced: a device, pipe or socket given as the
+// target is refused before anything is written (renaming over /dev/null would
+// turn it into a plain file), and so is a folder. A symbolic link is written
+// through: the new file replaces the one the link leads to, and the link stays.
+// A new file gets mode 0666 less the umask; a file replaced keeps its
+// permission bits.
+//
+// Several files committed together (all or none) are each Prepare()d, then
+// each Publish()ed: every failure that can come from the disk happens before
+// the first rename.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lumisplit {
+
+class AtomicFile {
+public:
+    // The temporary beside `target`. Check the answer: it is false when the
+    // target is refused (NotRegular(), or Error() EISDIR for a folder) or the
+    // temporary cannot be made (Error()).
+    static AtomicFile Open(const std::string& target);
+    ~AtomicFile(); // removes the temporary unless published
+    AtomicFile(AtomicFile&& other) noexcept;
+    AtomicFile& operator=(AtomicFile&&) = delete;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // True while the temporary is there (or published) and no step has failed.
+    explicit operator bool() const;
+
+    // Appends every byte, through interrupted and short writes.
+    bool Write(std::span<const std::uint8_t> bytes);
+    bool Write(std::string_view bytes);
+    // Prepare() and Publish().
+    bool Commit();
+    // Syncs and closes the temporary: its content is complete and on the disk.
+    bool Prepare();
+    // Renames the prepared temporary over the target and syncs the folder.
+    bool Publish();
+    // Removes the temporary now rather than when destroyed.
+    void Abandon();
+
+    // For a writer that takes a descriptor; -1 once prepared.
+    int Fd() const { return m_fd; }
+    // For a writer that takes a name; written through it, the file is still
+    // Prepare()d here.
+    const std::string& TemporaryPath() const { return m_temporary; }
+
+    // The target is a device, pipe or socket: refused, nothing written.
+    bool NotRegular() const { return m_notRegular; }
+    // errno of the step that failed; 0 when the disk took less than it was
+    // offered without saying why (a full disk, a size limit).
+    int Error() const { return m_error; }
+    // Error() in words.
+    std::string Reason() const;
+
+private:
+    AtomicFile() = default;
+    bool Fail(int error);
+
+    std::string m_target;    // where the rename goes: past any symbolic link
+    std::string m_temporary; // empty when there is none (not made, removed or published)
+    int m_fd = -1;
+    int m_error = 0;
+    bool m_failed = false;
+    bool m_notRegular = false;
+    bool m_published = false;
+};
+
+} // namespace lumisplit

@@ -1,0 +1,55 @@
+#include "support/SpecialFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace lumisplit::test {
+
+const char* NameOf(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::kFifo:
+        return "FIFO";
+    case NodeKind::kCharDevice:
+        return "character device";
+    case NodeKind::kFolder:
+        return "folder";
+    }
+    return "?";
+}
+
+std::string MakeNode(const TempDir& dir, NodeKind kind, const std::string& name) {
+    const std::string path = dir.File(name);
+    switch (kind) {
+    case NodeKind::kFifo:
+        EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+        return path;
+    case NodeKind::kCharDevice:
+        // Major 1, minor 3: the null device.
+        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? path : "/dev/null";
+    case NodeKind::kFolder:
+        EXPECT_TRUE(std::filesystem::create_directory(path)) << path;
+        return path;
+    }
+    return path;
+}
+
+mode_t FileTypeOf(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+mode_t FileTypeOf(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::kFifo:
+        return S_IFIFO;
+    case NodeKind::kCharDevice:
+        return S_IFCHR;
+    case NodeKind::kFolder:
+        return S_IFDIR;
+    }
+    return 0;
+}
+
+} // namespace lumisplit::test
