@@ -3,6 +3,7 @@
 #include "BasisRequest.h"
 #include "ExactLp.h"
 #include "KNSizes.h"
+#include "MatrixText.h"
 #include "basis/General.h"
 #include "basis/Verify.h"
 #include "support/TestSupport.h"
@@ -209,15 +210,17 @@ TEST_P(OptimalRefusalTest, RefusesWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Parameters, OptimalRefusalTest,
     testing::Values(
-        RefusalCase{"UnknownScheme", 7, 3, 2, {}, Failure::kOptimalUnknownScheme},
-        RefusalCase{"TenParticipants", kSchemeKN, 10, 2, {}, Failure::kOptimalParticipants},
-        RefusalCase{"ThresholdOne", kSchemeKN, 4, 1, {}, Failure::kOptimalThreshold},
-        RefusalCase{"ThresholdAboveN", kSchemeKN, 4, 5, {}, Failure::kOptimalThreshold},
-        RefusalCase{"NoSets", kSchemeGeneral, 3, 0, CMatrix(0, 3), Failure::kOptimalNoSets},
+        RefusalCase{"UnknownScheme", 7, 3, 2, {}, Failure::kBasisUnknownScheme},
+        RefusalCase{"TenParticipants", kSchemeKN, 10, 2, {}, Failure::kBasisParticipants},
+        RefusalCase{"ThresholdOne", kSchemeKN, 4, 1, {}, Failure::kBasisThreshold},
+        RefusalCase{"ThresholdAboveN", kSchemeKN, 4, 5, {}, Failure::kBasisThreshold},
+        RefusalCase{"NoSets", kSchemeGeneral, 3, 0, CMatrix(0, 3), Failure::kBasisNoQualifiedSet},
         RefusalCase{"SetsTooNarrow", kSchemeGeneral, 3, 0, Sets(2, "1 2"),
-                    Failure::kOptimalSetsWidth},
+                    Failure::kBasisQualifiedColumns},
+        RefusalCase{"SetsNotZeroOne", kSchemeGeneral, 3, 0, test::FromRows({"120"}),
+                    Failure::kBasisQualifiedNotBinary},
         RefusalCase{"SetWithoutMembers", kSchemeGeneral, 3, 0, CMatrix(1, 3),
-                    Failure::kOptimalEmptySet}),
+                    Failure::kBasisQualifiedEmptySet}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(FractionTest, RecoversSmallFractionsFromFloats) {
