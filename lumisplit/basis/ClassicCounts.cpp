@@ -1,6 +1,6 @@
 #include "basis/ClassicCounts.h"
 
-#include "basis/General.h"
+#include "basis/AccessStructure.h"
 #include "basis/Threshold.h"
 
 #include <algorithm>
@@ -161,10 +161,7 @@ std::variant<PatternCounts, Refusal> ClassicCounts(const SchemeRequest& request)
     default:
         break;
     }
-    std::vector<bool> qualified(std::size_t{1} << n);
-    for (std::uint32_t g = 0; g < qualified.size(); ++g)
-        qualified[g] = IsQualifiedGroup(request.qualifiedSets, g);
-    return CumulativeArrayCounts(n, qualified);
+    return CumulativeArrayCounts(n, AcceptedStructure(request).qualified);
 }
 
 } // namespace lumisplit

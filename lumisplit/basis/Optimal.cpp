@@ -1,13 +1,10 @@
 #include "basis/Optimal.h"
 
 #include "base/Report.h"
-#include "basis/General.h"
 #include "basis/LinearProgram.h"
-#include "basis/RequestCheck.h"
 #include "basis/Verify.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -383,57 +380,7 @@ std::optional<Solution> Solve(const AccessStructure& structure) {
     return result;
 }
 
-std::string SetsText(const CMatrix& Q) {
-    std::string text;
-    for (int r = 0; r < Q.GetRows(); ++r) {
-        std::uint32_t group = 0;
-        for (int j = 0; j < Q.GetCols(); ++j)
-            group |= static_cast<std::uint32_t>(Q.GetAt(r, j) != 0) << j;
-        if (r > 0)
-            text += ';';
-        text += GroupText(group);
-    }
-    return text;
-}
-
-AccessStructure GeneralStructure(int n, const CMatrix& Q) {
-    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false),
-                      "the general access structure " + SetsText(Q), std::nullopt};
-    for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
-        s.qualified[g] = IsQualifiedGroup(Q, g);
-    return s;
-}
-
 } // namespace
-
-std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const CMatrix* Q) {
-    SchemeRequest request;
-    request.scheme = static_cast<Scheme>(scheme);
-    request.n = n;
-    request.k = k;
-    if (Q)
-        request.qualifiedSets = *Q;
-    if (const std::optional<Refusal> refusal = RequestRefusal(request)) {
-        Report(*refusal);
-        return std::nullopt;
-    }
-    if (scheme == kSchemeGeneral)
-        return GeneralStructure(n, request.qualifiedSets);
-    if (scheme == kScheme22)
-        n = 2;
-    k = scheme == kScheme22 || scheme == kScheme2N ? 2 : (scheme == kSchemeNN ? n : k);
-    // Appended, not concatenated from a literal: GCC 12 at -O3 warns falsely
-    // (-Wrestrict) about "(" + std::string.
-    std::string name = "(";
-    name += std::to_string(k);
-    name += ',';
-    name += std::to_string(n);
-    name += ')';
-    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false), std::move(name), k};
-    for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
-        s.qualified[g] = std::popcount(g) >= k;
-    return s;
-}
 
 std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure) {
     const std::optional<Solution> solution = Solve(structure);
