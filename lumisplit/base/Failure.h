@@ -41,7 +41,7 @@ enum class Failure : int {
     kBmpWritePaletteFailed,   // the colour table could not be written
     // Writing any file.
     kFileNotRegular, // {0} file: a device, pipe or socket, never replaced
-    // Building a basis pair.
+    // A scheme's parameters (refused alike by both constructions) and its classic pair.
     kBasisUnknownScheme,      // {0} scheme
     kBasisParticipants,       // {0} least, {1} most, {2} n
     kBasisThreshold,          // {0} n, {1} k
@@ -103,15 +103,8 @@ enum class Failure : int {
     kPrintPageTooLarge,    // {0} file, {1} width, {2} height (pixels)
     kPrintCannotWrite,     // {0} file, {1} the system's reason
     // Optimal-contrast schemes.
-    kOptimalUnknownScheme, // {0} scheme number
-    kOptimalParticipants,  // {0} least, {1} most, {2} n
-    kOptimalThreshold,     // {0} n, {1} k
-    kOptimalNoSets,        // no minimal qualified set
-    kOptimalSetsWidth,     // {0} columns, {1} n
-    kOptimalSetsValues,    // a value other than 0 and 1
-    kOptimalEmptySet,      // a set without members
-    kOptimalNoSolution,    // {0} structure, {1} milliseconds
-    kPairUnverified,       // {0} structure
+    kOptimalNoSolution, // {0} structure, {1} milliseconds
+    kPairUnverified,    // {0} structure
     // Pictures of any format and their conversion to black and white.
     kHalftoneBadWidth,   // {0} width
     kHalftoneTooLarge,   // {0} width, {1} height

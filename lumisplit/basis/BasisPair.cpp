@@ -71,10 +71,8 @@ std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
     return pair;
 }
 
-std::optional<BasisPair> BuildGeneral(int n, const CMatrix* Q, Steps& steps) {
-    // An empty selection, whatever width its table has: no group is qualified.
-    const CMatrix none(0, n);
-    const CMatrix F = MaximalForbiddenSets(Q->GetRows() > 0 ? *Q : none, n);
+std::optional<BasisPair> BuildGeneral(int n, const CMatrix& Q, Steps& steps) {
+    const CMatrix F = MaximalForbiddenSets(Q, n);
     const int t = F.GetRows();
     // 2^(t-1) columns; t reaches 126 for n = 9 (every 4 of 9 maximal forbidden).
     if (t > 31 || (std::uint64_t{1} << (t - 1)) > SubpixelLimit(n)) {
@@ -107,9 +105,8 @@ std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Prog
     const int scheme = request.scheme;
     const int n = request.n;
     const int k = request.k;
-    const CMatrix* qualifiedSets = &request.qualifiedSets;
     Steps steps(progress);
-    if (const std::optional<Refusal> refusal = ClassicRequestRefusal(request)) {
+    if (const std::optional<Refusal> refusal = RequestRefusal(request)) {
         Report(*refusal);
         return std::nullopt;
     }
@@ -125,14 +122,7 @@ std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Prog
     default:
         break;
     }
-    std::optional<BasisPair> pair = BuildGeneral(n, qualifiedSets, steps);
-    // Only an empty selection leaves no column: every other one has a group
-    // that sees one more black subpixel in S1.
-    if (pair && pair->S0.GetCols() == 0) {
-        Report(Failure::kBasisNoQualifiedSet);
-        return std::nullopt;
-    }
-    return pair;
+    return BuildGeneral(n, request.qualifiedSets, steps);
 }
 
 } // namespace lumisplit

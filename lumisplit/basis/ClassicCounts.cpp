@@ -1,6 +1,6 @@
 #include "basis/ClassicCounts.h"
 
-#include "basis/General.h"
+#include "basis/AccessStructure.h"
 #include "basis/Threshold.h"
 
 #include <algorithm>
@@ -141,7 +141,7 @@ PatternCounts CumulativeArrayCounts(int n, const std::vector<bool>& qualified) {
 }
 
 std::variant<PatternCounts, Refusal> ClassicCounts(const SchemeRequest& request) {
-    if (std::optional<Refusal> refusal = ClassicRequestRefusal(request))
+    if (std::optional<Refusal> refusal = RequestRefusal(request))
         return std::move(*refusal);
     const int n = request.n;
     const int k = request.k;
@@ -161,14 +161,7 @@ std::variant<PatternCounts, Refusal> ClassicCounts(const SchemeRequest& request)
     default:
         break;
     }
-    std::vector<bool> qualified(std::size_t{1} << n);
-    for (std::uint32_t g = 0; g < qualified.size(); ++g)
-        qualified[g] = IsQualifiedGroup(request.qualifiedSets, g);
-    PatternCounts counts = CumulativeArrayCounts(n, qualified);
-    // Only an empty selection leaves no column.
-    if (counts.m == 0)
-        return Refusal{Failure::kBasisNoQualifiedSet, {}};
-    return counts;
+    return CumulativeArrayCounts(n, AcceptedStructure(request).qualified);
 }
 
 } // namespace lumisplit

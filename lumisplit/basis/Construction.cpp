@@ -1,6 +1,7 @@
 #include "basis/Construction.h"
 
 #include "base/Report.h"
+#include "basis/AccessStructure.h"
 #include "basis/Optimal.h"
 
 namespace lumisplit {
@@ -23,12 +24,8 @@ std::string FiguresText(std::uint64_t m, Fraction contrast, Construction constru
 
 std::optional<BuiltPair> BuildPairWithContrast(const SchemeRequest& request,
                                                const Progress& progress) {
-    const int scheme = request.scheme;
-    const int n = request.n;
-    const int k = request.k;
-    const CMatrix* Q = request.qualifiedSets.GetRows() > 0 ? &request.qualifiedSets : nullptr;
     if (request.construction == Construction::kOptimal) {
-        const std::optional<AccessStructure> s = SchemeStructure(scheme, n, k, Q);
+        const std::optional<AccessStructure> s = SchemeStructure(request);
         if (!s)
             return std::nullopt;
         std::optional<OptimalPair> optimal = BuildOptimalPair(*s);
@@ -39,13 +36,11 @@ std::optional<BuiltPair> BuildPairWithContrast(const SchemeRequest& request,
     std::optional<BasisPair> pair = BuildBasisPair(request, progress);
     if (!pair)
         return std::nullopt;
-    // The classic pair was accepted, so its structure is too.
-    const std::optional<AccessStructure> s = SchemeStructure(scheme, n, k, Q);
-    if (!s)
-        return std::nullopt;
-    const std::optional<Fraction> contrast = VerifiedContrast(*pair, s->qualified);
+    // The classic pair was built, so its request was accepted.
+    const AccessStructure s = AcceptedStructure(request);
+    const std::optional<Fraction> contrast = VerifiedContrast(*pair, s.qualified);
     if (!contrast) {
-        Report(Failure::kPairUnverified, {s->name});
+        Report(Failure::kPairUnverified, {s.name});
         return std::nullopt;
     }
     return BuiltPair{std::move(*pair), *contrast};

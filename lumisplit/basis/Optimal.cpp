@@ -5,7 +5,6 @@
 #include "basis/Verify.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -381,88 +380,7 @@ std::optional<Solution> Solve(const AccessStructure& structure) {
     return result;
 }
 
-std::string SetsText(const CMatrix& Q) {
-    std::string text;
-    for (int r = 0; r < Q.GetRows(); ++r) {
-        std::uint32_t group = 0;
-        for (int j = 0; j < Q.GetCols(); ++j)
-            group |= static_cast<std::uint32_t>(Q.GetAt(r, j) != 0) << j;
-        if (r > 0)
-            text += ';';
-        text += GroupText(group);
-    }
-    return text;
-}
-
-std::optional<AccessStructure> GeneralStructure(int n, const CMatrix* Q) {
-    if (!Q || Q->GetRows() == 0) {
-        Report(Failure::kOptimalNoSets);
-        return std::nullopt;
-    }
-    if (Q->GetCols() != n) {
-        Report(Failure::kOptimalSetsWidth, {std::to_string(Q->GetCols()), std::to_string(n)});
-        return std::nullopt;
-    }
-    std::vector<std::uint32_t> sets;
-    for (int r = 0; r < Q->GetRows(); ++r) {
-        std::uint32_t set = 0;
-        for (int j = 0; j < n; ++j) {
-            const int value = Q->GetAt(r, j);
-            if (value != 0 && value != 1) {
-                Report(Failure::kOptimalSetsValues);
-                return std::nullopt;
-            }
-            set |= static_cast<std::uint32_t>(value) << j;
-        }
-        if (set == 0) {
-            Report(Failure::kOptimalEmptySet);
-            return std::nullopt;
-        }
-        sets.push_back(set);
-    }
-    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false),
-                      "the general access structure " + SetsText(*Q), std::nullopt};
-    for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
-        for (std::uint32_t set : sets)
-            if ((g & set) == set)
-                s.qualified[g] = true;
-    return s;
-}
-
 } // namespace
-
-std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const CMatrix* Q) {
-    if (scheme < kScheme22 || scheme > kSchemeGeneral) {
-        Report(Failure::kOptimalUnknownScheme, {std::to_string(scheme)});
-        return std::nullopt;
-    }
-    if (scheme == kScheme22)
-        n = 2;
-    if (n < kMinParticipants || n > kMaxParticipants) {
-        Report(Failure::kOptimalParticipants,
-               {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
-                std::to_string(n)});
-        return std::nullopt;
-    }
-    if (scheme == kSchemeGeneral)
-        return GeneralStructure(n, Q);
-    k = scheme == kScheme22 || scheme == kScheme2N ? 2 : (scheme == kSchemeNN ? n : k);
-    if (k < 2 || k > n) {
-        Report(Failure::kOptimalThreshold, {std::to_string(n), std::to_string(k)});
-        return std::nullopt;
-    }
-    // Appended, not concatenated from a literal: GCC 12 at -O3 warns falsely
-    // (-Wrestrict) about "(" + std::string.
-    std::string name = "(";
-    name += std::to_string(k);
-    name += ',';
-    name += std::to_string(n);
-    name += ')';
-    AccessStructure s{n, std::vector<bool>(std::size_t{1} << n, false), std::move(name), k};
-    for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
-        s.qualified[g] = std::popcount(g) >= k;
-    return s;
-}
 
 std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure) {
     const std::optional<Solution> solution = Solve(structure);

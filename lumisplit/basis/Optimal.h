@@ -8,32 +8,15 @@
 // the verifier, in exact integer arithmetic, finds that very contrast; an
 // integer program then looks, within a bound, for a smaller m.
 
+#include "basis/AccessStructure.h"
 #include "basis/BasisPair.h"
 #include "basis/Fraction.h"
-#include "basis/Matrix.h"
 #include "basis/PatternCounts.h"
 
-#include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace lumisplit {
-
-// Which of the 2^n groups of participants are qualified, by subset code (bit
-// j = participant j + 1). Closed under adding participants; the empty group
-// is not qualified.
-struct AccessStructure {
-    int n = 0;
-    std::vector<bool> qualified;
-    std::string name;             // "(3,4)" or "the general access structure {1,2};{2,3}"
-    std::optional<int> threshold; // k of a threshold scheme
-};
-
-// The structure a scheme stands for: (2,2), (2,n), (n,n), (k,n), or general
-// with the minimal qualified sets Q (one row per set, n columns). Parameters
-// out of range are refused through Report() and the answer is empty.
-std::optional<AccessStructure> SchemeStructure(int scheme, int n, int k, const CMatrix* Q);
 
 struct OptimalPair {
     BasisPair pair;    // the smallest m found at the optimal contrast

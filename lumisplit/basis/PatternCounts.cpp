@@ -1,6 +1,7 @@
 #include "basis/PatternCounts.h"
 
 #include "base/Report.h"
+#include "basis/AccessStructure.h"
 #include "basis/ClassicCounts.h"
 #include "basis/Optimal.h"
 
@@ -30,15 +31,12 @@ std::optional<BuiltCounts> BuildClassicCounts(const SchemeRequest& request,
     }
     if (progress && !progress(1, 2))
         return std::nullopt;
-    const CMatrix* Q = request.qualifiedSets.GetRows() > 0 ? &request.qualifiedSets : nullptr;
-    const std::optional<AccessStructure> s =
-        SchemeStructure(request.scheme, request.n, request.k, Q);
-    if (!s)
-        return std::nullopt;
+    // The counts were made, so the request was accepted.
+    const AccessStructure s = AcceptedStructure(request);
     PatternCounts& counts = std::get<PatternCounts>(counted);
-    const std::optional<Fraction> contrast = CountsContrast(counts, s->qualified);
+    const std::optional<Fraction> contrast = CountsContrast(counts, s.qualified);
     if (!contrast) {
-        Report(Failure::kPairUnverified, {s->name});
+        Report(Failure::kPairUnverified, {s.name});
         return std::nullopt;
     }
     if (progress && !progress(2, 2))
@@ -93,9 +91,7 @@ std::optional<BuiltCounts> BuildPatternCounts(const SchemeRequest& request,
                                               const Progress& progress) {
     if (request.construction == Construction::kClassic)
         return BuildClassicCounts(request, progress);
-    const CMatrix* Q = request.qualifiedSets.GetRows() > 0 ? &request.qualifiedSets : nullptr;
-    const std::optional<AccessStructure> s =
-        SchemeStructure(request.scheme, request.n, request.k, Q);
+    const std::optional<AccessStructure> s = SchemeStructure(request);
     if (!s)
         return std::nullopt;
     return BuildOptimalCounts(*s);

@@ -10,8 +10,9 @@ namespace lumisplit {
 namespace {
 
 std::optional<Refusal> QualifiedSetsRefusal(const CMatrix& Q, int n) {
+    // Whatever its width: nothing chosen leaves no subpixel to share.
     if (Q.GetRows() == 0)
-        return std::nullopt;
+        return Refusal{Failure::kBasisNoQualifiedSet, {}};
     if (Q.GetCols() != n)
         return Refusal{Failure::kBasisQualifiedColumns,
                        {std::to_string(Q.GetCols()), std::to_string(n)}};
@@ -37,7 +38,7 @@ void Report(const Refusal& refusal) {
     Report(refusal.code, std::span<const std::string_view>(views));
 }
 
-std::optional<Refusal> ClassicRequestRefusal(const SchemeRequest& request) {
+std::optional<Refusal> RequestRefusal(const SchemeRequest& request) {
     const int scheme = request.scheme;
     const int n = request.n;
     const int k = request.k;

@@ -1,7 +1,7 @@
 #pragma once
-// The refusals of a classic request that its parameters alone decide (not its
-// size), made once for both ways of building the pair: the explicit matrices
-// and the counts of their column patterns.
+// The refusals of a request that its parameters alone decide (not its size),
+// made once for every way of building the pair: the classic and the optimal
+// construction, as explicit matrices or as the counts of their columns.
 
 #include "base/Failure.h"
 #include "basis/SchemeRequest.h"
@@ -22,9 +22,8 @@ struct Refusal {
 void Report(const Refusal& refusal);
 
 // An unknown scheme, n out of range (the (2,2) scheme ignores n), k out of
-// range for (k,n), or a table of qualified sets for general that is not n
-// columns of 0 and 1 with a member in every row. An empty table passes: it is
-// refused once its pair turns out to have no column.
-std::optional<Refusal> ClassicRequestRefusal(const SchemeRequest& request);
+// range for (k,n), or for general a table of qualified sets that is empty or
+// not n columns of 0 and 1 with a member in every row.
+std::optional<Refusal> RequestRefusal(const SchemeRequest& request);
 
 } // namespace lumisplit

@@ -1,6 +1,6 @@
 #include "jobs/KnownSets.h"
 
-#include "basis/Optimal.h"
+#include "basis/AccessStructure.h"
 #include "print/PageLayout.h"
 
 #include <algorithm>
@@ -78,16 +78,12 @@ std::string SchemeText(const SetDescription& set) {
 }
 
 bool Qualified(const SetDescription& set, const std::vector<int>& participants) {
-    const SchemeRequest request = RequestOf(set);
-    const std::optional<AccessStructure> structure =
-        SchemeStructure(request.scheme, request.n, request.k,
-                        request.scheme == kSchemeGeneral ? &request.qualifiedSets : nullptr);
-    if (!structure)
-        return false;
+    // A description is checked when read: its scheme is one a pair was built for.
+    const AccessStructure structure = AcceptedStructure(RequestOf(set));
     unsigned code = 0;
     for (const int p : participants)
         code |= 1u << p;
-    return code < structure->qualified.size() && structure->qualified[code];
+    return code < structure.qualified.size() && structure.qualified[code];
 }
 
 std::string ParticipantList(const std::vector<int>& participants) {

@@ -130,7 +130,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     SplitResult result;
     FaultCapture capture(result);
     const SchemeRequest& scheme = request.scheme;
-    if (const std::optional<Refusal> refusal = ClassicRequestRefusal(scheme)) {
+    if (const std::optional<Refusal> refusal = RequestRefusal(scheme)) {
         Report(*refusal);
         return result;
     }

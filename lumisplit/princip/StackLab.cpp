@@ -1,6 +1,6 @@
 #include "princip/StackLab.h"
 
-#include "basis/Optimal.h"
+#include "basis/AccessStructure.h"
 #include "basis/PatternCounts.h"
 #include "formats/BwPictures.h"
 #include "formats/MonoPng.h"
@@ -47,9 +47,7 @@ std::optional<CBmpImage> ReadShare(const QString& path) {
 std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner,
                                        const SchemeRequest& request,
                                        const std::optional<PatternCounts>& known) {
-    const std::optional<AccessStructure> structure =
-        SchemeStructure(request.scheme, request.n, request.k,
-                        request.scheme == kSchemeGeneral ? &request.qualifiedSets : nullptr);
+    const std::optional<AccessStructure> structure = SchemeStructure(request);
     if (!structure)
         return {};
     if (known)

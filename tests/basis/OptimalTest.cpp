@@ -25,7 +25,8 @@ std::optional<Fraction> ContrastOf(const BasisPair& pair,
 }
 
 std::optional<OptimalPair> Threshold(int n, int k) {
-    const std::optional<AccessStructure> s = SchemeStructure(kSchemeKN, n, k, nullptr);
+    const std::optional<AccessStructure> s =
+        SchemeStructure(ThresholdRequest(n, k, Construction::kOptimal));
     return s ? BuildOptimalPair(*s) : std::nullopt;
 }
 
@@ -60,7 +61,8 @@ TEST(OptimalThresholdTest, MatchesAnExactRationalSimplexUpToFive) {
     for (int n = 2; n <= 5; ++n)
         for (int k = 2; k <= n; ++k) {
             SCOPED_TRACE("k = " + std::to_string(k) + ", n = " + std::to_string(n));
-            const std::optional<AccessStructure> s = SchemeStructure(kSchemeKN, n, k, nullptr);
+            const std::optional<AccessStructure> s =
+                SchemeStructure(ThresholdRequest(n, k, Construction::kOptimal));
             ASSERT_TRUE(s);
             EXPECT_EQ(test::ExactOptimalContrast(n, s->qualified), Threshold(n, k)->contrast);
         }
@@ -116,6 +118,14 @@ CMatrix Sets(int n, const std::string& text) {
     return sets;
 }
 
+std::optional<AccessStructure> GeneralStructure(const CMatrix& Q) {
+    SchemeRequest request;
+    request.scheme = kSchemeGeneral;
+    request.n = Q.GetCols();
+    request.qualifiedSets = Q;
+    return SchemeStructure(request);
+}
+
 struct GeneralCase {
     const char* name;
     int n;
@@ -135,7 +145,7 @@ TEST_P(OptimalGeneralTest, PassesTheVerifierAndBeatsOrMatchesTheClassicConstruct
     const GeneralCase& c = GetParam();
     const CMatrix Q = Sets(c.n, c.sets);
     const auto isQualified = [&Q](std::uint32_t g) { return IsQualifiedGroup(Q, g); };
-    const std::optional<AccessStructure> s = SchemeStructure(kSchemeGeneral, c.n, 0, &Q);
+    const std::optional<AccessStructure> s = GeneralStructure(Q);
     ASSERT_TRUE(s);
     const std::optional<OptimalPair> optimal = BuildOptimalPair(*s);
     ASSERT_TRUE(optimal);
@@ -181,44 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptimalGeneralTest, AThresholdWrittenAsSetsHasTheThresholdContrast) {
     const CMatrix Q = Sets(5, "1 2 3;1 2 4;1 2 5;1 3 4;1 3 5;1 4 5;2 3 4;2 3 5;2 4 5;3 4 5");
-    const std::optional<AccessStructure> s = SchemeStructure(kSchemeGeneral, 5, 0, &Q);
+    const std::optional<AccessStructure> s = GeneralStructure(Q);
     ASSERT_TRUE(s);
     EXPECT_EQ(BuildOptimalPair(*s)->contrast, Threshold(5, 3)->contrast);
 }
-
-struct RefusalCase {
-    const char* name;
-    int scheme, n, k;
-    CMatrix sets;
-    Failure code;
-};
-
-void PrintTo(const RefusalCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class OptimalRefusalTest : public testing::TestWithParam<RefusalCase> {};
-
-TEST_P(OptimalRefusalTest, RefusesWithItsCode) {
-    const RefusalCase& c = GetParam();
-    test::RecordingSink sink;
-    EXPECT_FALSE(SchemeStructure(c.scheme, c.n, c.k, &c.sets));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Parameters, OptimalRefusalTest,
-    testing::Values(
-        RefusalCase{"UnknownScheme", 7, 3, 2, {}, Failure::kOptimalUnknownScheme},
-        RefusalCase{"TenParticipants", kSchemeKN, 10, 2, {}, Failure::kOptimalParticipants},
-        RefusalCase{"ThresholdOne", kSchemeKN, 4, 1, {}, Failure::kOptimalThreshold},
-        RefusalCase{"ThresholdAboveN", kSchemeKN, 4, 5, {}, Failure::kOptimalThreshold},
-        RefusalCase{"NoSets", kSchemeGeneral, 3, 0, CMatrix(0, 3), Failure::kOptimalNoSets},
-        RefusalCase{"SetsTooNarrow", kSchemeGeneral, 3, 0, Sets(2, "1 2"),
-                    Failure::kOptimalSetsWidth},
-        RefusalCase{"SetWithoutMembers", kSchemeGeneral, 3, 0, CMatrix(1, 3),
-                    Failure::kOptimalEmptySet}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(FractionTest, RecoversSmallFractionsFromFloats) {
     EXPECT_EQ(NearestFraction(5.0 / 56 + 1e-12, 1e-7, 1'000'000), (Fraction{5, 56}));

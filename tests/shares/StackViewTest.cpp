@@ -4,7 +4,7 @@
 #include "shares/StackView.h"
 
 #include "ShareTestSupport.h"
-#include "basis/Optimal.h"
+#include "basis/AccessStructure.h"
 #include "basis/Verify.h"
 #include "shares/LabFigures.h"
 #include "shares/Stack.h"
@@ -284,7 +284,7 @@ TEST_P(GroupFiguresTest, AgreeWithTheVerifier) {
     request.k = c.k;
     const std::optional<BasisPair> pair = BuildBasisPair(request);
     ASSERT_TRUE(pair);
-    const std::optional<AccessStructure> structure = SchemeStructure(c.scheme, c.n, c.k, nullptr);
+    const std::optional<AccessStructure> structure = SchemeStructure(request);
     ASSERT_TRUE(structure);
     const std::vector<GroupFigures> table =
         GroupFiguresTable(CountPatterns(*pair), structure->qualified);
