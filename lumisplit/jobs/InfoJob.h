@@ -13,8 +13,8 @@ namespace lumisplit::jobs {
 struct InfoResult : JobEnd {
     std::optional<SetDescription> set;
     std::string descriptionPath;
-    int participant = -1;              // from 0, when a share was asked about
-    std::optional<bool> pixelsMatch;   // whether that share's pixels are still those described
+    int participant = -1;            // from 0, when a share was asked about
+    std::optional<bool> pixelsMatch; // whether that share's pixels are still those described
 };
 
 // path: a share file or a folder holding a set.

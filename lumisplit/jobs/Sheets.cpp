@@ -37,10 +37,10 @@ std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>
     const int printed = static_cast<int>(shares.size());
     for (int i = 0; i < printed; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        sheets.labels.push_back(
-            {labels.numbers.empty() ? i + 1 : labels.numbers[at],
-             labels.count == 0 ? printed : labels.count, labels.scheme, labels.setId,
-             request.title, std::filesystem::path(names[at]).filename().string()});
+        sheets.labels.push_back({labels.numbers.empty() ? i + 1 : labels.numbers[at],
+                                 labels.count == 0 ? printed : labels.count, labels.scheme,
+                                 labels.setId, request.title,
+                                 std::filesystem::path(names[at]).filename().string()});
     }
     return sheets;
 }

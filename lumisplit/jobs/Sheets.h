@@ -32,11 +32,9 @@ struct PlannedSheets {
 // Plans one sheet per share; names label them (their file names). With an
 // output file, its pages are checked to be writable in its format. Empty
 // after a refusal (reported): nothing is written then.
-std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
-                                             const std::vector<std::string>& names,
-                                             const SheetLabels& labels,
-                                             const SheetsRequest& request,
-                                             const std::string& output);
+std::optional<PlannedSheets>
+PlanShareSheets(const std::vector<const CBmpImage*>& shares, const std::vector<std::string>& names,
+                const SheetLabels& labels, const SheetsRequest& request, const std::string& output);
 
 // Writes the planned sheets to output (its format by the extension): the
 // paths written, or empty after a failure (reported, nothing left behind).

@@ -4,6 +4,7 @@
 #include "basis/PatternCounts.h"
 #include "formats/BwPictures.h"
 #include "formats/MonoPng.h"
+#include "jobs/LabSet.h"
 #include "princip/LocalFiles.h"
 #include "princip/PictureView.h"
 #include "shell/BackgroundTask.h"
@@ -61,6 +62,27 @@ std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner
                             return {};
                         return GroupFiguresTable(built->counts, structure->qualified);
                     });
+}
+
+// Shares of no known scheme: when their set describes itself, the whole set
+// with its scheme, the shares given chosen.
+LabSet WithItsSet(const LabSet& given) {
+    std::vector<std::string> files;
+    for (const QString& path : given.sharePaths)
+        files.push_back(LocalName(path));
+    jobs::JobEnd notes;
+    const jobs::SetOnDisk found = jobs::OpenSetOnDisk(files, notes);
+    for (const Fault& note : notes.notes)
+        Resend(note);
+    if (!found.scheme)
+        return given;
+    LabSet set;
+    for (const std::string& share : found.shares)
+        set.sharePaths << QFile::decodeName(share.c_str());
+    set.secretPath = given.secretPath;
+    set.scheme = found.scheme;
+    set.chosen = found.chosen;
+    return set;
 }
 
 } // namespace
@@ -162,8 +184,9 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
 
 CStackLab::~CStackLab() = default;
 
-bool CStackLab::Open(const LabSet& set) {
+bool CStackLab::Open(const LabSet& given) {
     const CMessageSink sink(m_interaction, this);
+    const LabSet set = given.scheme ? given : WithItsSet(given);
     if (set.sharePaths.isEmpty() || set.sharePaths.size() > kMaxParticipants)
         return false;
     std::vector<CBmpImage> shares;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QStatusBar>
 #include <QTest>
+#include <unistd.h>
 
 using namespace lumisplit;
 using namespace lumisplit::test;
@@ -34,6 +35,11 @@ QString OpenSecret(GuiWorkspace& ws) {
     ws.ui.fileAnswers.push_back(path);
     ws.frame.OnOpenSecretImage();
     return path;
+}
+
+QByteArray ReadFileBytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool AnyShareFile(const GuiWorkspace& ws) {
@@ -61,6 +67,8 @@ private slots:
     void shareSetThatCannotBeWrittenKeepsTheList();
     void optimalContrastShowsItsFiguresAndExpandsLess_data();
     void optimalContrastShowsItsFiguresAndExpandsLess();
+    void sharesThatWouldReplaceTheSecretGoToAnotherFolder_data();
+    void sharesThatWouldReplaceTheSecretGoToAnotherFolder();
 };
 
 void EncryptTest::optimalContrastShowsItsFiguresAndExpandsLess_data() {
@@ -297,6 +305,54 @@ void EncryptTest::shareSetThatCannotBeWrittenKeepsTheList() {
     QVERIFY(!ws.Exists("capa1.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 1);
     QCOMPARE(ws.frame.CurrentImage()->m_strFileName, secret.toStdString());
+}
+
+void EncryptTest::sharesThatWouldReplaceTheSecretGoToAnotherFolder_data() {
+    QTest::addColumn<QString>("how");    // how the secret comes to stand where a share goes
+    QTest::addColumn<bool>("fromFront"); // the front dialog's Encriptar, else Encrypt
+    QTest::addColumn<bool>("chosen");    // a folder is chosen, else the question is cancelled
+    QTest::newRow("encrypted twice") << "twice" << false << true;
+    QTest::newRow("hard link, front dialog") << "hard link" << true << true;
+    QTest::newRow("encrypted twice, no folder chosen") << "twice" << false << false;
+}
+
+// The current picture is a share of its own set (Encrypt, then Encrypt again)
+// or a link to the file a share takes: the new set goes to another folder,
+// and nothing of the old one is written over.
+void EncryptTest::sharesThatWouldReplaceTheSecretGoToAnotherFolder() {
+    QFETCH(QString, how);
+    QFETCH(bool, fromFront);
+    QFETCH(bool, chosen);
+    GuiWorkspace ws;
+    const QString secret = OpenSecret(ws);
+    if (how == "twice")
+        ws.frame.OnEncrypt(); // capa1.bmp is now the picture shown
+    else
+        QCOMPARE(::link(qPrintable(secret), qPrintable(ws.Path("capa2.bmp"))), 0);
+    const QString target = how == "twice" ? ws.Path("capa1.bmp") : secret;
+    const QByteArray before = ReadFileBytesOf(target);
+    QVERIFY(QDir().mkpath(ws.Path("second")));
+    ws.ui.fileDialogs.clear();
+    ws.ui.messages.clear();
+    ws.ui.fileAnswers.push_back(chosen ? std::optional(ws.Path("second")) : std::nullopt);
+    if (fromFront) {
+        ws.frame.SetThresholdScheme(2, 2);
+        ws.frame.OnEncryptSecret();
+    } else {
+        ws.frame.OnEncrypt();
+    }
+
+    QCOMPARE(ws.ui.fileDialogs.size(), std::size_t{1});
+    QCOMPARE(ws.ui.fileDialogs[0].kind, FileRequest::Kind::Folder);
+    QCOMPARE(ws.ui.fileDialogs[0].title, fromFront
+                                             ? QString("Elija otra carpeta para las capas nuevas")
+                                             : QString("Choose another folder for the new shares"));
+    QCOMPARE(ReadFileBytesOf(target), before);
+    QCOMPARE(ws.Exists("second/capa1.bmp"), chosen);
+    QCOMPARE(ws.Exists("second/lumisplit-set.json"), chosen);
+    QCOMPARE(ws.ui.messages.size(), std::size_t{chosen ? 1u : 0u});
+    if (chosen)
+        QVERIFY(ws.ui.messages[0].text.contains(ws.Path("second")));
 }
 
 QTEST_MAIN(EncryptTest)

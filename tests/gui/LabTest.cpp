@@ -127,6 +127,8 @@ private slots:
     void canvasViewShowsTheCanvasAndMore_data();
     void canvasViewShowsTheCanvasAndMore();
     void offersAfterEncryptAndCombine();
+    void aSetOpenedFromDiskShowsItsScheme_data();
+    void aSetOpenedFromDiskShowsItsScheme();
 };
 
 void LabTest::stacksWhatTheStackCommandWrites_data() {
@@ -440,6 +442,43 @@ void LabTest::offersAfterEncryptAndCombine() {
     QVERIFY(lab.Reading().scheme);
     QVERIFY(lab.Reading().measured);
     QVERIFY(lab.isVisible());
+}
+
+void LabTest::aSetOpenedFromDiskShowsItsScheme_data() {
+    QTest::addColumn<bool>("described"); // the set's description is beside its shares
+    QTest::newRow("described set") << true;
+    QTest::newRow("shares of no known set") << false;
+}
+
+// Shares chosen one by one from a folder: when their set describes itself,
+// the lab opens the whole set and shows the scheme's figures for the group.
+void LabTest::aSetOpenedFromDiskShowsItsScheme() {
+    QFETCH(bool, described);
+    GuiWorkspace ws;
+    WriteBitmap(ws.Path("secret.bmp"), kSecretWidth, kSecretHeight, SecretBlack);
+    const CommandResult split =
+        RunCommand(std::string(LUMISPLIT_CLI) + " split '" + ws.Path("secret.bmp").toStdString() +
+                   "' --scheme k-n -n 3 -k 2 -o '" + ws.Path("set").toStdString() + "'");
+    QCOMPARE(split.exitCode, 0);
+    if (!described)
+        QVERIFY(QFile::remove(ws.Path("set/lumisplit-set.json")));
+    CStackLab& lab = ws.frame.Lab().Lab();
+    ws.ui.fileAnswers = {ws.Path("set/capa3.bmp"), ws.Path("set/capa1.bmp"), std::nullopt};
+    lab.OnOpenShares();
+
+    const LabReading reading = lab.Reading();
+    if (described) {
+        QCOMPARE(lab.ShareCount(), 3);
+        QVERIFY(lab.Chosen(0) && !lab.Chosen(1) && lab.Chosen(2));
+        QCOMPARE(reading.group, 0b101u);
+        QVERIFY(reading.scheme);
+        QVERIFY(reading.scheme->qualified);
+        QVERIFY2(lab.FiguresText().contains("Qualified group"), qPrintable(lab.FiguresText()));
+    } else {
+        QCOMPARE(lab.ShareCount(), 2);
+        QVERIFY(!reading.scheme);
+    }
+    QVERIFY(ws.ui.messages.empty());
 }
 
 QTEST_MAIN(LabTest)

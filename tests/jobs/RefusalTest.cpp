@@ -83,22 +83,31 @@ void Nothing(const CaseFolder&) {}
 const RefusalCase kCases[] = {
     {"SecretIsAShareOfItsOwnSet",
      [](const CaseFolder& f) { fs::copy_file(f.Path("s.bmp"), f.Path("capa1.bmp")); },
-     [] { return RunSplit(Split("capa1.bmp", "")); }, "split capa1.bmp --scheme 2-2",
-     Failure::kSplitOverwritesInput, {"capa1.bmp"}, {"capa2.bmp", "lumisplit-set.json"}},
+     [] { return RunSplit(Split("capa1.bmp", "")); },
+     "split capa1.bmp --scheme 2-2",
+     Failure::kSplitOverwritesInput,
+     {"capa1.bmp"},
+     {"capa2.bmp", "lumisplit-set.json"}},
     {"ShareIsAHardLinkToTheSecret",
      [](const CaseFolder& f) {
          fs::create_directory(f.Path("out"));
          fs::create_hard_link(f.Path("s.bmp"), f.Path("out/capa2.bmp"));
      },
-     [] { return RunSplit(Split("s.bmp", "out")); }, "split s.bmp --scheme 2-2 -o out",
-     Failure::kSplitOverwritesInput, {"s.bmp"}, {"out/capa1.bmp"}},
+     [] { return RunSplit(Split("s.bmp", "out")); },
+     "split s.bmp --scheme 2-2 -o out",
+     Failure::kSplitOverwritesInput,
+     {"s.bmp"},
+     {"out/capa1.bmp"}},
     {"ShareIsASymbolicLinkToTheSecret",
      [](const CaseFolder& f) {
          fs::create_directory(f.Path("out"));
          fs::create_symlink(f.Path("s.bmp"), f.Path("out/capa1.bmp"));
      },
-     [] { return RunSplit(Split("s.bmp", "out")); }, "split s.bmp --scheme 2-2 -o out",
-     Failure::kSplitOverwritesInput, {"s.bmp"}, {"out/capa2.bmp"}},
+     [] { return RunSplit(Split("s.bmp", "out")); },
+     "split s.bmp --scheme 2-2 -o out",
+     Failure::kSplitOverwritesInput,
+     {"s.bmp"},
+     {"out/capa2.bmp"}},
     {"CoverIsAShare",
      [](const CaseFolder& f) {
          fs::create_directory(f.Path("out"));
@@ -111,15 +120,23 @@ const RefusalCase kCases[] = {
          return RunSplit(request);
      },
      "split s.bmp --scheme 2-2 --method extended-size --cover c1.bmp --cover out/capa2.bmp -o out",
-     Failure::kSplitOverwritesInput, {"out/capa2.bmp"}, {"out/capa1.bmp"}},
+     Failure::kSplitOverwritesInput,
+     {"out/capa2.bmp"},
+     {"out/capa1.bmp"}},
     {"SecretIsWhereTheDescriptionGoes",
      [](const CaseFolder& f) { fs::copy_file(f.Path("s.bmp"), f.Path("lumisplit-set.json")); },
      [] { return RunSplit(Split("lumisplit-set.json", "")); },
-     "split lumisplit-set.json --scheme 2-2", Failure::kSplitOverwritesInput,
-     {"lumisplit-set.json"}, {"capa1.bmp"}},
-    {"ThresholdAboveParticipants", Nothing,
+     "split lumisplit-set.json --scheme 2-2",
+     Failure::kSplitOverwritesInput,
+     {"lumisplit-set.json"},
+     {"capa1.bmp"}},
+    {"ThresholdAboveParticipants",
+     Nothing,
      [] { return RunSplit(Split("s.bmp", "out", kSchemeKN, 3, 4)); },
-     "split s.bmp --scheme k-n -n 3 -k 4 -o out", Failure::kBasisThreshold, {}, {"out"}},
+     "split s.bmp --scheme k-n -n 3 -k 4 -o out",
+     Failure::kBasisThreshold,
+     {},
+     {"out"}},
     {"CoversOverTheirBudget",
      [](const CaseFolder& f) {
          for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"})
@@ -133,24 +150,48 @@ const RefusalCase kCases[] = {
      },
      "split s.bmp --scheme 2-n -n 3 --method extended-size --cover g1.bmp --cover g2.bmp "
      "--cover g3.bmp -o out",
-     Failure::kSplitCoversOverBudget, {}, {"out"}},
+     Failure::kSplitCoversOverBudget,
+     {},
+     {"out"}},
     {"LayersOverTheirBudget",
      [](const CaseFolder& f) {
          for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"})
              SaveGiantHeader(f.Path(name));
      },
-     [] { return RunStack({"g1.bmp", "g2.bmp", "g3.bmp"}, "r.bmp"); },
-     "stack g1.bmp g2.bmp g3.bmp -o r.bmp", Failure::kStackOverBudget, {}, {"r.bmp"}},
-    {"StackResultOverALayer", Nothing, [] { return RunStack({"c1.bmp", "c2.bmp"}, "c2.bmp"); },
-     "stack c1.bmp c2.bmp -o c2.bmp", Failure::kStackOverwritesLayer, {"c2.bmp"}, {}},
+     [] {
+         return RunStack({"g1.bmp", "g2.bmp", "g3.bmp"}, "r.bmp");
+     },
+     "stack g1.bmp g2.bmp g3.bmp -o r.bmp",
+     Failure::kStackOverBudget,
+     {},
+     {"r.bmp"}},
+    {"StackResultOverALayer",
+     Nothing,
+     [] {
+         return RunStack({"c1.bmp", "c2.bmp"}, "c2.bmp");
+     },
+     "stack c1.bmp c2.bmp -o c2.bmp",
+     Failure::kStackOverwritesLayer,
+     {"c2.bmp"},
+     {}},
     {"StackResultThroughALinkToALayer",
      [](const CaseFolder& f) { fs::create_symlink(f.Path("c1.bmp"), f.Path("r.bmp")); },
-     [] { return RunStack({"c1.bmp", "c2.bmp"}, "r.bmp"); }, "stack c1.bmp c2.bmp -o r.bmp",
-     Failure::kStackOverwritesLayer, {"c1.bmp"}, {}},
-    {"ConversionOverItsSource", Nothing,
+     [] {
+         return RunStack({"c1.bmp", "c2.bmp"}, "r.bmp");
+     },
+     "stack c1.bmp c2.bmp -o r.bmp",
+     Failure::kStackOverwritesLayer,
+     {"c1.bmp"},
+     {}},
+    {"ConversionOverItsSource",
+     Nothing,
      [] { return jobs::RunConvert({.picture = "c2.bmp", .output = "c2.bmp", .choose = {}}); },
-     "bw c2.bmp -o c2.bmp", Failure::kConvertOverwritesSource, {"c2.bmp"}, {}},
-    {"PrintModuleTooLarge", Nothing,
+     "bw c2.bmp -o c2.bmp",
+     Failure::kConvertOverwritesSource,
+     {"c2.bmp"},
+     {}},
+    {"PrintModuleTooLarge",
+     Nothing,
      [] {
          jobs::PrintRequest request;
          request.shares = {"s.bmp"};
@@ -158,7 +199,10 @@ const RefusalCase kCases[] = {
          request.output = "x.pdf";
          return jobs::RunPrint(request);
      },
-     "print s.bmp --module 20mm -o x.pdf", Failure::kPrintDoesNotFit, {}, {"x.pdf"}},
+     "print s.bmp --module 20mm -o x.pdf",
+     Failure::kPrintDoesNotFit,
+     {},
+     {"x.pdf"}},
 };
 
 class JobRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
