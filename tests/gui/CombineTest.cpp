@@ -3,6 +3,7 @@
 
 #include "GuiWorkspace.h"
 #include "shares/Stack.h"
+#include "support/GiantPictures.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -34,6 +35,7 @@ private slots:
     void resultThatCannotBeWrittenIsNotListed();
     void badLayerStops_data();
     void badLayerStops();
+    void layersOverTheirBudgetAreRefusedFromTheirHeaders();
 };
 
 void CombineTest::twoLayers() {
@@ -198,6 +200,23 @@ void CombineTest::badLayerStops() {
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QCOMPARE(ws.ui.messages[0].text.toStdString(), expected[0]);
     QCOMPARE(ws.ui.starts.size(), std::size_t(startsBeforeStop));
+    QVERIFY(!ws.Exists("resultado.bmp"));
+    QCOMPARE(ws.frame.ImageCount(), 0);
+}
+
+// The same budget as the command line's: three layers of 1 GiB each are
+// refused before any is read, and nothing is written.
+void CombineTest::layersOverTheirBudgetAreRefusedFromTheirHeaders() {
+    GuiWorkspace ws;
+    for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"}) {
+        SaveGiantHeader(ws.Path(name).toStdString());
+        ws.ui.fileAnswers.push_back(ws.Path(name));
+    }
+    ws.ui.dialogScripts.push_back(FillAndOk({{"2021", "3"}}));
+    ws.frame.OnCombineShares();
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+    QVERIFY2(ws.ui.messages[0].text.contains("over the limit of 2048 MiB"),
+             qPrintable(ws.ui.messages[0].text));
     QVERIFY(!ws.Exists("resultado.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 0);
 }

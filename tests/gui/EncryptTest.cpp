@@ -6,6 +6,7 @@
 #include "basis/BasisRequest.h"
 #include "shares/Shares.h"
 #include "shell/SchemeBar.h"
+#include "support/GiantPictures.h"
 
 #include <QComboBox>
 #include <QStatusBar>
@@ -69,6 +70,7 @@ private slots:
     void optimalContrastShowsItsFiguresAndExpandsLess();
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder_data();
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder();
+    void coversOverTheirBudgetAreRefusedFromTheirHeaders();
 };
 
 void EncryptTest::optimalContrastShowsItsFiguresAndExpandsLess_data() {
@@ -353,6 +355,23 @@ void EncryptTest::sharesThatWouldReplaceTheSecretGoToAnotherFolder() {
     QCOMPARE(ws.ui.messages.size(), std::size_t{chosen ? 1u : 0u});
     if (chosen)
         QVERIFY(ws.ui.messages[0].text.contains(ws.Path("second")));
+}
+
+// The same budget as the command line's, weighed before any cover is read.
+void EncryptTest::coversOverTheirBudgetAreRefusedFromTheirHeaders() {
+    GuiWorkspace ws;
+    OpenSecret(ws);
+    for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"}) {
+        SaveGiantHeader(ws.Path(name).toStdString());
+        ws.ui.fileAnswers.push_back(ws.Path(name));
+    }
+    ws.frame.SetThresholdScheme(3, 2);
+    ws.frame.SchemeBar().m_nMethod = kExtendedPreserveSize;
+    ws.frame.OnEncrypt();
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+    QVERIFY2(ws.ui.messages[0].text.contains("the cover pictures hold 3072 MiB"),
+             qPrintable(ws.ui.messages[0].text));
+    QVERIFY(!AnyShareFile(ws));
 }
 
 QTEST_MAIN(EncryptTest)

@@ -52,6 +52,7 @@ private slots:
     void emptyModuleTakesTheLargestThatFits();
     void bothTargetsAskPaperAndResolution();
     void printingDrawsEverySheetThroughThePreview();
+    void aSetThatCannotBePrintedOpensNoPreview();
 };
 
 void PrintTest::exportLaysOutTheLastShareSet() {
@@ -159,6 +160,24 @@ void PrintTest::printingDrawsEverySheetThroughThePreview() {
         for (const char* words : {"Share 1 of 2", "Share 2 of 2", "scheme (2,2)", "50 mm"})
             QVERIFY2(text.find(words) != std::string::npos, words);
     }
+}
+
+// Planned on the chosen paper first: a module too large for A4 is refused in
+// words, with no preview of empty pages.
+void PrintTest::aSetThatCannotBePrintedOpensNoPreview() {
+    GuiWorkspace ws;
+    EncryptSet(ws);
+    ws.ui.dialogScripts.push_back([](QDialog& dialog) {
+        SetText(dialog, "module", "20mm");
+        dialog.accept();
+    });
+    ws.ui.messages.clear();
+    const qsizetype dialogs = ws.ui.dialogTitles.size();
+    ws.frame.OnPrintShares();
+    QCOMPARE(ws.ui.dialogTitles.size(), dialogs + 1); // the options only
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+    QVERIFY2(ws.ui.messages[0].text.contains("it does not fit"),
+             qPrintable(ws.ui.messages[0].text));
 }
 
 QTEST_MAIN(PrintTest)
