@@ -84,9 +84,10 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
 }
 
 std::string PrintOptionsHelp() {
-    return "  --module SIZE    the side of one share pixel on paper (default 0.5mm); SIZE is a\n"
-           "                   number followed by mm, in or dots (printer dots at --dpi),\n"
-           "                   snapped to whole printer dots\n"
+    return "  --module SIZE    the side of one share pixel on paper; SIZE is a number\n"
+           "                   followed by mm, in or dots (printer dots at --dpi), snapped\n"
+           "                   to whole printer dots (default: the largest whole number of\n"
+           "                   dots that fits the paper, at most 0.5mm)\n"
            "  --dpi N          the printer's resolution, 72 to 9600 (default 600)\n"
            "  --paper PAPER    a4 (default), letter, or WIDTHxHEIGHTmm such as 100x150mm\n"
            "  --dot-gain SIZE  draw black areas this much smaller on every side, for toner\n"

@@ -60,4 +60,8 @@ expect "B.BMP a.bmp sub" lumisplit-cli stack ""
 expect "B.BMP a.bmp sub" lumisplit-cli split s.bmp --scheme 2-2 --method extended-size --cover ""
 expect "sub" lumisplit-cli split s.bmp -o ""
 expect "B.BMP a.bmp notes.txt sub" lumisplit-cli stack a.bmp -o ""
+# info: a share, BMP or PNG, or the folder of a set.
+touch "$files/sub/c.png" "$files/sub/D.PNG" "$files/sub/e.txt"
+expect "sub/D.PNG sub/c.png" lumisplit-cli info sub/
+expect "B.BMP a.bmp sub" lumisplit-cli info ""
 echo "completion: done"
