@@ -35,8 +35,8 @@ constexpr const char* kUsage =
     "  -o OUT           the file to write; its extension chooses the format\n";
 
 constexpr const char* kMoreOptions =
-    "  --scheme TEXT    the scheme for the labels, e.g. \"(3,5)\" (default: (?,N) for\n"
-    "                   N shares)\n"
+    "  --scheme TEXT    the scheme for the labels, e.g. \"(3,5)\" (default: what the\n"
+    "                   shares' set says of itself; (?,N) for N shares of no known set)\n"
     "  --calibration    write one sheet of test patches at several module sizes and\n"
     "                   dot-gain allowances instead; print it twice on film and lay\n"
     "                   one copy over the other as the sheet explains\n"
