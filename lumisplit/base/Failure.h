@@ -140,6 +140,15 @@ private:
     Failure m_failure = Failure::kNone;
 };
 
+// Whether a code only tells what happened on the way (a share set completed
+// or undone after a crash, what a stack's descriptions say of it) rather than
+// why something was refused: a note, which the job goes on after.
+constexpr bool IsNote(Failure code) {
+    return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone ||
+           code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
+           code == Failure::kStackShareChanged;
+}
+
 // The text of a failure with its particulars in place.
 std::string FailureText(Failure code, std::span<const std::string_view> particulars = {});
 

@@ -2,12 +2,6 @@
 
 namespace lumisplit::jobs {
 
-bool IsNote(Failure code) {
-    return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone ||
-           code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
-           code == Failure::kStackShareChanged;
-}
-
 void FaultCapture::Report(const Fault& fault) {
     const std::lock_guard lock(m_mutex);
     (IsNote(fault.code) ? m_end.notes : m_end.failures).push_back(fault);

@@ -20,10 +20,6 @@ struct JobEnd {
     bool Done() const { return failures.empty() && !cancelled; }
 };
 
-// Whether a code only tells what happened on the way (a share set completed
-// or undone after a crash) rather than why something was refused.
-bool IsNote(Failure code);
-
 // Catches what the core reports while the job runs, from any thread, into the
 // job's end; the sink that was installed before gets nothing meanwhile.
 class FaultCapture final : public ReportSink {
