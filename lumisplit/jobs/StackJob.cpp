@@ -24,7 +24,8 @@ std::string LayersBySet(const std::vector<KnownShare>& known) {
     std::vector<std::pair<std::string, std::vector<int>>> sets;
     for (std::size_t i = 0; i < known.size(); ++i) {
         const std::string id = known[i].set ? "set " + known[i].set->setId : "no known set";
-        auto at = std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s.first == id; });
+        auto at =
+            std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s.first == id; });
         if (at == sets.end())
             at = sets.insert(sets.end(), {id, {}});
         at->second.push_back(static_cast<int>(i));
@@ -53,9 +54,9 @@ void NoteWhatTheSetsSay(const std::vector<KnownShare>& known, const std::vector<
         const ShareRecord& record =
             known[i].set->shares[static_cast<std::size_t>(known[i].participant)];
         if (PixelHash(layers[i]) != record.pixelHash)
-            result.notes.push_back(Note(Failure::kStackShareChanged, {std::to_string(i + 1),
-                                                                      known[i].path,
-                                                                      known[i].set->setId}));
+            result.notes.push_back(
+                Note(Failure::kStackShareChanged,
+                     {std::to_string(i + 1), known[i].path, known[i].set->setId}));
     }
     if (ids.size() > 1)
         result.notes.push_back(Note(Failure::kStackMixedSets, {LayersBySet(known)}));
@@ -69,11 +70,10 @@ void NoteWhatTheSetsSay(const std::vector<KnownShare>& known, const std::vector<
             stacked.participants.push_back(share.participant);
     stacked.qualified = Qualified(*set, stacked.participants);
     if (!stacked.qualified)
-        result.notes.push_back(
-            Note(Failure::kStackForbiddenGroup,
-                 {(stacked.participants.size() == 1 ? "share " : "shares ") +
-                      ParticipantList(stacked.participants),
-                  set->setId, stacked.scheme}));
+        result.notes.push_back(Note(Failure::kStackForbiddenGroup,
+                                    {(stacked.participants.size() == 1 ? "share " : "shares ") +
+                                         ParticipantList(stacked.participants),
+                                     set->setId, stacked.scheme}));
     result.set = std::move(stacked);
 }
 
@@ -106,7 +106,7 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
         pointers.push_back(&layer);
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
-        std::optional<CBmpImage> stacked = StackLayers(pointers, request.output, progress);
+        std::optional<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
         written = stacked && !progress.StopAsked() &&
                   WritePicture(*stacked, request.output, request.format);
         if (written) {

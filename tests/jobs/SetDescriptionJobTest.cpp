@@ -74,10 +74,10 @@ TEST_F(SetDescriptionJobTest, TheSplitDescribesItsSetBesideTheShares) {
 
 struct StackCase {
     const char* name;
-    std::vector<const char*> layers;  // in the folders "a" ((2,3)) and "b" ((3,3))
-    bool changeFirst;                 // the first layer's pixels are changed after the split
-    std::vector<Failure> notes;       // in order
-    std::optional<bool> qualified;    // when one set is stacked
+    std::vector<const char*> layers; // in the folders "a" ((2,3)) and "b" ((3,3))
+    bool changeFirst;                // the first layer's pixels are changed after the split
+    std::vector<Failure> notes;      // in order
+    std::optional<bool> qualified;   // when one set is stacked
 };
 
 void PrintTo(const StackCase& c, std::ostream* os) {
@@ -92,10 +92,10 @@ TEST_P(StackNotesTest, SaysWhichSetAndGroupAndWarns) {
     const jobs::SplitResult a = SplitInto("a", 3, 2);
     SplitInto("b", 3, 3);
     if (c.changeFirst) {
-        CBmpImage share(dir.File(c.layers[0]));
-        ASSERT_TRUE(share.Read());
+        CBmpImage share;
+        ASSERT_TRUE(share.Read(dir.File(c.layers[0])));
         share.SetPixelBW(0, 0, share.GetPixelBW(0, 0) == 'w' ? 1 : 0);
-        ASSERT_TRUE(share.Write());
+        ASSERT_TRUE(share.Write(dir.File(c.layers[0])));
     }
     const jobs::StackResult result = Stack({c.layers.begin(), c.layers.end()});
     ASSERT_TRUE(result.Done());
@@ -168,9 +168,8 @@ TEST_F(SetDescriptionJobTest, PrintLabelsTheSheetsFromTheDescription) {
     EXPECT_EQ(overridden->labels.scheme, "(9,9)");
 
     fs::remove(dir.File("a/lumisplit-set.json"));
-    const std::optional<jobs::SharesToPrint> unknown =
-        jobs::ReadSharesToPrint({dir.File("a/capa1.bmp"), dir.File("a/capa2.bmp")}, std::nullopt,
-                                notes);
+    const std::optional<jobs::SharesToPrint> unknown = jobs::ReadSharesToPrint(
+        {dir.File("a/capa1.bmp"), dir.File("a/capa2.bmp")}, std::nullopt, notes);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->labels.scheme, "(?,2)");
     EXPECT_NE(unknown->labels.setId, split.setId);
@@ -184,8 +183,9 @@ TEST_F(SetDescriptionJobTest, InfoNamesTheShareAndWhetherItChanged) {
     EXPECT_EQ(share.participant, 1);
     EXPECT_EQ(share.pixelsMatch, std::optional(true));
     const std::string text = jobs::InfoText(share);
-    for (const std::string& words : {"set " + split.setId, std::string("scheme (2,3)"),
-                                    std::string("this is share 2 of 3; its pixels are as written")})
+    for (const std::string& words :
+         {"set " + split.setId, std::string("scheme (2,3)"),
+          std::string("this is share 2 of 3; its pixels are as written")})
         EXPECT_NE(text.find(words), std::string::npos) << text;
 
     const jobs::InfoResult folder = jobs::RunInfo(dir.File("a"));
@@ -203,21 +203,21 @@ TEST_F(SetDescriptionJobTest, TheCommandLineTellsWhatTheSetSays) {
     const std::string cli = std::string(LUMISPLIT_CLI) + " ";
     SplitInto("a", 2, 2);
     SplitInto("b", 3, 3);
-    const CommandResult two = RunCommand(cli + "stack '" + dir.File("a/capa1.bmp") + "' '" +
-                                         dir.File("b/capa2.bmp") + "' -o '" + dir.File("r.bmp") +
-                                         "'");
+    const CommandResult two =
+        RunCommand(cli + "stack '" + dir.File("a/capa1.bmp") + "' '" + dir.File("b/capa2.bmp") +
+                   "' -o '" + dir.File("r.bmp") + "'");
     EXPECT_EQ(two.exitCode, 0);
     EXPECT_NE(two.err.find("come from different share sets"), std::string::npos) << two.err;
-    const CommandResult pair = RunCommand(cli + "stack '" + dir.File("a/capa1.bmp") + "' '" +
-                                          dir.File("a/capa2.bmp") + "' -o '" + dir.File("r.bmp") +
-                                          "'");
+    const CommandResult pair =
+        RunCommand(cli + "stack '" + dir.File("a/capa1.bmp") + "' '" + dir.File("a/capa2.bmp") +
+                   "' -o '" + dir.File("r.bmp") + "'");
     EXPECT_NE(pair.out.find("Shares 1 and 2 of set"), std::string::npos) << pair.out;
     EXPECT_NE(pair.out.find("scheme (2,2): a qualified group"), std::string::npos) << pair.out;
 
     if (RunCommand("pdftotext -v").exitCode == 0) {
-        const CommandResult printed = RunCommand(cli + "print '" + dir.File("a/capa1.bmp") + "' '" +
-                                                 dir.File("a/capa2.bmp") + "' -o '" +
-                                                 dir.File("p.pdf") + "'");
+        const CommandResult printed =
+            RunCommand(cli + "print '" + dir.File("a/capa1.bmp") + "' '" + dir.File("a/capa2.bmp") +
+                       "' -o '" + dir.File("p.pdf") + "'");
         ASSERT_EQ(printed.exitCode, 0) << printed.err;
         const std::string text = RunCommand("pdftotext '" + dir.File("p.pdf") + "' -").out;
         EXPECT_NE(text.find("scheme (2,2)"), std::string::npos) << text;
