@@ -32,12 +32,12 @@ public:
 
 // A random black-and-white picture in the current folder.
 QString WriteNoise(const char* name, int width, int height) {
-    lumisplit::CBmpImage image(name, height, width);
+    lumisplit::CBmpImage image(height, width);
     std::mt19937 bits(42);
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
             image.SetPixelBW(r, c, static_cast<int>(bits() & 1U));
-    if (!image.Write())
+    if (!image.Write(name))
         std::abort(); // the benchmark would measure nothing
     return QDir::current().absoluteFilePath(QString::fromLatin1(name));
 }

@@ -45,7 +45,7 @@ Scratch& Files() {
 
 // A picture of random black and white pixels at the given depth, made from
 // the bytes of a file so that every depth goes the same way.
-CBmpImage RandomPicture(const std::string& name, int bits, unsigned seed) {
+CBmpImage RandomPicture(int bits, unsigned seed) {
     lumisplit::test::BmpFixture f;
     f.bits = bits;
     f.width = f.height = kSide;
@@ -55,8 +55,8 @@ CBmpImage RandomPicture(const std::string& name, int bits, unsigned seed) {
     for (auto& row : f.rows)
         for (auto& byte : row)
             byte = static_cast<std::uint8_t>(bits == 1 ? random() : (random() % 2) * 255);
-    CBmpImage image(name);
-    if (!image.ReadBytes(lumisplit::test::MakeBmp(f)))
+    CBmpImage image;
+    if (!image.ReadBytes(lumisplit::test::MakeBmp(f), "random.bmp"))
         std::abort(); // the benchmark would measure nothing
     return image;
 }
@@ -66,7 +66,7 @@ const std::string& PictureFile(int bits) {
     std::string& file = files[bits];
     if (file.empty()) {
         file = Files().File("picture" + std::to_string(bits) + ".bmp");
-        if (!RandomPicture(file, bits, 1).Write())
+        if (!RandomPicture(bits, 1).Write(file))
             std::abort();
     }
     return file;
@@ -75,8 +75,8 @@ const std::string& PictureFile(int bits) {
 void BM_Read(benchmark::State& state) {
     const std::string& file = PictureFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CBmpImage image(file);
-        if (!image.Read())
+        CBmpImage image;
+        if (!image.Read(file))
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(image.m_pPixels.get());
     }
@@ -85,9 +85,10 @@ void BM_Read(benchmark::State& state) {
 BENCHMARK(BM_Read)->ArgName("bits")->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
 
 void BM_Write1Bit(benchmark::State& state) {
-    CBmpImage image = RandomPicture(Files().File("written.bmp"), 1, 2);
+    const CBmpImage image = RandomPicture(1, 2);
+    const std::string file = Files().File("written.bmp");
     for (auto _ : state) {
-        if (!image.Write())
+        if (!image.Write(file))
             state.SkipWithError("write failed");
     }
     state.SetItemsProcessed(state.iterations() * kPixels);
@@ -96,10 +97,10 @@ BENCHMARK(BM_Write1Bit)->Unit(benchmark::kMillisecond);
 
 // Two layers of the given depths: 1-bit layers take the packed path.
 void BM_StackLayers(benchmark::State& state) {
-    const CBmpImage a = RandomPicture("a.bmp", static_cast<int>(state.range(0)), 3);
-    const CBmpImage b = RandomPicture("b.bmp", static_cast<int>(state.range(1)), 4);
+    const CBmpImage a = RandomPicture(static_cast<int>(state.range(0)), 3);
+    const CBmpImage b = RandomPicture(static_cast<int>(state.range(1)), 4);
     for (auto _ : state) {
-        auto result = lumisplit::StackLayers({&a, &b}, "resultado.bmp");
+        auto result = lumisplit::StackLayers({&a, &b}, {"a.bmp", "b.bmp"});
         if (!result)
             state.SkipWithError("stacking refused");
         benchmark::DoNotOptimize(result->m_pPixels.get());

@@ -25,7 +25,7 @@ const std::vector<CBmpImage>& Shares() {
         std::vector<CBmpImage> made;
         std::mt19937_64 bits(7);
         for (int i = 0; i < kShares; ++i) {
-            CBmpImage share("capa" + std::to_string(i + 1) + ".bmp", kSide, kSide);
+            CBmpImage share(kSide, kSide);
             for (int r = 0; r < kSide; ++r) {
                 std::uint8_t* row = share.Row(r);
                 for (std::size_t b = 0; b < share.Stride(); ++b)

@@ -20,7 +20,7 @@ using namespace lumisplit;
 
 // Every pixel black or white at random, split as a (3,3) set by random basis columns.
 ShareSet MakeSet(int side) {
-    CBmpImage secret("secret.bmp", side, side);
+    CBmpImage secret(side, side);
     SeededRandom random(11);
     for (int r = 0; r < side; ++r)
         for (int c = 0; c < side; ++c)

@@ -6,6 +6,7 @@
 // column methods).
 
 #include "random/RandomSource.h"
+#include "shares/Shares.h"
 #include "shares/SplitBasis.h"
 #include "shares/Stack.h"
 
@@ -20,7 +21,7 @@ constexpr int kSide = 4096;
 
 // Half black, half white at random: the column draws do not favour either.
 CBmpImage RandomSecret() {
-    CBmpImage secret("secret.bmp", kSide, kSide);
+    CBmpImage secret(kSide, kSide);
     SeededRandom random(7);
     for (int r = 0; r < kSide; ++r) {
         std::uint8_t* row = secret.Row(r);
@@ -83,10 +84,13 @@ void BM_Stack(benchmark::State& state) {
     std::vector<const CBmpImage*> pointers;
     for (int i = 0; i < count; ++i)
         layers.push_back(RandomSecret());
-    for (const CBmpImage& layer : layers)
+    std::vector<std::string> names;
+    for (const CBmpImage& layer : layers) {
         pointers.push_back(&layer);
+        names.push_back(ShareName(static_cast<int>(names.size())));
+    }
     for (auto _ : state) {
-        auto result = StackLayers(pointers, "resultado.bmp");
+        auto result = StackLayers(pointers, names);
         if (!result) {
             state.SkipWithError("the layers were refused");
             return;

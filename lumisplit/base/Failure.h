@@ -119,16 +119,16 @@ enum class Failure : int {
     kConvertOverwritesSource, // {0} file
     kStackOverwritesLayer,    // {0} layer number, {1} file
     // Notes on a stack: what its layers' descriptions say of it.
-    kStackMixedSets,      // {0} which layers of which set
-    kStackForbiddenGroup, // {0} "shares 1 and 2", {1} set id, {2} scheme
-    kStackShareChanged,   // {0} layer number, {1} file, {2} set id
-    kInfoNoDescription,   // {0} the share or folder, {1} the description's path
-    kInfoNotInSet,        // {0} the share, {1} the description's path
+    kStackMixedSets,       // {0} which layers of which set
+    kStackForbiddenGroup,  // {0} "shares 1 and 2", {1} set id, {2} scheme
+    kStackShareChanged,    // {0} layer number, {1} file, {2} set id
+    kInfoNoDescription,    // {0} the share or folder, {1} the description's path
+    kInfoNotInSet,         // {0} the share, {1} the description's path
     kLast = kInfoNotInSet, // a new code goes in its layer's group; a new last one moves this
 };
 
 // What an operation that can be refused answers: the failure it has reported,
-// or none. True on success, so `if (!image.Read())` reads as it says.
+// or none. True on success, so `if (!image.Read(path))` reads as it says.
 class [[nodiscard]] Outcome {
 public:
     constexpr Outcome() = default; // success

@@ -7,8 +7,8 @@
 
 namespace lumisplit {
 
-CBmpImage BmpOfBw(const BwImage& bw, std::string name) {
-    CBmpImage image(std::move(name), bw.height, bw.width);
+CBmpImage BmpOfBw(const BwImage& bw) {
+    CBmpImage image(bw.height, bw.width);
     if (!image.HasPixels())
         return image;
     for (int y = 0; y < bw.height; ++y) {
@@ -48,8 +48,8 @@ bool TakenAsBmp(const std::string& path) {
 std::optional<BwPicture> ReadBwPicture(const std::string& path,
                                        const std::optional<BwOptions>& options) {
     if ((!options && TakenAsBmp(path)) || NotARegularFile(path)) {
-        BwPicture picture{CBmpImage(path), std::nullopt};
-        if (!picture.image.Read())
+        BwPicture picture{CBmpImage(), std::nullopt};
+        if (!picture.image.Read(path))
             return std::nullopt;
         return picture;
     }
@@ -59,7 +59,7 @@ std::optional<BwPicture> ReadBwPicture(const std::string& path,
     std::optional<BwResult> converted = ConvertToBw(*grey, options.value_or(BwOptions{}));
     if (!converted)
         return std::nullopt;
-    CBmpImage image = BmpOfBw(converted->image, path);
+    CBmpImage image = BmpOfBw(converted->image);
     if (!image.HasPixels() && !converted->image.black.empty())
         return std::nullopt; // reported by CBmpImage
     // The pixels now live in the image; keep only the account of the conversion.

@@ -135,11 +135,9 @@ std::unique_ptr<std::uint8_t[]> Allocate(std::uint64_t length, bool zeroed) {
 
 } // namespace
 
-CBmpImage::CBmpImage() : m_strFileName("test.bmp") {}
+CBmpImage::CBmpImage() = default;
 
-CBmpImage::CBmpImage(std::string name) : m_strFileName(std::move(name)) {}
-
-CBmpImage::CBmpImage(std::string name, int height, int width) : m_strFileName(std::move(name)) {
+CBmpImage::CBmpImage(int height, int width) {
     bfOffBits = kBmpHeaderBytes + 8;
     bfSize = bfOffBits;
     biBitCount = 1;
@@ -166,54 +164,58 @@ CBmpImage::CBmpImage(CBmpImage&&) noexcept = default;
 CBmpImage& CBmpImage::operator=(CBmpImage&&) noexcept = default;
 
 void CBmpImage::ResetToDefault() {
-    std::string name = std::move(m_strFileName);
-    *this = CBmpImage(std::move(name));
+    *this = CBmpImage();
 }
 
-Outcome CBmpImage::Open(int& fd, std::uint64_t& size) const {
+namespace {
+
+// Opens a picture for reading: a regular file, never waiting on a pipe.
+Outcome Open(const std::string& path, int& fd, std::uint64_t& size) {
     // Without O_NONBLOCK a FIFO given as a picture would wait forever for a writer.
-    fd = ::open(m_strFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
-        Report(Failure::kBmpCannotOpen, {m_strFileName, std::strerror(errno)});
+        Report(Failure::kBmpCannotOpen, {path, std::strerror(errno)});
         return Outcome(Failure::kBmpCannotOpen);
     }
     if (!S_ISREG(st.st_mode)) {
         const Failure failure = S_ISDIR(st.st_mode) ? Failure::kBmpIsFolder : Failure::kBmpNotAFile;
-        Report(failure, {m_strFileName});
+        Report(failure, {path});
         return Outcome(failure);
     }
     size = static_cast<std::uint64_t>(st.st_size);
     return Outcome();
 }
 
-Outcome CBmpImage::Read() {
+} // namespace
+
+Outcome CBmpImage::Read(const std::string& path) {
     int raw = -1;
     std::uint64_t size = 0;
-    const Outcome opened = Open(raw, size);
+    const Outcome opened = Open(path, raw, size);
     Fd fd(raw);
     if (!opened)
         return opened;
     FileSource source(fd.get(), size);
-    return ReadFrom(source);
+    return ReadFrom(source, path);
 }
 
 std::optional<BmpHeader> CBmpImage::ReadHeader(const std::string& file) {
-    CBmpImage image(file);
     int raw = -1;
     std::uint64_t size = 0;
-    const Outcome opened = image.Open(raw, size);
+    const Outcome opened = Open(file, raw, size);
     Fd fd(raw);
     if (!opened)
         return std::nullopt;
     FileSource source(fd.get(), size);
-    const BmpHeaderCheck check = image.CheckHeader(source);
+    CBmpImage image;
+    const BmpHeaderCheck check = image.CheckHeader(source, file);
     if (check.failure != Failure::kNone)
         return std::nullopt;
     return check.header;
 }
 
-BmpHeaderCheck CBmpImage::CheckHeader(detail::ByteSource& source) {
+BmpHeaderCheck CBmpImage::CheckHeader(detail::ByteSource& source, std::string_view name) {
     const std::uint64_t size = source.Size();
     std::uint8_t head[kBmpHeaderBytes] = {};
     const auto headLength = static_cast<std::size_t>(std::min(size, kBmpHeaderBytes));
@@ -223,46 +225,49 @@ BmpHeaderCheck CBmpImage::CheckHeader(detail::ByteSource& source) {
     else
         check = CheckBmpHeader({head, headLength}, size);
     if (check.failure != Failure::kNone)
-        static_cast<void>(Refuse(check.failure, std::span(check.numbers).first(check.numberCount)));
+        static_cast<void>(
+            Refuse(check.failure, name, std::span(check.numbers).first(check.numberCount)));
     return check;
 }
 
-Outcome CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes) {
+Outcome CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
     MemorySource source(bytes);
-    return ReadFrom(source);
+    return ReadFrom(source, name);
 }
 
-Outcome CBmpImage::Refuse(Failure code, std::span<const std::int64_t> numbers) {
+Outcome CBmpImage::Refuse(Failure code, std::string_view name,
+                          std::span<const std::int64_t> numbers) {
     // Every refusal names the file first.
     std::vector<std::string> texts;
     for (const std::int64_t number : numbers)
         texts.push_back(std::to_string(number));
-    std::vector<std::string_view> particulars{m_strFileName};
+    std::vector<std::string_view> particulars{name};
     particulars.insert(particulars.end(), texts.begin(), texts.end());
     Report(code, particulars);
     ResetToDefault();
     return Outcome(code);
 }
 
-Outcome CBmpImage::ReadFrom(detail::ByteSource& source) {
-    const BmpHeaderCheck check = CheckHeader(source);
+Outcome CBmpImage::ReadFrom(detail::ByteSource& source, std::string_view name) {
+    const BmpHeaderCheck check = CheckHeader(source, name);
     if (check.failure != Failure::kNone)
         return Outcome(check.failure);
-    return LoadPixels(source, check.header);
+    return LoadPixels(source, check.header, name);
 }
 
-Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h) {
+Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h,
+                              std::string_view name) {
     std::uint8_t palette[4 * 256];
     if (!source.ReadAt(h.paletteAt, palette, static_cast<std::size_t>(4 * h.paletteLength)))
-        return Refuse(Failure::kBmpPaletteCutShort);
+        return Refuse(Failure::kBmpPaletteCutShort, name);
     auto pixels = Allocate(h.dataLength, false);
     if (!pixels)
-        return Refuse(Failure::kImageNoMemory);
+        return Refuse(Failure::kImageNoMemory, name);
     if (!source.ReadAt(h.dataAt, pixels.get(), static_cast<std::size_t>(h.dataLength))) {
         const std::array<std::int64_t, 3> where{static_cast<std::int64_t>(h.dataLength),
                                                 static_cast<std::int64_t>(h.dataAt),
                                                 static_cast<std::int64_t>(source.Size())};
-        return Refuse(Failure::kBmpPixelsCutShort, where);
+        return Refuse(Failure::kBmpPixelsCutShort, name, where);
     }
     // We keep rows bottom up.
     if (h.topDown && h.rows > 1) {
@@ -296,9 +301,9 @@ Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h) {
     return Outcome();
 }
 
-Outcome CBmpImage::Write() {
-    auto refuse = [this](Failure code, std::string_view particular = {}) {
-        Report(code, {m_strFileName, particular});
+Outcome CBmpImage::Write(const std::string& path) const {
+    auto refuse = [&path](Failure code, std::string_view particular = {}) {
+        Report(code, {path, particular});
         return Outcome(code);
     };
     if (!BmpDepthSupported(biBitCount))
@@ -313,29 +318,22 @@ Outcome CBmpImage::Write() {
         return refuse(Failure::kBmpWritePixelsMismatch);
     const std::uint64_t dataLength = HasPixels() ? stride * biHeight : 0;
 
-    // The header always describes exactly what follows it.
-    bfType = kBmpSignature;
-    bfOffBits = static_cast<std::uint32_t>(kBmpHeaderBytes + 4 * paletteLength);
-    bfSize = static_cast<std::uint32_t>(bfOffBits + dataLength);
-    biSize = kBmpInfoHeaderBytes;
-    biPlanes = 1;
-    biCompression = 0;
-    biSizeImage = static_cast<std::uint32_t>(dataLength);
-
+    // The header always describes exactly what follows it, whatever the fields say.
+    const auto offBits = static_cast<std::uint32_t>(kBmpHeaderBytes + 4 * paletteLength);
     std::uint8_t header[kBmpHeaderBytes];
     std::uint8_t* p = header;
-    Put16(p, bfType);
-    Put32(p, bfSize);
+    Put16(p, kBmpSignature);
+    Put32(p, static_cast<std::uint32_t>(offBits + dataLength));
     Put16(p, bfReserved1);
     Put16(p, bfReserved2);
-    Put32(p, bfOffBits);
-    Put32(p, biSize);
+    Put32(p, offBits);
+    Put32(p, static_cast<std::uint32_t>(kBmpInfoHeaderBytes));
     Put32(p, biWidth);
     Put32(p, biHeight);
-    Put16(p, biPlanes);
+    Put16(p, 1);
     Put16(p, biBitCount);
-    Put32(p, biCompression);
-    Put32(p, biSizeImage);
+    Put32(p, 0);
+    Put32(p, static_cast<std::uint32_t>(dataLength));
     Put32(p, static_cast<std::uint32_t>(biXPelsPerMeter));
     Put32(p, static_cast<std::uint32_t>(biYPelsPerMeter));
     Put32(p, biClrUsed);
@@ -348,7 +346,7 @@ Outcome CBmpImage::Write() {
         palette[4 * i + 3] = m_palette[i].reserved;
     }
 
-    AtomicFile file = AtomicFile::Open(m_strFileName);
+    AtomicFile file = AtomicFile::Open(path);
     if (file.NotRegular())
         return refuse(Failure::kFileNotRegular);
     if (!file)
@@ -365,13 +363,6 @@ Outcome CBmpImage::Write() {
     if (!file.Publish())
         return fail(Failure::kBmpWriteCannotOpen);
     return Outcome();
-}
-
-Outcome CBmpImage::Write(const std::string& path) {
-    std::string kept = std::exchange(m_strFileName, path);
-    const Outcome written = Write();
-    m_strFileName = std::move(kept);
-    return written;
 }
 
 std::size_t CBmpImage::Stride() const {

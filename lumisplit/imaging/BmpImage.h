@@ -1,6 +1,8 @@
 #pragma once
-// CBmpImage: an uncompressed BMP file bound to its name, read and written by
-// our own code, with pixels seen only as black or white.
+// CBmpImage: the pixels and size of an uncompressed BMP picture, read from and
+// written to paths the caller gives, by our own code, with pixels seen only as
+// black or white. The picture does not know which file it came from: the
+// callers that name files keep the names.
 //
 // Black and white: value 0 is black and any other value is white, at every
 // depth; the colour table is kept but never consulted. Row 0 is the first row
@@ -27,6 +29,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace lumisplit {
 
@@ -44,13 +47,12 @@ public:
     // Largest pixel buffer we read or create (stride x height).
     static constexpr std::uint64_t kMaxPixelBytes = lumisplit::kMaxPixelBytes;
 
-    CBmpImage();                          // named "test.bmp"
-    explicit CBmpImage(std::string name); // the caller follows with Read()
+    CBmpImage(); // no pixels, width and height 0: the caller follows with Read()
     // Blank 1-bit image, all black. Negative dimensions or a buffer over
     // kMaxPixelBytes are refused ("ERROR: Can't allocate memory for image!"):
     // then width and height are 0 and there are no pixels. A zero width or
     // height gives a 0 x 0 image (with an empty pixel buffer).
-    CBmpImage(std::string name, int height, int width);
+    CBmpImage(int height, int width);
     virtual ~CBmpImage();
     CBmpImage(const CBmpImage&) = delete; // pixel buffers can be large: move them
     CBmpImage& operator=(const CBmpImage&) = delete;
@@ -62,20 +64,19 @@ public:
     //
     // Read: a file that cannot be opened leaves the image unchanged. Any later
     // failure (refused header, file cut short, no memory) leaves the image in
-    // the default state under its name: no pixels, width and height 0.
-    Outcome Read();
-    // Read() from bytes already in memory, as if they were the file's content;
-    // messages name m_strFileName.
-    Outcome ReadBytes(std::span<const std::uint8_t> bytes);
+    // the default state: no pixels, width and height 0. Messages name `path`.
+    Outcome Read(const std::string& path);
+    // Read() from bytes already in memory, as if they were the content of the
+    // file `name`, which the messages name.
+    Outcome ReadBytes(std::span<const std::uint8_t> bytes, std::string_view name);
     // Write: always a consistent file (40-byte info header, bfOffBits, bfSize,
-    // biSizeImage and biClrUsed matching what is written; the header fields are
-    // updated to match). Written through AtomicFile, so a failure never leaves
-    // a half-written file in its place, and a device, pipe or socket named as
-    // the file is refused (kFileNotRegular). An image without pixels is written
-    // only when it has no pixel data to write (width or height 0).
-    Outcome Write();
-    // Write() to another path; the image keeps its name.
-    Outcome Write(const std::string& path);
+    // biSizeImage and biClrUsed matching what is written, whatever the header
+    // fields hold; the image itself is left as it is). Written through
+    // AtomicFile, so a failure never leaves a half-written file in its place,
+    // and a device, pipe or socket named as the file is refused
+    // (kFileNotRegular). An image without pixels is written only when it has
+    // no pixel data to write (width or height 0). Messages name `path`.
+    Outcome Write(const std::string& path) const;
     // The checked headers of a picture file without its pixels, for budgets
     // weighed before any picture is read; empty (and reported as Read() would)
     // when the file is refused.
@@ -96,8 +97,6 @@ public:
     const std::uint8_t* Row(int r) const {
         return m_pPixels.get() + static_cast<std::size_t>(r) * Stride();
     }
-
-    std::string m_strFileName;
 
     // The header record, field by field as the BMP format names them.
     std::uint16_t bfType = 0x4D42;
@@ -121,15 +120,14 @@ public:
     std::array<RgbQuad, 256> m_palette{};
 
 private:
-    Outcome ReadFrom(detail::ByteSource& source);
+    // `name` is the file the messages name.
+    Outcome ReadFrom(detail::ByteSource& source, std::string_view name);
     // The colour table and the pixels of a file whose header has passed.
-    Outcome LoadPixels(detail::ByteSource& source, const BmpHeader& header);
+    Outcome LoadPixels(detail::ByteSource& source, const BmpHeader& header, std::string_view name);
     // Reports the failure, naming the file and then the numbers, and resets the image.
-    Outcome Refuse(Failure code, std::span<const std::int64_t> numbers = {});
-    // Opens m_strFileName for reading: a regular file, never waiting on a pipe.
-    Outcome Open(int& fd, std::uint64_t& size) const;
+    Outcome Refuse(Failure code, std::string_view name, std::span<const std::int64_t> numbers = {});
     // The header check of Read(), reporting a refusal.
-    BmpHeaderCheck CheckHeader(detail::ByteSource& source);
+    BmpHeaderCheck CheckHeader(detail::ByteSource& source, std::string_view name);
     void ResetToDefault();
     // Offset of the byte holding pixel (row, column), or -1 when the pixel lies
     // outside the image or its buffer (the header fields are public, so the

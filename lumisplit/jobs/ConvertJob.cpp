@@ -29,7 +29,7 @@ ConvertResult RunConvert(const ConvertRequest& request) {
     std::optional<BwResult> converted = ConvertToBw(*grey, result.asked);
     if (!converted)
         return result;
-    CBmpImage image = BmpOfBw(converted->image, request.output);
+    CBmpImage image = BmpOfBw(converted->image);
     if (!image.HasPixels() && !converted->image.black.empty())
         return result; // reported by the image
     if (!WritePicture(image, request.output, FormatOfName(request.output)))

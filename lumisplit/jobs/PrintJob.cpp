@@ -24,8 +24,8 @@ std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& f
     SharesToPrint read;
     read.shares.reserve(files.size());
     for (const std::string& file : files) {
-        CBmpImage& share = read.shares.emplace_back(file);
-        if (!share.Read())
+        CBmpImage& share = read.shares.emplace_back();
+        if (!share.Read(file))
             return std::nullopt;
         read.names.push_back(file);
     }

@@ -21,7 +21,7 @@ ShareWriter WriterFor(ShareFormat format) {
         [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
 }
 
-bool WritePicture(CBmpImage& image, const std::string& path, ShareFormat format) {
+bool WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {
     if (format == ShareFormat::kPng)
         return WriteMonoPng(image, path);
     return static_cast<bool>(image.Write(path));

@@ -17,7 +17,7 @@ std::string WithFormatExtension(const std::string& name, ShareFormat format);
 ShareWriter WriterFor(ShareFormat format);
 
 // Writes one black-and-white picture in the format; reports its own failure.
-bool WritePicture(CBmpImage& image, const std::string& path, ShareFormat format);
+bool WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format);
 
 // kPng for a name ending in .png (any case), else kBmp.
 ShareFormat FormatOfName(const std::string& name);

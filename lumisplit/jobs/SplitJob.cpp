@@ -151,6 +151,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         return result;
     result.secretConversion = secret->conversion;
     std::vector<BwPicture> covers;
+    std::vector<std::string> coverNames; // the files the refusals name
     const bool extended = UsesCovers(scheme.method);
     if (extended && !request.covers.empty()) {
         std::optional<std::vector<BwPicture>> read =
@@ -158,6 +159,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         if (!read)
             return result;
         covers = std::move(*read);
+        coverNames = request.covers;
     }
 
     std::optional<SplitBasis> basis;
@@ -186,6 +188,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         if (!read)
             return result;
         covers = std::move(*read);
+        coverNames = *chosen;
     }
     std::vector<CBmpImage> coverImages;
     for (BwPicture& cover : covers) {
@@ -202,8 +205,10 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
             random = std::make_unique<SystemRandom>();
         shares = MakeShares({.method = scheme.method,
                              .secret = secret->image,
+                             .secretName = request.secret,
                              .basis = basis->Columns(),
                              .covers = coverImages,
+                             .coverNames = coverNames,
                              .threads = request.threads},
                             *random, progress);
     });
@@ -211,8 +216,9 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         result.cancelled = host.Cancelled();
         return result;
     }
-    for (CBmpImage& share : *shares)
-        share.m_strFileName = WithFormatExtension(share.m_strFileName, request.format);
+    std::vector<std::string> names; // bare, as the set's folder holds them
+    for (std::size_t i = 0; i < shares->size(); ++i)
+        names.push_back(WithFormatExtension(ShareName(static_cast<int>(i)), request.format));
     {
         SystemRandom random;
         result.setId = print::NewSetId(random);
@@ -221,11 +227,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     // Planned before anything is written, so that a set that cannot be
     // printed writes nothing.
     std::vector<const CBmpImage*> pointers;
-    std::vector<std::string> names;
-    for (const CBmpImage& share : *shares) {
+    for (const CBmpImage& share : *shares)
         pointers.push_back(&share);
-        names.push_back(share.m_strFileName);
-    }
     std::optional<PlannedSheets> sheets;
     if (!request.printOutput.empty() &&
         !(sheets = PlanShareSheets(
@@ -242,7 +245,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     bool written = false;
     const SetDescription description = DescribeSet(request, result, secret->image);
     host.RunStep(Step::kWriteShares, [&](const Progress& progress) {
-        written = WriteShareSet(*shares, request.folder, WriterFor(request.format), progress,
+        written = WriteShareSet(*shares, names, request.folder, WriterFor(request.format), progress,
                                 description);
     });
     if (!written) {

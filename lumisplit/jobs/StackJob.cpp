@@ -106,7 +106,7 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
         pointers.push_back(&layer);
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
-        std::optional<CBmpImage> stacked = StackLayers(pointers, request.output, progress);
+        std::optional<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
         written = stacked && !progress.StopAsked() &&
                   WritePicture(*stacked, request.output, request.format);
         if (written) {

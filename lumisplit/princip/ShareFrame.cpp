@@ -195,12 +195,13 @@ void CShareFrame::ShowSelectedImage() {
     ClearCanvas();
     if (m_nCount > 0) {
         const int index = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
-        auto image = std::make_unique<CBmpImage>(
-            LocalName(m_strImageNames.at(static_cast<std::size_t>(index))));
+        auto image = std::make_unique<CBmpImage>();
+        std::string path = LocalName(m_strImageNames.at(static_cast<std::size_t>(index)));
         // A failure is reported; the picture then stays white.
-        static_cast<void>(image->Read());
+        static_cast<void>(image->Read(path));
         DrawImage(*image);
         m_pCurrentImage = std::move(image);
+        m_strCurrentImagePath = std::move(path);
     }
     // The view draws the picture itself, so a picture larger than the canvas is seen whole.
     m_pLab->ShowPicture(m_nCount > 0 ? m_pCurrentImage.get() : nullptr);
@@ -243,8 +244,8 @@ QImage CShareFrame::ReadPicture(const QString& path, QSize most) const {
         void Report(const Fault&) override {}
     } quiet;
     const ScopedReportSink scope(quiet);
-    CBmpImage image(LocalName(path));
-    if (path.isEmpty() || !image.Read())
+    CBmpImage image;
+    if (path.isEmpty() || !image.Read(LocalName(path)))
         return {};
     const int width = std::min(image.Width(), most.width());
     const int height = std::min(image.Height(), most.height());
@@ -496,13 +497,10 @@ void CShareFrame::OnSaveCurrentAs() {
     const QFileInfo info(*chosen);
     const QString path = info.suffix() == QLatin1String("bmp") ? *chosen : *chosen + ".bmp";
     const CMessageSink sink(m_interaction, this);
-    std::string previousName = m_pCurrentImage->m_strFileName;
-    m_pCurrentImage->m_strFileName = LocalName(path);
-    if (!m_pCurrentImage->Write()) {
-        // Reported by the image; the entry keeps naming a file that exists.
-        m_pCurrentImage->m_strFileName = std::move(previousName);
-        return;
-    }
+    std::string local = LocalName(path);
+    if (!m_pCurrentImage->Write(local))
+        return; // reported by the image; the entry keeps naming a file that exists
+    m_strCurrentImagePath = std::move(local);
     QComboBox& selector = ImageSelector();
     const int selected = std::clamp(selector.currentIndex(), 0, m_nCount - 1);
     m_strImageNames.at(static_cast<std::size_t>(selected)) = path;

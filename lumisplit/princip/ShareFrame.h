@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -71,6 +72,8 @@ public:
     int ImageCount() const { return m_nCount; }
     QString ImageName(int index) const { return m_strImageNames.at(index); }
     const CBmpImage* CurrentImage() const { return m_pCurrentImage.get(); }
+    // The file the current image was read from or last saved to.
+    const std::string& CurrentImagePath() const { return m_strCurrentImagePath; }
     const QImage& Canvas() const { return m_canvas; }
     // Encrypt -> Optimal contrast: checked, Encrypt builds the optimal matrices.
     QAction& OptimalContrastAction() const { return *m_pOptimalContrast; }
@@ -100,6 +103,7 @@ private:
     CInteraction& m_interaction;
     QString m_strSecretPath;
     std::unique_ptr<CBmpImage> m_pCurrentImage;
+    std::string m_strCurrentImagePath;
     QImage m_canvas;
     CSchemeBar* m_pSchemeBar = nullptr;    // owned by the window
     CFrameLab* m_pLab = nullptr;           // owned by the window

@@ -412,7 +412,7 @@ void CStackLab::OnExportPng() {
             ? *chosen
             : *chosen + QStringLiteral(".png");
     const CMessageSink sink(m_interaction, this);
-    CBmpImage stacked(LocalName(path), frame.height(), frame.width());
+    CBmpImage stacked(frame.height(), frame.width());
     if (!stacked.HasPixels())
         return; // the blank constructor has said why
     const std::vector<PlacedLayer> placed = Placed();

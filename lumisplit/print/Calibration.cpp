@@ -20,7 +20,7 @@ constexpr std::uint64_t kCalibrationSeed = 20261212;
 
 // A ring: round edges show how well the modules of both films meet.
 CBmpImage TestSecret() {
-    CBmpImage secret("calibration.bmp", kSecretPixels, kSecretPixels);
+    CBmpImage secret(kSecretPixels, kSecretPixels);
     const double centre = (kSecretPixels - 1) / 2.0;
     for (int row = 0; row < kSecretPixels; ++row)
         for (int column = 0; column < kSecretPixels; ++column) {
@@ -57,8 +57,11 @@ std::optional<Page> CalibrationPage(int dpi, const Paper& paper) {
     if (!basis)
         return std::nullopt;
     const SeededRandom random(kCalibrationSeed);
-    const std::optional<ShareSet> shares = MakeShares(
-        {.method = kRandomBasisColumn, .secret = secret, .basis = basis->counts}, random);
+    const std::optional<ShareSet> shares = MakeShares({.method = kRandomBasisColumn,
+                                                       .secret = secret,
+                                                       .secretName = "calibration.bmp",
+                                                       .basis = basis->counts},
+                                                      random);
     if (!shares)
         return std::nullopt;
     const std::vector<ModuleRect> share1 = MergeBlackModules((*shares)[0]);

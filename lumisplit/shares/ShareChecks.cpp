@@ -6,6 +6,7 @@
 #include "shares/ShareGeometry.h"
 
 #include <string>
+#include <string_view>
 
 namespace lumisplit {
 
@@ -51,15 +52,16 @@ bool CheckCountsForSplit(const PatternCounts& counts) {
     return true;
 }
 
-bool CheckSecret(const CBmpImage& secret) {
+bool CheckSecret(const CBmpImage& secret, const std::string& name) {
     if (!secret.HasPixels() || secret.Width() == 0 || secret.Height() == 0) {
-        Report(Failure::kSplitSecretEmpty, {secret.m_strFileName});
+        Report(Failure::kSplitSecretEmpty, {name});
         return false;
     }
     return true;
 }
 
-bool CheckCovers(const std::vector<CBmpImage>& covers, int n, const CBmpImage& secret) {
+bool CheckCovers(const std::vector<CBmpImage>& covers, const std::vector<std::string>& names, int n,
+                 const CBmpImage& secret) {
     if (covers.size() != static_cast<std::size_t>(n)) {
         Report(Failure::kSplitCoverCount, {std::to_string(n), std::to_string(covers.size())});
         return false;
@@ -67,13 +69,14 @@ bool CheckCovers(const std::vector<CBmpImage>& covers, int n, const CBmpImage& s
     for (std::size_t p = 0; p < covers.size(); ++p) {
         const CBmpImage& cover = covers[p];
         const std::string participant = std::to_string(p + 1);
+        const std::string_view name = p < names.size() ? std::string_view(names[p]) : "";
         if (!cover.HasPixels() || cover.Width() == 0 || cover.Height() == 0) {
-            Report(Failure::kSplitCoverEmpty, {participant, cover.m_strFileName});
+            Report(Failure::kSplitCoverEmpty, {participant, name});
             return false;
         }
         if (cover.Width() < secret.Width() || cover.Height() < secret.Height()) {
             Report(Failure::kSplitCoverSmaller,
-                   {participant, cover.m_strFileName, std::to_string(cover.Width()),
+                   {participant, name, std::to_string(cover.Width()),
                     std::to_string(cover.Height()), std::to_string(secret.Width()),
                     std::to_string(secret.Height())});
             return false;
@@ -118,7 +121,7 @@ std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_
     ShareSet shares;
     shares.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        shares.emplace_back(ShareName(i), static_cast<int>(height), static_cast<int>(width));
+        shares.emplace_back(static_cast<int>(height), static_cast<int>(width));
         if (!shares.back().HasPixels())
             return std::nullopt; // the image has reported why
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lumisplit {
@@ -22,17 +23,19 @@ bool CheckCountsForSplit(const PatternCounts& counts);
 bool CheckShareSetSize(Method method, int n, std::uint64_t m, std::uint64_t width,
                        std::uint64_t height);
 
-// A secret with at least one pixel.
-bool CheckSecret(const CBmpImage& secret);
+// A secret with at least one pixel; a refusal names the file `name`.
+bool CheckSecret(const CBmpImage& secret, const std::string& name);
 
-// n cover images, each with pixels and at least as large as the secret.
-bool CheckCovers(const std::vector<CBmpImage>& covers, int n, const CBmpImage& secret);
+// n cover images, each with pixels and at least as large as the secret; a
+// refusal names the cover's file, names[p] for covers[p].
+bool CheckCovers(const std::vector<CBmpImage>& covers, const std::vector<std::string>& names, int n,
+                 const CBmpImage& secret);
 
 // The cover pictures' pixels, from their headers, within kCoverBudgetBytes:
 // checked before any cover is read.
 bool CheckCoverBudget(const std::vector<BmpHeader>& covers);
 
-// n blank shares of width x height, named in participant order, or empty when
+// n blank shares of width x height, or empty when
 // they would exceed the size budget of Shares.h or cannot be allocated.
 std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_t height);
 

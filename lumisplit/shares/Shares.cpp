@@ -59,10 +59,10 @@ std::optional<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& rando
             ? !CheckCountsForSplit(given->get())
             : !CheckBasisForSplit(std::get<1>(job.basis).get().S0, std::get<1>(job.basis).get().S1))
         return std::nullopt;
-    if (!CheckSecret(job.secret))
+    if (!CheckSecret(job.secret, job.secretName))
         return std::nullopt;
     const int n = fromCounts ? given->get().n : std::get<1>(job.basis).get().S0.GetRows();
-    if (UsesCovers(job.method) && !CheckCovers(job.covers, n, job.secret))
+    if (UsesCovers(job.method) && !CheckCovers(job.covers, job.coverNames, n, job.secret))
         return std::nullopt;
     if (UsesPatternCounts(job.method)) {
         if (fromCounts)

@@ -1,8 +1,7 @@
 #pragma once
 // The seven share-construction methods, behind one entry, MakeShares. Each
-// turns the secret into n new 1-bit share images named "capa1.bmp" ... in
-// participant order, or refuses through Report() and answers empty, having
-// allocated nothing large.
+// turns the secret into n new 1-bit share images in participant order, or refuses through Report()
+// and answers empty, having allocated nothing large.
 //
 // Refused before anything is allocated: a basis pair without columns or of two
 // different shapes, fewer than 2 or more than 9 participants, a secret without
@@ -58,14 +57,18 @@ using SplitColumns = std::variant<std::reference_wrapper<const PatternCounts>,
 
 // What a split works on. The cover images are read only by the two extended
 // methods (UsesCovers), which need one per participant in participant order.
+// The names are the files the refusals name (coverNames in the covers' order;
+// a cover past its end is named by an empty text).
 // The shares depend on the random source's key only, not on the number of
 // threads (0: every available core).
 inline const std::vector<CBmpImage> kNoCovers;
 struct SplitJob {
     Method method = kRandomBasisColumn;
     const CBmpImage& secret;
+    std::string secretName = {};
     SplitColumns basis;
     const std::vector<CBmpImage>& covers = kNoCovers;
+    std::vector<std::string> coverNames = {};
     unsigned threads = 0;
 };
 
@@ -78,15 +81,17 @@ std::optional<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& rando
 // Writes one share to a path; reports its own failure.
 using ShareWriter = std::function<bool(const CBmpImage& share, const std::string& path)>;
 
-// Writes every share to directory/its name (an empty directory means the
-// current folder) as one transaction: after any failure, or a crash at any
+// Writes every share to directory/its name, names[i] for shares[i] (bare file
+// names such as ShareName(i) with the format's extension; an empty directory
+// means the current folder) as one transaction: after any failure, or a crash at any
 // moment followed by the next write or RecoverShareSet in that folder, the
 // folder holds the whole older set or the whole new one, and no temporary
 // file. One writer at a time per folder: a second waits a few seconds and then
 // refuses. Shares of an older, larger set beyond the new n are left alone.
 // Shares are written as BMP files unless `writer` is given. progress is told
 // shares written of shares; told to stop, it writes nothing and reports
-// nothing.
+// nothing. Names of another number than the shares are the caller's mistake:
+// std::invalid_argument, before anything is touched.
 //
 // Given a description, it is written as kSetDescriptionName, a member of the
 // same transaction, with its share records made from the shares as written
@@ -97,8 +102,9 @@ using ShareWriter = std::function<bool(const CBmpImage& share, const std::string
 // would describe shares that are no longer there: after a crash the folder
 // holds the old shares with their description or the new ones with theirs
 // (or none).
-bool WriteShareSet(ShareSet& shares, const std::string& directory = {},
-                   const ShareWriter& writer = {}, const Progress& progress = {},
+bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names,
+                   const std::string& directory = {}, const ShareWriter& writer = {},
+                   const Progress& progress = {},
                    const std::optional<SetDescription>& description = std::nullopt);
 
 // Completes or undoes a share-set write that a crash interrupted in the

@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace lumisplit {
 
@@ -53,7 +56,10 @@ void PackRow(const CBmpImage& layer, int r, int width, std::uint8_t* out) {
 } // namespace
 
 std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
-                                     const std::string& name, const Progress& progress) {
+                                     const std::vector<std::string>& names,
+                                     const Progress& progress) {
+    if (names.size() != layers.size())
+        throw std::invalid_argument("StackLayers: names of another number of layers");
     if (layers.empty()) {
         Report(Failure::kStackNoLayers);
         return std::nullopt;
@@ -61,8 +67,7 @@ std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (!layers[i] || !layers[i]->HasPixels()) {
             if (layers[i])
-                Report(Failure::kStackLayerUnread,
-                       {std::to_string(i + 1), layers[i]->m_strFileName});
+                Report(Failure::kStackLayerUnread, {std::to_string(i + 1), names[i]});
             else
                 Report(Failure::kStackLayerMissing, {std::to_string(i + 1)});
             return std::nullopt;
@@ -72,13 +77,13 @@ std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers
     for (std::size_t i = 1; i < layers.size(); ++i)
         if (layers[i]->Width() < width || layers[i]->Height() < height) {
             Report(Failure::kStackLayerSmaller,
-                   {std::to_string(i + 1), layers[i]->m_strFileName,
-                    std::to_string(layers[i]->Width()), std::to_string(layers[i]->Height()),
-                    std::to_string(width), std::to_string(height)});
+                   {std::to_string(i + 1), names[i], std::to_string(layers[i]->Width()),
+                    std::to_string(layers[i]->Height()), std::to_string(width),
+                    std::to_string(height)});
             return std::nullopt;
         }
 
-    CBmpImage result(name, height, width);
+    CBmpImage result(height, width);
     if (!result.HasPixels())
         return std::nullopt; // the blank constructor has said why
     const std::size_t bytes = (static_cast<std::size_t>(width) + 7) / 8;

@@ -85,14 +85,17 @@ bool IsFileOrLink(const fs::path& path) {
 }
 
 // The caller's description with the records of the shares as they are written.
-SetDescription Described(const SetDescription& description, const ShareSet& shares) {
+SetDescription Described(const SetDescription& description, const ShareSet& shares,
+                         const std::vector<std::string>& names) {
     SetDescription described = description;
     described.shares.clear();
-    for (const CBmpImage& share : shares)
-        described.shares.push_back({.file = share.m_strFileName,
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const CBmpImage& share = shares[i];
+        described.shares.push_back({.file = names[i],
                                     .width = static_cast<std::uint64_t>(share.Width()),
                                     .height = static_cast<std::uint64_t>(share.Height()),
                                     .pixelHash = PixelHash(share)});
+    }
     if (described.date.empty())
         described.date = UtcNow();
     return described;
@@ -274,8 +277,11 @@ bool RecoverShareSet(const std::string& directory) {
     return Recover(folder);
 }
 
-bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWriter& writer,
+bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names,
+                   const std::string& directory, const ShareWriter& writer,
                    const Progress& progress, const std::optional<SetDescription>& description) {
+    if (names.size() != shares.size())
+        throw std::invalid_argument("WriteShareSet: names of another number of shares");
     // Written, it would be refused by every reader: the caller's mistake, not the user's.
     if (description && description->n != static_cast<int>(shares.size()))
         throw std::invalid_argument("WriteShareSet: a description of another number of shares");
@@ -284,8 +290,7 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
         return false;
 
     Journal journal;
-    for (const CBmpImage& share : shares)
-        journal.replaced.push_back(share.m_strFileName);
+    journal.replaced = names;
     if (description)
         journal.replaced.push_back(kSetDescriptionName);
     else if (IsFileOrLink(folder.Path(kSetDescriptionName)))
@@ -298,20 +303,17 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
     }
 
     // Step 1. Each share reports its own failure; the set's refusal follows.
-    for (CBmpImage& share : shares) {
-        const std::string name = share.m_strFileName;
-        share.m_strFileName = folder.Path(NewName(name)).string();
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const std::string path = folder.Path(NewName(names[i])).string();
         ShareSetStep("write");
         const bool written =
-            writer ? writer(share, share.m_strFileName) : static_cast<bool>(share.Write());
-        share.m_strFileName = name;
+            writer ? writer(shares[i], path) : static_cast<bool>(shares[i].Write(path));
         if (!written) {
             Undo(folder);
-            Report(Failure::kShareSetNotWritten, {folder.Name(), name});
+            Report(Failure::kShareSetNotWritten, {folder.Name(), names[i]});
             return false;
         }
-        if (progress &&
-            !progress(static_cast<std::uint64_t>(&share - shares.data()) + 1, shares.size())) {
+        if (progress && !progress(static_cast<std::uint64_t>(i) + 1, shares.size())) {
             Undo(folder); // stopped before the commit: the older set is untouched
             return false;
         }
@@ -319,7 +321,7 @@ bool WriteShareSet(ShareSet& shares, const std::string& directory, const ShareWr
     if (description) {
         ShareSetStep("write");
         if (!WriteSynced(folder.Path(NewName(kSetDescriptionName)),
-                         DescriptionText(Described(*description, shares)))) {
+                         DescriptionText(Described(*description, shares, names)))) {
             const std::string why = std::strerror(errno);
             Undo(folder);
             Report(Failure::kDescriptionNotWritten, {folder.Name(), why});

@@ -29,8 +29,8 @@ protected:
     std::string In(const std::string& name) const { return "'" + dir.File(name) + "'"; }
     // The picture in `name` as black (true) and white, top row first.
     std::vector<bool> ReadBmp(const std::string& name) {
-        CBmpImage image(dir.File(name));
-        EXPECT_TRUE(image.Read());
+        CBmpImage image;
+        EXPECT_TRUE(image.Read(dir.File(name)));
         std::vector<bool> black;
         for (int y = 0; y < image.Height(); ++y)
             for (int x = 0; x < image.Width(); ++x)

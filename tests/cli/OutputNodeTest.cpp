@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 class CliOutputNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CBmpImage picture(dir.File("in.bmp"), 8, 10);
+        CBmpImage picture(8, 10);
         for (int c = 0; c < 10; c += 2)
             picture.SetPixelBW(3, c, 0);
-        ASSERT_TRUE(picture.Write());
+        ASSERT_TRUE(picture.Write(dir.File("in.bmp")));
     }
     // `command` with {in} standing for the input picture and {out} for `output`.
     CommandResult Run(std::string command, const std::string& output) {

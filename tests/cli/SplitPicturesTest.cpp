@@ -45,8 +45,8 @@ TEST_F(CliSplitPicturesTest, PngSharesOfAConvertedSecretStackToIt) {
                  " --format png -o " + In("stacked.png"));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_EQ(Cli("bw " + In("ramp.png") + " --dither ordered -o " + In("bw.bmp")).exitCode, 0);
-    CBmpImage secret(dir.File("bw.bmp"));
-    ASSERT_TRUE(secret.Read());
+    CBmpImage secret;
+    ASSERT_TRUE(secret.Read(dir.File("bw.bmp")));
     const QImage stacked = QImageReader(QString::fromStdString(dir.File("stacked.png"))).read();
     ASSERT_EQ(stacked.depth(), 1);
     ASSERT_EQ(stacked.width(), kWidth);

@@ -22,9 +22,8 @@ protected:
         Save(RandomPicture(40, 30, 24, 61), "cover1.bmp");
         Save(RandomPicture(37, 21, 8, 62), "cover2.bmp");
     }
-    void Save(CBmpImage image, const std::string& name) {
-        image.m_strFileName = dir.File(name);
-        ASSERT_TRUE(image.Write());
+    void Save(const CBmpImage& image, const std::string& name) {
+        ASSERT_TRUE(image.Write(dir.File(name)));
     }
     CommandResult Split(const std::string& arguments) {
         return RunCommand(std::string(LUMISPLIT_CLI) + " split " + arguments);
@@ -43,8 +42,8 @@ TEST_F(CliSplitTest, WritesTheSharesAndPrintsTheirPaths) {
                               dir.File("a/b/capa3.bmp") + "\n" +
                               "m = 4, contrast 1/4 (classic construction)\n");
     EXPECT_EQ(result.err, "");
-    CBmpImage share(dir.File("a/b/capa3.bmp"));
-    ASSERT_TRUE(share.Read());
+    CBmpImage share;
+    ASSERT_TRUE(share.Read(dir.File("a/b/capa3.bmp")));
     EXPECT_EQ(share.Width(), 37);
     EXPECT_EQ(share.Height(), 21);
 }
@@ -126,7 +125,7 @@ TEST_P(CliSplitErrorTest, ExitsWithItsCodeAndMessage) {
     std::string arguments = GetParam().arguments;
     std::string message = GetParam().message;
     if (arguments.find("{big}") != std::string::npos)
-        Save(CBmpImage("big.bmp", 1000, 1000), "big.bmp");
+        Save(CBmpImage(1000, 1000), "big.bmp");
     for (const auto& [token, file] :
          {std::pair{"{secret}", "secret.bmp"}, std::pair{"{cover}", "cover1.bmp"},
           std::pair{"{missing}", "missing.bmp"}, std::pair{"{big}", "big.bmp"}}) {

@@ -84,10 +84,10 @@ TEST_P(OneLayer, WritesTheBlackWhiteReading) {
     const CommandResult run = Stack(dir, layer);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    CBmpImage source(layer);
-    CBmpImage result(dir.File("resultado.bmp"));
-    ASSERT_TRUE(source.Read());
-    ASSERT_TRUE(result.Read());
+    CBmpImage source;
+    CBmpImage result;
+    ASSERT_TRUE(source.Read(layer));
+    ASSERT_TRUE(result.Read(dir.File("resultado.bmp")));
     EXPECT_EQ(result.biBitCount, 1);
     ASSERT_EQ(result.Width(), source.Width());
     ASSERT_EQ(result.Height(), source.Height());
@@ -106,8 +106,8 @@ TEST(CliStack, ComplementaryLayersGiveAllBlack) {
     const CommandResult run = Stack(dir, WithLayers("@pal1.bmp @pal1inverse.bmp -o both.bmp"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "Wrote both.bmp (127 x 64, 2 layers)\n");
-    CBmpImage result(dir.File("both.bmp"));
-    ASSERT_TRUE(result.Read());
+    CBmpImage result;
+    ASSERT_TRUE(result.Read(dir.File("both.bmp")));
     for (int r = 0; r < result.Height(); ++r)
         for (int c = 0; c < result.Width(); ++c)
             ASSERT_EQ(result.GetPixelBW(r, c), 'b') << r << "," << c;

@@ -19,7 +19,7 @@ bool BlackAt(int r, int c) {
 }
 
 CBmpImage OneBitPattern() {
-    CBmpImage image("pattern", kHeight, kWidth);
+    CBmpImage image(kHeight, kWidth);
     for (int r = 0; r < kHeight; ++r)
         for (int c = 0; c < kWidth; ++c)
             image.SetPixelBW(r, c, BlackAt(r, c));
@@ -38,8 +38,8 @@ CBmpImage EightBitPattern() {
             row.push_back(BlackAt(r, c) ? 0 : static_cast<std::uint8_t>(1 + c));
         fixture.rows.push_back(row);
     }
-    CBmpImage image("pattern8");
-    EXPECT_TRUE(image.ReadBytes(MakeBmp(fixture)));
+    CBmpImage image;
+    EXPECT_TRUE(image.ReadBytes(MakeBmp(fixture), "pattern8"));
     return image;
 }
 

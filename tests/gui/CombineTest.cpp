@@ -84,7 +84,7 @@ void CombineTest::twoLayers() {
     QCOMPARE(ws.frame.ImageName(0), QString("resultado.bmp"));
     QCOMPARE(ws.frame.ImageSelector().itemText(0), QString("resultado.bmp"));
     QCOMPARE(ws.frame.ImageSelector().currentIndex(), 0);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, std::string("resultado.bmp"));
+    QCOMPARE(ws.frame.CurrentImagePath(), std::string("resultado.bmp"));
     QCOMPARE(ws.frame.Canvas().pixel(2, 3 - 1 + 29), qRgb(0, 0, 0));
     QVERIFY(ws.ui.messages.empty());
 }
@@ -141,9 +141,7 @@ void CombineTest::resultThatCannotBeWrittenIsNotListed() {
     std::vector<std::string> expected;                // what the image reports for this write
     {
         RecordingSink sink;
-        CBmpImage probe = ReadBitmap(a);
-        probe.m_strFileName = "resultado.bmp";
-        QVERIFY(!probe.Write());
+        QVERIFY(!ReadBitmap(a).Write("resultado.bmp"));
         expected = sink.messages;
     }
     QCOMPARE(expected.size(), std::size_t{1});
@@ -188,7 +186,10 @@ void CombineTest::badLayerStops() {
                 break;
         }
         if (!unreadable)
-            QVERIFY(!StackLayers({&images[0], &images[1]}, "resultado.bmp").has_value());
+            QVERIFY(!StackLayers({&images[0], &images[1]},
+                                 {QFile::encodeName(answers[0]).toStdString(),
+                                  QFile::encodeName(answers[1]).toStdString()})
+                         .has_value());
         expected = sink.messages;
     }
     QCOMPARE(expected.size(), std::size_t{1});

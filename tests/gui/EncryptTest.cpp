@@ -160,7 +160,7 @@ void EncryptTest::eachScheme() {
     }
     QVERIFY(!ws.Exists(QString::fromStdString(ShareName(n))));
     QCOMPARE(ws.frame.ImageSelector().currentIndex(), 1);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, std::string("capa1.bmp"));
+    QCOMPARE(ws.frame.CurrentImagePath(), std::string("capa1.bmp"));
     VerifyCanvasShows(ws.frame, ReadBitmap(ws.Path("capa1.bmp")));
 }
 
@@ -225,8 +225,8 @@ void EncryptTest::innocentImageMissing() {
     } else {
         ws.ui.fileAnswers = {cover, unreadable};
         RecordingSink sink; // the image's own report for this file
-        CBmpImage probe(unreadable.toStdString());
-        QVERIFY(!probe.Read());
+        CBmpImage probe;
+        QVERIFY(!probe.Read(unreadable.toStdString()));
         QCOMPARE(sink.messages.size(), std::size_t{1});
         expected = QString::fromStdString(sink.messages[0]);
     }
@@ -239,7 +239,7 @@ void EncryptTest::innocentImageMissing() {
     QCOMPARE(ws.ui.fileDialogs.size(), std::size_t{firstCancelled ? 2u : 3u});
     QVERIFY(!AnyShareFile(ws));
     QCOMPARE(ws.frame.ImageCount(), 1);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, secret.toStdString());
+    QCOMPARE(ws.frame.CurrentImagePath(), secret.toStdString());
 }
 
 void EncryptTest::overflowShowsTheFirstShareOfTheSet() {
@@ -260,7 +260,7 @@ void EncryptTest::overflowShowsTheFirstShareOfTheSet() {
     QCOMPARE(ws.frame.ImageName(24), QString("capa3.bmp"));
     QCOMPARE(ws.frame.ImageSelector().itemText(24), QString("capa3.bmp"));
     QCOMPARE(ws.frame.ImageSelector().currentIndex(), 23);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, std::string("capa1.bmp"));
+    QCOMPARE(ws.frame.CurrentImagePath(), std::string("capa1.bmp"));
     VerifyCanvasShows(ws.frame, ReadBitmap(ws.Path("capa1.bmp")));
 }
 
@@ -306,7 +306,7 @@ void EncryptTest::shareSetThatCannotBeWrittenKeepsTheList() {
     QCOMPARE(ws.ui.messages[0].caption, QString("lumisplit"));
     QVERIFY(!ws.Exists("capa1.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 1);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, secret.toStdString());
+    QCOMPARE(ws.frame.CurrentImagePath(), secret.toStdString());
 }
 
 void EncryptTest::sharesThatWouldReplaceTheSecretGoToAnotherFolder_data() {

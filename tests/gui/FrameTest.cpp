@@ -407,7 +407,7 @@ void FrameTest::saveCurrentAsCancelledChangesNothing() {
     QCOMPARE(QDir::currentPath(), folder);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), files);
     QCOMPARE(ws.frame.ImageName(4), paths[4]);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, QFile::encodeName(paths[4]).toStdString());
+    QCOMPARE(ws.frame.CurrentImagePath(), QFile::encodeName(paths[4]).toStdString());
     QVERIFY(ws.ui.messages.empty());
 }
 
@@ -418,9 +418,7 @@ void FrameTest::saveCurrentAsThatCannotWriteKeepsTheEntry() {
     std::vector<std::string> expected; // what the image reports for this write
     {
         RecordingSink sink;
-        CBmpImage probe = ReadBitmap(paths[4]);
-        probe.m_strFileName = QFile::encodeName(target).toStdString();
-        QVERIFY(!probe.Write());
+        QVERIFY(!ReadBitmap(paths[4]).Write(QFile::encodeName(target).toStdString()));
         expected = sink.messages;
     }
     QCOMPARE(expected.size(), std::size_t{1});
@@ -432,7 +430,7 @@ void FrameTest::saveCurrentAsThatCannotWriteKeepsTheEntry() {
     QCOMPARE(ws.ui.messages[0].caption, QString("lumisplit"));
     QCOMPARE(ws.frame.ImageName(4), paths[4]);
     QCOMPARE(ws.frame.ImageSelector().itemText(4), QString("e.bmp"));
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, QFile::encodeName(paths[4]).toStdString());
+    QCOMPARE(ws.frame.CurrentImagePath(), QFile::encodeName(paths[4]).toStdString());
 }
 
 void FrameTest::helpAndAboutUseTheApplicationCaption() {

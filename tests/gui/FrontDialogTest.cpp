@@ -311,11 +311,12 @@ private slots:
 
         // Shares 1 and 2 of the second run, stacked, show the secret: black
         // wherever it is black, and lighter over its white.
-        lumisplit::CBmpImage secret(QFile::encodeName(m_smallSecret).toStdString());
-        lumisplit::CBmpImage first("capa1.bmp");
-        lumisplit::CBmpImage second("capa2.bmp");
-        QVERIFY(secret.Read() && first.Read() && second.Read());
-        const auto stacked = lumisplit::StackLayers({&first, &second}, "stack.bmp");
+        lumisplit::CBmpImage secret;
+        lumisplit::CBmpImage first;
+        lumisplit::CBmpImage second;
+        QVERIFY(secret.Read(QFile::encodeName(m_smallSecret).toStdString()) &&
+                first.Read("capa1.bmp") && second.Read("capa2.bmp"));
+        const auto stacked = lumisplit::StackLayers({&first, &second}, {"capa1.bmp", "capa2.bmp"});
         QVERIFY(stacked.has_value());
         int blackOverWhite = 0, white = 0;
         for (int r = 0; r < secret.Height(); ++r)

@@ -40,21 +40,21 @@ private:
 // (row 0 is the first stored row); answers its path.
 inline QString WriteBitmap(const QString& path, int width, int height,
                            const std::function<bool(int, int)>& isBlack) {
-    CBmpImage image(QFile::encodeName(path).toStdString(), height, width);
+    CBmpImage image(height, width);
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
             image.SetPixelBW(r, c, isBlack(r, c) ? 1 : 0);
-    if (!image.Write())
+    if (!image.Write(QFile::encodeName(path).toStdString()))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 
 // The image in the file, read without touching any window.
 inline CBmpImage ReadBitmap(const QString& path) {
-    CBmpImage image(QFile::encodeName(path).toStdString());
+    CBmpImage image;
     // A file that cannot be read gives an image without pixels, which the
     // caller's comparisons show.
-    static_cast<void>(image.Read());
+    static_cast<void>(image.Read(QFile::encodeName(path).toStdString()));
     return image;
 }
 

@@ -76,7 +76,7 @@ CBmpImage Shifted(const QString& path, QPoint by, const QString& name) {
     const CBmpImage share = ReadBitmap(path);
     const int width = share.Width();
     const int height = share.Height();
-    CBmpImage shifted(QFile::encodeName(name).toStdString(), height, width);
+    CBmpImage shifted(height, width);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int sx = x - by.x();
@@ -85,7 +85,7 @@ CBmpImage Shifted(const QString& path, QPoint by, const QString& name) {
                                share.GetPixelBW(height - 1 - sy, sx) == 'b';
             shifted.SetPixelBW(height - 1 - y, x, black ? 1 : 0);
         }
-    if (!shifted.Write())
+    if (!shifted.Write(QFile::encodeName(name).toStdString()))
         qFatal("cannot write %s", qPrintable(name));
     return shifted;
 }

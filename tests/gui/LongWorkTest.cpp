@@ -102,7 +102,7 @@ void LongWorkTest::cancelledEncryptLeavesEverythingAsItWas() {
     QCOMPARE(FolderEntries(ws), before);
     QCOMPARE(Bytes(older), olderBytes);
     QCOMPARE(ws.frame.ImageCount(), 1);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, secret.toStdString());
+    QCOMPARE(ws.frame.CurrentImagePath(), secret.toStdString());
 
     // The program goes on: the next Encrypt runs to its end.
     ws.frame.OnEncrypt();
@@ -153,7 +153,7 @@ void LongWorkTest::noCommandStartsWhileOneRuns() {
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QCOMPARE(ws.ui.messages[0].caption, QString("Encriptación Realizada"));
     QCOMPARE(ws.frame.ImageCount(), 4);
-    QCOMPARE(ws.frame.CurrentImage()->m_strFileName, std::string("capa1.bmp"));
+    QCOMPARE(ws.frame.CurrentImagePath(), std::string("capa1.bmp"));
 }
 
 void LongWorkTest::questionsBeforeEncryptingCarryTheFigures_data() {

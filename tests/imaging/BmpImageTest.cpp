@@ -25,7 +25,7 @@ std::string Reading(const CBmpImage& image, int row) {
 
 TEST(BlankImage, TenByThreeIsAllBlackWithABlackWhiteTable) {
     TempDir dir;
-    CBmpImage image(dir.File("blank.bmp"), 3, 10);
+    CBmpImage image(3, 10);
     EXPECT_EQ(image.Stride(), 4u);
     EXPECT_EQ(image.biSizeImage, 12u);
     EXPECT_EQ(image.bfSize, 74u);
@@ -34,8 +34,8 @@ TEST(BlankImage, TenByThreeIsAllBlackWithABlackWhiteTable) {
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(Reading(image, r), "bbbbbbbbbb");
 
-    ASSERT_TRUE(image.Write());
-    const Bytes file = ReadFileBytes(image.m_strFileName);
+    ASSERT_TRUE(image.Write(dir.File("blank.bmp")));
+    const Bytes file = ReadFileBytes(dir.File("blank.bmp"));
     ASSERT_EQ(file.size(), 74u);
     EXPECT_EQ(Bytes(file.begin() + 54, file.begin() + 62),
               (Bytes{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0}));
@@ -43,16 +43,17 @@ TEST(BlankImage, TenByThreeIsAllBlackWithABlackWhiteTable) {
 
 TEST(BlankImage, SetPixelChangesOnlyTheAddressedBit) {
     TempDir dir;
-    CBmpImage image(dir.File("blank.bmp"), 3, 10);
+    const std::string path = dir.File("blank.bmp");
+    CBmpImage image(3, 10);
     image.SetPixelBW(0, 0, 0);
     image.SetPixelBW(0, 9, 0);
-    ASSERT_TRUE(image.Write());
-    Bytes file = ReadFileBytes(image.m_strFileName);
+    ASSERT_TRUE(image.Write(path));
+    Bytes file = ReadFileBytes(path);
     EXPECT_EQ(Bytes(file.begin() + 62, file.begin() + 66), (Bytes{0x80, 0x40, 0, 0}));
 
     image.SetPixelBW(0, 0, 1);
-    ASSERT_TRUE(image.Write());
-    file = ReadFileBytes(image.m_strFileName);
+    ASSERT_TRUE(image.Write(path));
+    file = ReadFileBytes(path);
     EXPECT_EQ(Bytes(file.begin() + 62, file.end()), (Bytes{0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -62,7 +63,7 @@ TEST(BlankImage, ImpossibleSizesAreRefusedWithoutThrowing) {
     };
     for (const Case c : {Case{-1, 10}, Case{10, -1}, Case{1 << 30, 1 << 30}, Case{90000, 100000}}) {
         RecordingSink sink;
-        CBmpImage image("big.bmp", c.height, c.width);
+        CBmpImage image(c.height, c.width);
         EXPECT_FALSE(image.HasPixels()) << c.height << " x " << c.width;
         EXPECT_EQ(image.biWidth, 0u);
         EXPECT_EQ(image.biHeight, 0u);
@@ -76,13 +77,14 @@ TEST(BlankImage, ZeroSizeImagesRoundTripAsZeroByZero) {
     };
     for (const Case c : {Case{0, 0}, Case{5, 0}, Case{0, 5}, Case{1 << 30, 0}}) {
         TempDir dir;
-        CBmpImage image(dir.File("empty.bmp"), c.height, c.width);
+        const std::string path = dir.File("empty.bmp");
+        CBmpImage image(c.height, c.width);
         EXPECT_EQ(image.biWidth, 0u);
         EXPECT_EQ(image.biHeight, 0u);
-        ASSERT_TRUE(image.Write());
-        EXPECT_EQ(ReadFileBytes(image.m_strFileName).size(), 62u);
-        CBmpImage back(image.m_strFileName);
-        ASSERT_TRUE(back.Read());
+        ASSERT_TRUE(image.Write(path));
+        EXPECT_EQ(ReadFileBytes(path).size(), 62u);
+        CBmpImage back;
+        ASSERT_TRUE(back.Read(path));
         EXPECT_EQ(back.Width(), 0);
         EXPECT_EQ(back.Height(), 0);
     }
@@ -104,8 +106,8 @@ TEST_P(BlackWhiteRule, ReadsValueZeroAsBlack) {
     f.bits = c.bits;
     f.width = c.width;
     f.rows = {c.row};
-    CBmpImage image("rule.bmp");
-    ASSERT_TRUE(image.ReadBytes(MakeBmp(f)));
+    CBmpImage image;
+    ASSERT_TRUE(image.ReadBytes(MakeBmp(f), "rule.bmp"));
     EXPECT_EQ(Reading(image, 0), c.reading);
 }
 
@@ -134,8 +136,8 @@ TEST_P(SetPixelRule, WritesExtremeValuesAndKeepsNeighbours) {
         f.bits = c.bits;
         f.width = 3;
         f.rows = {Bytes(9, startWhite ? 0xFF : 0)};
-        CBmpImage image("set.bmp");
-        ASSERT_TRUE(image.ReadBytes(MakeBmp(f)));
+        CBmpImage image;
+        ASSERT_TRUE(image.ReadBytes(MakeBmp(f), "set.bmp"));
         image.SetPixelBW(0, 1, startWhite ? 1 : 0);
         const Bytes& expected = startWhite ? c.afterBlackOnWhite : c.afterWhiteOnBlack;
         EXPECT_EQ(Bytes(image.Row(0), image.Row(0) + expected.size()), expected);
@@ -156,8 +158,8 @@ TEST(BlackWhiteRule, ColourTableIsNeverConsulted) {
     BmpFixture f;
     f.palette = {0x00FFFFFF, 0x00000000}; // white first: the file shows bit 1 as black
     f.rows = {{0b10000000}};
-    CBmpImage image("wb.bmp");
-    ASSERT_TRUE(image.ReadBytes(MakeBmp(f)));
+    CBmpImage image;
+    ASSERT_TRUE(image.ReadBytes(MakeBmp(f), "wb.bmp"));
     EXPECT_EQ(image.GetPixelBW(0, 0), 'w');
     EXPECT_EQ(image.GetPixelBW(0, 1), 'b');
 }
@@ -169,14 +171,14 @@ TEST(BlackWhiteRule, TwentyFourBitsWithoutTableStartRightAfterTheHeaders) {
     f.rows = {{0, 0, 0, 9, 9, 9}};
     const Bytes file = MakeBmp(f);
     ASSERT_EQ(file[54], 0); // the first pixel is at offset 54
-    CBmpImage image("rgb.bmp");
-    ASSERT_TRUE(image.ReadBytes(file));
+    CBmpImage image;
+    ASSERT_TRUE(image.ReadBytes(file, "rgb.bmp"));
     EXPECT_EQ(Reading(image, 0), "bw");
 }
 
 // Access outside the picture, or to a picture without pixels, touches nothing.
 TEST(PixelAccess, OutsideThePictureReadsWhiteAndWritesNothing) {
-    CBmpImage image("x.bmp", 2, 9);
+    CBmpImage image(2, 9);
     const std::vector<std::pair<int, int>> outside = {{-1, 0}, {0, -1}, {2, 0},
                                                       {0, 9},  {2, 9},  {1 << 30, 1 << 30}};
     for (const auto& [r, c] : outside) {
@@ -186,7 +188,7 @@ TEST(PixelAccess, OutsideThePictureReadsWhiteAndWritesNothing) {
     // Column 9 lies in the stored row's padding: it must stay untouched.
     EXPECT_EQ(Bytes(image.Row(0), image.Row(0) + 8), Bytes(8, 0));
 
-    CBmpImage none("none.bmp");
+    CBmpImage none;
     none.biWidth = 100; // a header claiming pixels that were never allocated
     none.biHeight = 100;
     none.biBitCount = 8;
@@ -196,8 +198,8 @@ TEST(PixelAccess, OutsideThePictureReadsWhiteAndWritesNothing) {
 }
 
 TEST(PixelAccess, HeaderEditedAfterAllocationCannotReachPastTheBuffer) {
-    CBmpImage image("x.bmp", 1, 8); // 4 bytes of pixels
-    image.biBitCount = 24;          // now claims 24 bytes per row
+    CBmpImage image(1, 8); // 4 bytes of pixels
+    image.biBitCount = 24; // now claims 24 bytes per row
     image.SetPixelBW(0, 5, 0);
     EXPECT_EQ(image.GetPixelBW(0, 5), 'w');
     EXPECT_EQ(image.GetPixelBW(0, 0), 'b');
@@ -206,14 +208,13 @@ TEST(PixelAccess, HeaderEditedAfterAllocationCannotReachPastTheBuffer) {
 TEST(ReadFile, MissingFileIsReportedAndLeavesTheImageAsItWas) {
     TempDir dir;
     RecordingSink sink;
-    CBmpImage fresh(dir.File("missing.bmp"));
-    EXPECT_EQ(fresh.Read().failure(), Failure::kBmpCannotOpen);
+    CBmpImage fresh;
+    EXPECT_EQ(fresh.Read(dir.File("missing.bmp")).failure(), Failure::kBmpCannotOpen);
     EXPECT_EQ(fresh.Width(), 0);
     EXPECT_EQ(fresh.biWidth, 0u);
 
-    CBmpImage loaded(dir.File("a.bmp"), 2, 5);
-    loaded.m_strFileName = dir.File("missing.bmp");
-    EXPECT_FALSE(loaded.Read());
+    CBmpImage loaded(2, 5);
+    EXPECT_FALSE(loaded.Read(dir.File("missing.bmp")));
     EXPECT_EQ(loaded.Width(), 5);
     EXPECT_EQ(sink.codes, (std::vector<Failure>{Failure::kBmpCannotOpen, Failure::kBmpCannotOpen}));
     EXPECT_NE(sink.messages[1].find(dir.File("missing.bmp")), std::string::npos);
@@ -231,8 +232,8 @@ TEST(ReadFile, AFolderOrAPipeIsNotAPicture) {
                  {dir.File("pipe"), Failure::kBmpNotAFile}};
     for (const auto& c : cases) {
         RecordingSink sink;
-        CBmpImage image(c.path);
-        EXPECT_EQ(image.Read().failure(), c.code) << c.path;
+        CBmpImage image;
+        EXPECT_EQ(image.Read(c.path).failure(), c.code) << c.path;
         EXPECT_EQ(sink.codes, std::vector<Failure>{c.code}) << c.path;
     }
 }
@@ -241,8 +242,8 @@ TEST(ReadFile, AFolderOrAPipeIsNotAPicture) {
 // their black text as black: white margins, some black in the middle.
 TEST(BundledSamples, ReadAsBlackTextOnWhite) {
     for (const char* name : {"secreto.bmp", "ok-small.bmp"}) {
-        CBmpImage image(std::string(LUMISPLIT_SAMPLES_DIR) + "/" + name);
-        ASSERT_TRUE(image.Read()) << name;
+        CBmpImage image;
+        ASSERT_TRUE(image.Read(std::string(LUMISPLIT_SAMPLES_DIR) + "/" + name)) << name;
         EXPECT_EQ(image.biBitCount, 1) << name;
         int black = 0, blackInMargin = 0;
         for (int r = 0; r < image.Height(); ++r)
@@ -260,7 +261,7 @@ TEST(BundledSamples, ReadAsBlackTextOnWhite) {
 }
 
 TEST(Move, TakesThePixelsAlong) {
-    CBmpImage a("a.bmp", 2, 3);
+    CBmpImage a(2, 3);
     a.SetPixelBW(1, 2, 0);
     CBmpImage b(std::move(a));
     EXPECT_EQ(b.GetPixelBW(1, 2), 'w');

@@ -57,8 +57,8 @@ TEST_P(AcceptedLayout, ReadsThePixelsWhereTheyAre) {
     BmpFixture f = EightBit();
     GetParam().change(f);
     RecordingSink sink;
-    CBmpImage image("layout.bmp");
-    ASSERT_TRUE(image.ReadBytes(MakeBmp(f))) << testing::PrintToString(sink.messages);
+    CBmpImage image;
+    ASSERT_TRUE(image.ReadBytes(MakeBmp(f), "layout.bmp")) << testing::PrintToString(sink.messages);
     EXPECT_EQ(Picture(image), GetParam().picture);
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -133,13 +133,15 @@ TEST_P(RefusedFile, ReportsWhyAndLeavesNoPixels) {
     Bytes file = MakeBmp(EightBit());
     c.change(file);
     RecordingSink sink;
-    CBmpImage image("bad.bmp", 4, 4); // had pixels before: a failed read drops them
-    EXPECT_EQ(image.ReadBytes(file).failure(), c.code);
+    CBmpImage image(4, 4); // had pixels before: a failed read drops them
+    EXPECT_EQ(image.ReadBytes(file, "bad.bmp").failure(), c.code);
     EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
     EXPECT_FALSE(image.HasPixels());
     EXPECT_EQ(image.biWidth, 0u);
     EXPECT_EQ(image.biHeight, 0u);
-    EXPECT_EQ(image.m_strFileName, "bad.bmp");
+    // The message names the file it was told the bytes came from.
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].find("bad.bmp"), std::string::npos) << sink.messages[0];
 
     // The header check alone finds it, and the numbers the message states.
     const auto head = std::span<const std::uint8_t>(file).first(
@@ -214,8 +216,8 @@ TEST(ReadFile, TruncatedFileOnDiskIsRefusedLikeInMemory) {
     file.resize(file.size() - 3);
     WriteFileBytes(dir.File("cut.bmp"), file);
     RecordingSink sink;
-    CBmpImage image(dir.File("cut.bmp"));
-    EXPECT_EQ(image.Read().failure(), Failure::kBmpPixelsCutShort);
+    CBmpImage image;
+    EXPECT_EQ(image.Read(dir.File("cut.bmp")).failure(), Failure::kBmpPixelsCutShort);
     EXPECT_FALSE(image.HasPixels());
     EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kBmpPixelsCutShort});
 }
@@ -226,8 +228,8 @@ TEST(ReadFile, ReadsTheSameFromDiskAsFromMemory) {
     f.gap = 3;
     f.infoSize = 108;
     WriteFileBytes(dir.File("v4.bmp"), MakeBmp(f));
-    CBmpImage image(dir.File("v4.bmp"));
-    ASSERT_TRUE(image.Read());
+    CBmpImage image;
+    ASSERT_TRUE(image.Read(dir.File("v4.bmp")));
     EXPECT_EQ(Picture(image), kEightBitPicture);
 }
 

@@ -149,8 +149,8 @@ TEST_F(BmpSuite, EveryFileIsListed) {
 TEST_F(BmpSuite, RefusedFilesSayWhyAndKeepNoPixels) {
     for (const auto& [file, code] : kRefused) {
         RecordingSink sink;
-        CBmpImage image(kSuite + "/" + file);
-        EXPECT_EQ(image.Read().failure(), code) << file;
+        CBmpImage image;
+        EXPECT_EQ(image.Read(kSuite + "/" + file).failure(), code) << file;
         EXPECT_FALSE(image.HasPixels()) << file;
         EXPECT_EQ(sink.codes, std::vector<Failure>{code}) << file;
     }
@@ -161,8 +161,8 @@ TEST_F(BmpSuite, ReadFilesMatchTheirGroup) {
         std::string first;
         for (const std::string& file : g.files) {
             RecordingSink sink;
-            CBmpImage image(kSuite + "/" + file);
-            ASSERT_TRUE(image.Read()) << file;
+            CBmpImage image;
+            ASSERT_TRUE(image.Read(kSuite + "/" + file)) << file;
             EXPECT_TRUE(sink.messages.empty()) << file;
             EXPECT_EQ(image.Width(), g.width) << file;
             EXPECT_EQ(image.Height(), g.height) << file;
@@ -178,10 +178,10 @@ TEST_F(BmpSuite, ReadFilesMatchTheirGroup) {
 }
 
 TEST_F(BmpSuite, WhiteFirstTableReadsAsTheInverse) {
-    CBmpImage normal(kSuite + "/g/pal1.bmp");
-    CBmpImage swapped(kSuite + "/g/pal1wb.bmp");
-    ASSERT_TRUE(normal.Read());
-    ASSERT_TRUE(swapped.Read());
+    CBmpImage normal;
+    CBmpImage swapped;
+    ASSERT_TRUE(normal.Read(kSuite + "/g/pal1.bmp"));
+    ASSERT_TRUE(swapped.Read(kSuite + "/g/pal1wb.bmp"));
     std::string inverse = Picture(normal);
     for (char& c : inverse)
         c = c == 'b' ? 'w' : 'b';
@@ -191,8 +191,8 @@ TEST_F(BmpSuite, WhiteFirstTableReadsAsTheInverse) {
 TEST_F(BmpSuite, KnownPixelsOfTheTwentyFourBitPicture) {
     // Outside decoder, top-left origin: (25,19) is (0,0,0), (0,0) is red,
     // (1,61) is (8,8,8): nearly black still reads white.
-    CBmpImage image(kSuite + "/g/rgb24.bmp");
-    ASSERT_TRUE(image.Read());
+    CBmpImage image;
+    ASSERT_TRUE(image.Read(kSuite + "/g/rgb24.bmp"));
     const int top = image.Height() - 1;
     EXPECT_EQ(image.GetPixelBW(top - 19, 25), 'b');
     EXPECT_EQ(image.GetPixelBW(top - 0, 0), 'w');

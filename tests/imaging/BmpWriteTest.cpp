@@ -40,10 +40,11 @@ TEST(Write, OddHeaderComesOutConsistent) {
     f.gap = 10;
     f.rows = {{0x01, 0x23, 0x40}, {0x50, 0x06, 0x70}, {0x89, 0xAB, 0xC0}};
     TempDir dir;
-    CBmpImage image(dir.File("out.bmp"));
-    ASSERT_TRUE(image.ReadBytes(MakeBmp(f)));
-    ASSERT_TRUE(image.Write());
-    const Bytes file = ReadFileBytes(image.m_strFileName);
+    const std::string path = dir.File("out.bmp");
+    CBmpImage image;
+    ASSERT_TRUE(image.ReadBytes(MakeBmp(f), path));
+    ASSERT_TRUE(image.Write(path));
+    const Bytes file = ReadFileBytes(path);
     const std::uint32_t stride = 4, dataLength = stride * 3, palette = 4 * 3;
     ASSERT_EQ(file.size(), 54 + palette + dataLength);
     EXPECT_EQ(U32(file, 2), file.size());   // bfSize
@@ -56,8 +57,8 @@ TEST(Write, OddHeaderComesOutConsistent) {
     EXPECT_EQ(Bytes(file.begin() + 54 + palette, file.begin() + 54 + palette + 3),
               (Bytes{0x89, 0xAB, 0xC0}));
 
-    CBmpImage back(image.m_strFileName);
-    ASSERT_TRUE(back.Read());
+    CBmpImage back;
+    ASSERT_TRUE(back.Read(path));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(back.GetPixelBW(r, c), image.GetPixelBW(r, c)) << r << "," << c;
@@ -78,14 +79,12 @@ TEST(Write, ReadThenWriteIsByteIdenticalAtEveryDepth) {
                     byte = static_cast<std::uint8_t>(random());
             TempDir dir;
             WriteFileBytes(dir.File("a.bmp"), MakeBmp(f));
-            CBmpImage a(dir.File("a.bmp"));
-            ASSERT_TRUE(a.Read());
-            a.m_strFileName = dir.File("b.bmp");
-            ASSERT_TRUE(a.Write());
-            CBmpImage b(dir.File("b.bmp"));
-            ASSERT_TRUE(b.Read());
-            b.m_strFileName = dir.File("c.bmp");
-            ASSERT_TRUE(b.Write());
+            CBmpImage a;
+            ASSERT_TRUE(a.Read(dir.File("a.bmp")));
+            ASSERT_TRUE(a.Write(dir.File("b.bmp")));
+            CBmpImage b;
+            ASSERT_TRUE(b.Read(dir.File("b.bmp")));
+            ASSERT_TRUE(b.Write(dir.File("c.bmp")));
             EXPECT_EQ(ReadFileBytes(dir.File("b.bmp")), ReadFileBytes(dir.File("c.bmp")))
                 << bits << " bits, width " << width;
             // Our writer adds nothing to a plain 40-byte-header file.
@@ -97,13 +96,12 @@ TEST(Write, ReadThenWriteIsByteIdenticalAtEveryDepth) {
 
 TEST(Write, BlankImageReadBackAndWrittenAgainIsIdentical) {
     TempDir dir;
-    CBmpImage image(dir.File("a.bmp"), 3, 10);
+    CBmpImage image(3, 10);
     image.SetPixelBW(1, 4, 0);
-    ASSERT_TRUE(image.Write());
-    CBmpImage back(dir.File("a.bmp"));
-    ASSERT_TRUE(back.Read());
-    back.m_strFileName = dir.File("b.bmp");
-    ASSERT_TRUE(back.Write());
+    ASSERT_TRUE(image.Write(dir.File("a.bmp")));
+    CBmpImage back;
+    ASSERT_TRUE(back.Read(dir.File("a.bmp")));
+    ASSERT_TRUE(back.Write(dir.File("b.bmp")));
     EXPECT_EQ(ReadFileBytes(dir.File("a.bmp")), ReadFileBytes(dir.File("b.bmp")));
 }
 
@@ -121,14 +119,14 @@ TEST(Write, RefusalsWriteNothing) {
         {"table.bmp", [](CBmpImage& i) { i.biBitCount = 8, i.biClrUsed = 300; },
          Failure::kBmpWritePaletteTooLarge},
         // More rows than the buffer holds.
-        {"grown.bmp", [](CBmpImage& i) { i = CBmpImage(i.m_strFileName, 2, 2), i.biHeight = 1000; },
+        {"grown.bmp", [](CBmpImage& i) { i = CBmpImage(2, 2), i.biHeight = 1000; },
          Failure::kBmpWritePixelsMismatch},
     };
     for (const Case& c : cases) {
         RecordingSink sink;
-        CBmpImage image(dir.File(c.name));
+        CBmpImage image;
         c.change(image);
-        EXPECT_EQ(image.Write().failure(), c.code) << c.name;
+        EXPECT_EQ(image.Write(dir.File(c.name)).failure(), c.code) << c.name;
         EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
         // The message names the file it refused.
         ASSERT_EQ(sink.messages.size(), 1u);
@@ -140,11 +138,10 @@ TEST(Write, RefusalsWriteNothing) {
 TEST(Write, UnwritableTargetIsReportedAndLeavesNoTemporary) {
     TempDir dir;
     RecordingSink sink;
-    CBmpImage missingFolder(dir.File("no/such/folder.bmp"), 2, 2);
-    EXPECT_FALSE(missingFolder.Write());
+    const CBmpImage picture(2, 2);
+    EXPECT_FALSE(picture.Write(dir.File("no/such/folder.bmp")));
     std::filesystem::create_directory(dir.File("folder.bmp"));
-    CBmpImage ontoFolder(dir.File("folder.bmp"), 2, 2);
-    EXPECT_FALSE(ontoFolder.Write());
+    EXPECT_FALSE(picture.Write(dir.File("folder.bmp")));
     EXPECT_EQ(sink.codes,
               (std::vector<Failure>{Failure::kBmpWriteCannotOpen, Failure::kBmpWriteCannotOpen}));
     EXPECT_EQ(FilesIn(dir.path()), 1u); // only the folder
@@ -165,7 +162,7 @@ TEST(Write, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
         const std::string node = MakeNode(dir, c.kind, "out.bmp");
         const std::size_t files = FilesIn(dir.path());
         RecordingSink sink;
-        EXPECT_EQ(CBmpImage(node, 2, 2).Write().failure(), c.code);
+        EXPECT_EQ(CBmpImage(2, 2).Write(node).failure(), c.code);
         EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_NE(sink.messages[0].find(node), std::string::npos) << sink.messages[0];
@@ -187,8 +184,7 @@ TEST(Write, FailureHalfwayKeepsTheOldFile) {
           Case{1000, Failure::kBmpWriteFailed}}) {
         TempDir dir;
         const std::string target = dir.File("keep.bmp");
-        CBmpImage small(target, 1, 1);
-        ASSERT_TRUE(small.Write());
+        ASSERT_TRUE(CBmpImage(1, 1).Write(target));
         const Bytes before = ReadFileBytes(target);
 
         // In a child process, since the limit would hold for the rest of the run.
@@ -198,9 +194,8 @@ TEST(Write, FailureHalfwayKeepsTheOldFile) {
             limit.rlim_cur = limit.rlim_max = c.limit;
             setrlimit(RLIMIT_FSIZE, &limit);
             RecordingSink sink;
-            CBmpImage big(target, 100, 800);
-            const bool refused =
-                big.Write().failure() == c.code && sink.codes == std::vector<Failure>{c.code};
+            const bool refused = CBmpImage(100, 800).Write(target).failure() == c.code &&
+                                 sink.codes == std::vector<Failure>{c.code};
             _exit(refused ? 0 : 1);
         };
         EXPECT_EXIT(writeUnderLimit(), testing::ExitedWithCode(0), "") << "limit " << c.limit;

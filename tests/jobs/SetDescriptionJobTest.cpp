@@ -92,10 +92,10 @@ TEST_P(StackNotesTest, SaysWhichSetAndGroupAndWarns) {
     const jobs::SplitResult a = SplitInto("a", 3, 2);
     SplitInto("b", 3, 3);
     if (c.changeFirst) {
-        CBmpImage share(dir.File(c.layers[0]));
-        ASSERT_TRUE(share.Read());
+        CBmpImage share;
+        ASSERT_TRUE(share.Read(dir.File(c.layers[0])));
         share.SetPixelBW(0, 0, share.GetPixelBW(0, 0) == 'w' ? 1 : 0);
-        ASSERT_TRUE(share.Write());
+        ASSERT_TRUE(share.Write(dir.File(c.layers[0])));
     }
     const jobs::StackResult result = Stack({c.layers.begin(), c.layers.end()});
     ASSERT_TRUE(result.Done());

@@ -37,9 +37,8 @@ protected:
         Save(MakePicture(kColumns, kRows, 1, [](int r, int c) { return !Checker(r, c); }), "b.bmp");
         Save(MakePicture(kColumns, kRows, 24, Checker), "c.bmp");
     }
-    void Save(CBmpImage image, const std::string& name) {
-        image.m_strFileName = dir.File(name);
-        ASSERT_TRUE(image.Write());
+    void Save(const CBmpImage& image, const std::string& name) {
+        ASSERT_TRUE(image.Write(dir.File(name)));
     }
     CommandResult Cli(const std::string& arguments) {
         return RunCommand(std::string(LUMISPLIT_CLI) + " " + arguments);
@@ -388,7 +387,7 @@ struct ErrorCase {
 class PrintCliErrorTest : public PrintCliTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(PrintCliErrorTest, ExitsWithAMessageAndWritesNothing) {
-    Save(CBmpImage("big.bmp", 600, 600), "big.bmp");
+    Save(CBmpImage(600, 600), "big.bmp");
     fs::create_directories(dir.path() / "taken.pdf");
     std::string arguments = GetParam().arguments;
     std::string message = GetParam().message;

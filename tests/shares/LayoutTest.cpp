@@ -79,7 +79,6 @@ TEST_P(ShareSizeTest, OneBitSharesNamedInParticipantOrder) {
     ASSERT_EQ(shares->size(), static_cast<std::size_t>(n));
     for (int p = 0; p < n; ++p) {
         const CBmpImage& share = (*shares)[static_cast<std::size_t>(p)];
-        EXPECT_EQ(share.m_strFileName, ShareName(p));
         EXPECT_EQ(share.biBitCount, 1);
         EXPECT_EQ(share.Width(), c.shareWidth);
         EXPECT_EQ(share.Height(), c.shareHeight);
@@ -290,10 +289,8 @@ TEST_P(ExtendedPreserveSizeTest, EveryColumnOfTheExtendedMatrixShowsUp) {
     constexpr int kSide = 16;
     const CBmpImage secret = MakePicture(kSide, kSide, 1, [&](int, int) { return c.secretBlack; });
     std::vector<CBmpImage> covers;
-    covers.push_back(MakePicture(
-        kSide, kSide, 8, [&](int, int) { return !c.cover1White; }, "c1.bmp"));
-    covers.push_back(MakePicture(
-        kSide + 1, kSide, 24, [&](int, int) { return !c.cover2White; }, "c2.bmp"));
+    covers.push_back(MakePicture(kSide, kSide, 8, [&](int, int) { return !c.cover1White; }));
+    covers.push_back(MakePicture(kSide + 1, kSide, 24, [&](int, int) { return !c.cover2White; }));
     Pair pair = Pair22();
     SeededRandom random(3);
     const auto shares = Split(kExtendedPreserveSize, secret, pair, random, covers);

@@ -81,8 +81,8 @@ TEST_P(SharesMatchLiteral, SameDistributionAsTheLiteralLoops) {
             continue; // smaller than one sampling block: refused, tested elsewhere
         std::vector<CBmpImage> covers;
         for (int p = 0; p < n; ++p) // larger than the secret, of mixed depths
-            covers.push_back(RandomPicture(shape.width + p, shape.height + 2, p % 2 ? 8 : 1,
-                                           seed * 100 + p, "cover.bmp"));
+            covers.push_back(
+                RandomPicture(shape.width + p, shape.height + 2, p % 2 ? 8 : 1, seed * 100 + p));
         Outcomes outcomes;
         for (int run = 0; run < kRuns; ++run) {
             const SeededRandom fastRandom(seed * 1000 + run);

@@ -12,11 +12,17 @@ namespace {
 struct Inputs {
     Pair basis;
     CBmpImage secret;
+    std::string secretName;
     std::vector<CBmpImage> covers;
+    std::vector<std::string> coverNames;
 };
 
 Inputs Valid() {
-    return {Pair22(), RandomPicture(4, 4, 1, 1), RandomCovers(2, 4, 4, 40)};
+    return {Pair22(),
+            RandomPicture(4, 4, 1, 1),
+            "secret.bmp",
+            RandomCovers(2, 4, 4, 40),
+            {"c1.bmp", "c2.bmp"}};
 }
 
 struct RefusalCase {
@@ -46,7 +52,11 @@ const RefusalCase kRefusals[] = {
          in.covers = RandomCovers(10, 4, 4, 40);
      },
      Failure::kSplitParticipants, "not 10."},
-    {"secret never read", kAll, [](Inputs& in) { in.secret = CBmpImage("missing.bmp"); },
+    {"secret never read", kAll,
+     [](Inputs& in) {
+         in.secret = CBmpImage();
+         in.secretName = "missing.bmp";
+     },
      Failure::kSplitSecretEmpty, "missing.bmp"},
     {"sampling, narrower than a block",
      {kPixelSampling},
@@ -62,21 +72,19 @@ const RefusalCase kRefusals[] = {
      Failure::kSplitCoverCount, "(2), but 1 were"},
     {"a cover too many", kExtended, [](Inputs& in) { in.covers = RandomCovers(3, 4, 4, 40); },
      Failure::kSplitCoverCount, "(2), but 3 were"},
-    {"a cover without pixels", kExtended, [](Inputs& in) { in.covers[1] = CBmpImage("c2.bmp"); },
+    {"a cover without pixels", kExtended, [](Inputs& in) { in.covers[1] = CBmpImage(); },
      Failure::kSplitCoverEmpty, "participant 2 (c2.bmp)"},
     {"a cover narrower than the secret", kExtended,
-     [](Inputs& in) { in.covers[0] = RandomPicture(3, 9, 1, 3, "c1.bmp"); },
-     Failure::kSplitCoverSmaller,
+     [](Inputs& in) { in.covers[0] = RandomPicture(3, 9, 1, 3); }, Failure::kSplitCoverSmaller,
      "participant 1 (c1.bmp) is 3 x 9 pixels, smaller than the secret (4 x 4)"},
     {"a cover lower than the secret", kExtended,
-     [](Inputs& in) { in.covers[1] = RandomPicture(9, 3, 8, 3, "c2.bmp"); },
-     Failure::kSplitCoverSmaller,
+     [](Inputs& in) { in.covers[1] = RandomPicture(9, 3, 8, 3); }, Failure::kSplitCoverSmaller,
      "participant 2 (c2.bmp) is 9 x 3 pixels, smaller than the secret (4 x 4)"},
     {"square shares over the memory budget",
      {kSquareSubpixelExpansion},
      [](Inputs& in) {
          in.basis = PairNN(9); // m = 256
-         in.secret = CBmpImage("big.bmp", 1000, 1000);
+         in.secret = CBmpImage(1000, 1000);
      },
      Failure::kSplitSharesTooLarge,
      "256000 x 256000 pixels each (70313 MiB for 9 shares)"},
@@ -84,7 +92,7 @@ const RefusalCase kRefusals[] = {
      {kSquareSubpixelExpansion},
      [](Inputs& in) {
          in.basis = PairNN(9);
-         in.secret = CBmpImage("wide.bmp", 1, 1 << 23);
+         in.secret = CBmpImage(1, 1 << 23);
      },
      Failure::kSplitSharesTooWide,
      "2147483648 x 256 pixels"},
@@ -93,7 +101,7 @@ const RefusalCase kRefusals[] = {
      [](Inputs& in) {
          // (2,2), side 2: two shares of 65536 x 65540 pixels, 512 MiB each...
          // made 1 GiB + by the height.
-         in.secret = CBmpImage("tall.bmp", 32771 * 2, 32768 * 2);
+         in.secret = CBmpImage(32771 * 2, 32768 * 2);
      },
      Failure::kSplitSharesTooLarge,
      "131072 x 131084 pixels each (4097 MiB for 2 shares)"},
@@ -109,7 +117,14 @@ TEST_P(RefusalTest, ReportsAndMakesNoShares) {
         c.spoil(in);
         RecordingSink sink;
         SeededRandom random(1);
-        EXPECT_FALSE(Split(method, in.secret, in.basis, random, in.covers).has_value());
+        EXPECT_FALSE(MakeShares({.method = static_cast<Method>(method),
+                                 .secret = in.secret,
+                                 .secretName = in.secretName,
+                                 .basis = in.basis,
+                                 .covers = in.covers,
+                                 .coverNames = in.coverNames},
+                                random)
+                         .has_value());
         EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
         if (!c.figures.empty() && !sink.messages.empty()) {
             EXPECT_NE(sink.messages[0].find(c.figures), std::string::npos) << sink.messages[0];

@@ -10,8 +10,8 @@
 
 namespace lumisplit::test {
 
-CBmpImage MakePicture(int width, int height, int depth, const std::function<bool(int, int)>& black,
-                      const std::string& name) {
+CBmpImage MakePicture(int width, int height, int depth,
+                      const std::function<bool(int, int)>& black) {
     BmpFixture f;
     f.bits = depth;
     f.width = width;
@@ -41,31 +41,26 @@ CBmpImage MakePicture(int width, int height, int depth, const std::function<bool
         }
         f.rows.push_back(std::move(row));
     }
-    CBmpImage image(name);
-    EXPECT_TRUE(image.ReadBytes(MakeBmp(f)));
+    CBmpImage image;
+    EXPECT_TRUE(image.ReadBytes(MakeBmp(f), "picture.bmp"));
     return image;
 }
 
-CBmpImage RandomPicture(int width, int height, int depth, std::uint64_t seed,
-                        const std::string& name) {
+CBmpImage RandomPicture(int width, int height, int depth, std::uint64_t seed) {
     SeededRandom random(seed);
     std::vector<bool> black(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::size_t i = 0; i < black.size(); ++i)
         black[i] = random.Bit();
-    return MakePicture(
-        width, height, depth,
-        [&](int r, int c) { return black[static_cast<std::size_t>(r) * width + c]; }, name);
+    return MakePicture(width, height, depth, [&](int r, int c) {
+        return black[static_cast<std::size_t>(r) * width + c];
+    });
 }
 
 std::vector<CBmpImage> RandomCovers(int n, int width, int height, std::uint64_t firstSeed) {
     std::vector<CBmpImage> covers;
-    for (int p = 0; p < n; ++p) {
-        std::string name = "c";
-        name += std::to_string(p + 1);
-        name += ".bmp";
+    for (int p = 0; p < n; ++p)
         covers.push_back(
-            RandomPicture(width, height, 1, firstSeed + static_cast<std::uint64_t>(p), name));
-    }
+            RandomPicture(width, height, 1, firstSeed + static_cast<std::uint64_t>(p)));
     return covers;
 }
 
@@ -134,7 +129,7 @@ int Root(int value) {
 ShareSet Blank(int n, int height, int width) {
     ShareSet shares;
     for (int i = 0; i < n; ++i)
-        shares.emplace_back(ShareName(i), height, width);
+        shares.emplace_back(height, width);
     return shares;
 }
 
@@ -347,12 +342,10 @@ double SameDistributionPValue(const std::vector<std::array<std::uint64_t, 2>>& c
     for (std::size_t i = 0; i < a.size(); ++i) {
         const CBmpImage& x = a[i];
         const CBmpImage& y = b[i];
-        if (x.m_strFileName != y.m_strFileName || x.Width() != y.Width() ||
-            x.Height() != y.Height())
+        if (x.Width() != y.Width() || x.Height() != y.Height())
             return ::testing::AssertionFailure()
-                   << "share " << i << ": " << x.m_strFileName << " " << x.Width() << "x"
-                   << x.Height() << " against " << y.m_strFileName << " " << y.Width() << "x"
-                   << y.Height();
+                   << "share " << i << ": " << x.Width() << "x" << x.Height() << " against "
+                   << y.Width() << "x" << y.Height();
         for (int r = 0; r < x.Height(); ++r)
             if (std::memcmp(x.Row(r), y.Row(r), x.Stride()) != 0)
                 return ::testing::AssertionFailure() << "share " << i << " differs in row " << r;

@@ -23,20 +23,26 @@ namespace lumisplit::test {
 // memory; black(row, column) decides each pixel. Non-black pixels get a
 // non-zero value that varies with the position, so every value counts.
 CBmpImage MakePicture(int width, int height, int depth,
-                      const std::function<bool(int row, int column)>& black,
-                      const std::string& name = "secret.bmp");
+                      const std::function<bool(int row, int column)>& black);
 // Each pixel black with probability 1/2, from the seed.
-CBmpImage RandomPicture(int width, int height, int depth, std::uint64_t seed,
-                        const std::string& name = "secret.bmp");
+CBmpImage RandomPicture(int width, int height, int depth, std::uint64_t seed);
 
 // n covers of width x height at 1 bit, each pixel black with probability 1/2:
-// cover p from seed firstSeed + p, named "c<p+1>.bmp".
+// cover p from seed firstSeed + p.
 std::vector<CBmpImage> RandomCovers(int n, int width, int height, std::uint64_t firstSeed);
 
 // A matrix from rows of 0/1, e.g. {{0, 1}, {1, 0}}.
 CMatrix MatrixOf(const std::vector<std::vector<int>>& rows);
 
 using Pair = BasisPair;
+
+// "capa1.bmp" ... for the shares of a set, as a split names them in BMP.
+inline std::vector<std::string> ShareNames(const ShareSet& shares) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        names.push_back(ShareName(static_cast<int>(i)));
+    return names;
+}
 
 // MakeShares for a method given by its number, as the tables of cases count
 // through them, on every core.

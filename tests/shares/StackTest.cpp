@@ -28,8 +28,8 @@ CBmpImage RandomLayer(std::mt19937& random, int bits, int width, int height) {
             b = random() % 2 ? 0 : static_cast<std::uint8_t>(random());
         f.rows.push_back(row);
     }
-    CBmpImage image("layer" + std::to_string(bits) + ".bmp");
-    EXPECT_TRUE(image.ReadBytes(MakeBmp(f)));
+    CBmpImage image;
+    EXPECT_TRUE(image.ReadBytes(MakeBmp(f), "layer" + std::to_string(bits) + ".bmp"));
     return image;
 }
 
@@ -44,7 +44,7 @@ int StackedPixel(const std::vector<const CBmpImage*>& layers, int row, int colum
 
 // What stacking must give: a blank image set pixel by pixel from StackedPixel.
 CBmpImage Reference(const std::vector<const CBmpImage*>& layers) {
-    CBmpImage out("ref.bmp", layers[0]->Height(), layers[0]->Width());
+    CBmpImage out(layers[0]->Height(), layers[0]->Width());
     for (int r = 0; r < out.Height(); ++r)
         for (int c = 0; c < out.Width(); ++c)
             out.SetPixelBW(r, c, StackedPixel(layers, r, c));
@@ -52,15 +52,15 @@ CBmpImage Reference(const std::vector<const CBmpImage*>& layers) {
 }
 
 TEST(StackedPixel, BlackWhereAnyLayerIsBlack) {
-    CBmpImage white("white.bmp", 2, 3);
-    CBmpImage dot("dot.bmp", 2, 3);
+    CBmpImage white(2, 3);
+    CBmpImage dot(2, 3);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
             white.SetPixelBW(r, c, 0);
             dot.SetPixelBW(r, c, r == 1 && c == 2);
         }
     const std::vector<const CBmpImage*> layers = {&white, &dot};
-    const std::optional<CBmpImage> result = StackLayers(layers, "out.bmp");
+    const std::optional<CBmpImage> result = StackLayers(layers, {"white.bmp", "dot.bmp"});
     ASSERT_TRUE(result);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -92,12 +92,14 @@ TEST_P(StackMix, MatchesPixelByPixelStackingByteForByte) {
         layers.push_back(
             RandomLayer(random, c.depths[i], c.width + (i ? 5 : 0), c.height + (i ? 2 : 0)));
     std::vector<const CBmpImage*> pointers;
-    for (const CBmpImage& layer : layers)
+    std::vector<std::string> names;
+    for (const CBmpImage& layer : layers) {
         pointers.push_back(&layer);
+        names.push_back("layer" + std::to_string(names.size() + 1) + ".bmp");
+    }
 
-    const std::optional<CBmpImage> result = StackLayers(pointers, "out.bmp");
+    const std::optional<CBmpImage> result = StackLayers(pointers, names);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->m_strFileName, "out.bmp");
     EXPECT_EQ(result->biBitCount, 1);
     EXPECT_EQ(result->Width(), c.width);
     EXPECT_EQ(result->Height(), c.height);
@@ -115,10 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                     MixCase{{1, 1, 1, 1, 1, 1, 1, 1, 1}, 40, 6}, MixCase{{1, 8}, 1, 9}));
 
 TEST(StackLayers, RefusesUnusableLayersByName) {
-    CBmpImage first("first.bmp", 4, 8);
-    CBmpImage unread("unread.bmp");
-    CBmpImage narrow("narrow.bmp", 4, 7);
-    CBmpImage low("low.bmp", 3, 20);
+    CBmpImage first(4, 8);
+    CBmpImage unread;
+    CBmpImage narrow(4, 7);
+    CBmpImage low(3, 20);
+    // Each layer's file, as the caller that read it knows it.
+    const auto namesOf = [&](const std::vector<const CBmpImage*>& layers) {
+        std::vector<std::string> names;
+        for (const CBmpImage* layer : layers)
+            names.push_back(layer == &first    ? "first.bmp"
+                            : layer == &unread ? "unread.bmp"
+                            : layer == &narrow ? "narrow.bmp"
+                            : layer == &low    ? "low.bmp"
+                                               : "");
+        return names;
+    };
     struct Case {
         std::vector<const CBmpImage*> layers;
         Failure code;
@@ -138,7 +151,7 @@ TEST(StackLayers, RefusesUnusableLayersByName) {
     };
     for (const Case& c : cases) {
         RecordingSink sink;
-        EXPECT_FALSE(StackLayers(c.layers, "out.bmp"));
+        EXPECT_FALSE(StackLayers(c.layers, namesOf(c.layers)));
         EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
         if (!sink.messages.empty()) {
             EXPECT_NE(sink.messages[0].find(c.names), std::string::npos) << sink.messages[0];
@@ -146,10 +159,15 @@ TEST(StackLayers, RefusesUnusableLayersByName) {
     }
 }
 
+TEST(StackLayers, NamesOfAnotherNumberAreTheCallersMistake) {
+    const CBmpImage a(2, 2);
+    EXPECT_THROW(static_cast<void>(StackLayers({&a, &a}, {"a.bmp"})), std::invalid_argument);
+}
+
 TEST(StackLayers, ReportsProgressByRowBlocksUpToTheEnd) {
-    CBmpImage a("a.bmp", 600, 10);
+    CBmpImage a(600, 10);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
-    ASSERT_TRUE(StackLayers({&a}, "out.bmp", [&](std::uint64_t done, std::uint64_t total) {
+    ASSERT_TRUE(StackLayers({&a}, {"a.bmp"}, [&](std::uint64_t done, std::uint64_t total) {
         calls.emplace_back(done, total);
     }));
     ASSERT_FALSE(calls.empty());

@@ -42,9 +42,9 @@ struct Layers {
 // Three layers of mixed depths, the later ones larger, as a stack allows.
 Layers MixedLayers() {
     Layers layers;
-    layers.images.push_back(RandomPicture(13, 9, 1, 1, "a.bmp"));
-    layers.images.push_back(RandomPicture(15, 9, 8, 2, "b.bmp"));
-    layers.images.push_back(RandomPicture(13, 11, 24, 3, "c.bmp"));
+    layers.images.push_back(RandomPicture(13, 9, 1, 1));
+    layers.images.push_back(RandomPicture(15, 9, 8, 2));
+    layers.images.push_back(RandomPicture(13, 11, 24, 3));
     std::vector<const CBmpImage*> pointers;
     for (const CBmpImage& image : layers.images)
         pointers.push_back(&image);
@@ -57,7 +57,7 @@ TEST(StackViewTest, AlignedViewAtOneToOneIsTheStackedResult) {
     std::vector<const CBmpImage*> pointers;
     for (const CBmpImage& image : layers.images)
         pointers.push_back(&image);
-    const std::optional<CBmpImage> stacked = StackLayers(pointers, "result.bmp");
+    const std::optional<CBmpImage> stacked = StackLayers(pointers, {"a.bmp", "b.bmp", "c.bmp"});
     ASSERT_TRUE(stacked);
     const int width = stacked->Width();
     const int height = stacked->Height();
@@ -135,8 +135,8 @@ TEST(StackViewTest, DarknessCountsStackedBlackOverTheSecretsAreas) {
     const CBmpImage secret = RandomPicture(7, 5, 1, 9);
     const Layers shares = [] {
         Layers layers;
-        layers.images.push_back(RandomPicture(14, 10, 1, 10, "a.bmp"));
-        layers.images.push_back(RandomPicture(14, 10, 1, 11, "b.bmp"));
+        layers.images.push_back(RandomPicture(14, 10, 1, 10));
+        layers.images.push_back(RandomPicture(14, 10, 1, 11));
         for (const CBmpImage& image : layers.images)
             layers.placed.push_back({&image, 0, 0});
         return layers;
@@ -191,8 +191,8 @@ class TenthsTest : public testing::TestWithParam<TenthsCase> {};
 // each shifted pixel covers.
 TEST_P(TenthsTest, SlidShareIsDrawnAndMeasuredToTheTenth) {
     const CBmpImage secret = RandomPicture(6, 5, 1, 20);
-    const CBmpImage first = RandomPicture(6, 5, 1, 21, "a.bmp");
-    const CBmpImage second = RandomPicture(6, 5, 1, 22, "b.bmp");
+    const CBmpImage first = RandomPicture(6, 5, 1, 21);
+    const CBmpImage second = RandomPicture(6, 5, 1, 22);
     const std::vector<PlacedLayer> layers{
         {&first, 0, 0, 0, 0}, PlacedInTenths(&second, GetParam().right, GetParam().down)};
     EXPECT_EQ(layers[1].dx * kTenths + layers[1].tenthsX, GetParam().right);

@@ -56,7 +56,8 @@ TEST_P(StopTest, StackingAnswersEmpty) {
     const CBmpImage first = RandomPicture(8, 600, 1, 1);
     const CBmpImage second = RandomPicture(8, 600, 1, 2);
     RecordingSink sink;
-    EXPECT_FALSE(StackLayers({&first, &second}, "resultado.bmp", Stopping()).has_value());
+    EXPECT_FALSE(
+        StackLayers({&first, &second}, {"capa1.bmp", "capa2.bmp"}, Stopping()).has_value());
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -70,7 +71,7 @@ TEST_P(StopTest, WritingLeavesTheFolderAsItWas) {
         MakeShares({.method = kRandomBasisColumn, .secret = secret, .basis = pair}, random);
     ASSERT_TRUE(shares.has_value());
     RecordingSink sink;
-    EXPECT_FALSE(WriteShareSet(*shares, dir.path().string(), {}, Stopping()));
+    EXPECT_FALSE(WriteShareSet(*shares, ShareNames(*shares), dir.path().string(), {}, Stopping()));
     EXPECT_TRUE(sink.messages.empty());
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path()))

@@ -57,8 +57,8 @@ std::map<std::string, std::vector<unsigned char>> Contents(const fs::path& folde
 }
 
 void ExpectReadsBackAs(const std::string& path, const CBmpImage& share) {
-    CBmpImage back(path);
-    ASSERT_TRUE(back.Read());
+    CBmpImage back;
+    ASSERT_TRUE(back.Read(path));
     ASSERT_EQ(back.Width(), share.Width());
     ASSERT_EQ(back.Height(), share.Height());
     for (int y = 0; y < share.Height(); ++y)
@@ -71,14 +71,12 @@ TEST(WriteShareSetTest, WritesEveryShareReplacingOlderFiles) {
     WriteFileBytes(dir.File("capa1.bmp"), {'o', 'l', 'd'});
     ShareSet shares = MakeSet(3);
     RecordingSink sink;
-    ASSERT_TRUE(WriteShareSet(shares, dir.path().string()));
+    ASSERT_TRUE(WriteShareSet(shares, ShareNames(shares), dir.path().string()));
     EXPECT_TRUE(sink.messages.empty());
     const auto files = Contents(dir.path());
     EXPECT_EQ(files.size(), 3u); // no temporary or backup left
-    for (const CBmpImage& share : shares) {
-        EXPECT_EQ(share.m_strFileName.find('/'), std::string::npos); // names stay bare
-        ExpectReadsBackAs(dir.File(share.m_strFileName), share);
-    }
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        ExpectReadsBackAs(dir.File(ShareName(static_cast<int>(i))), shares[i]);
 }
 
 TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
@@ -87,7 +85,7 @@ TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
     SetDescription asked = CallerDescription(3, "D813-550E");
     asked.date.clear(); // the time of writing goes in
     RecordingSink sink;
-    ASSERT_TRUE(WriteShareSet(shares, dir.path().string(), {}, {}, asked));
+    ASSERT_TRUE(WriteShareSet(shares, ShareNames(shares), dir.path().string(), {}, {}, asked));
     EXPECT_EQ(Contents(dir.path()).size(), 4u);
 
     const FolderDescription found = ReadSetDescription(dir.path().string());
@@ -96,9 +94,9 @@ TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
     ASSERT_EQ(written.shares.size(), shares.size());
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const ShareRecord& record = written.shares[i];
-        CBmpImage back(dir.File(record.file));
-        ASSERT_TRUE(back.Read());
-        EXPECT_EQ(record.file, shares[i].m_strFileName);
+        CBmpImage back;
+        ASSERT_TRUE(back.Read(dir.File(record.file)));
+        EXPECT_EQ(record.file, ShareName(static_cast<int>(i)));
         EXPECT_EQ(record.width, static_cast<std::uint64_t>(back.Width()));
         EXPECT_EQ(record.height, static_cast<std::uint64_t>(back.Height()));
         EXPECT_EQ(record.pixelHash, PixelHash(back));
@@ -114,7 +112,16 @@ TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
 TEST(WriteShareSetTest, ADescriptionOfAnotherNumberOfSharesIsTheCallersMistake) {
     TempDir dir;
     ShareSet shares = MakeSet(3);
-    EXPECT_THROW(WriteShareSet(shares, dir.path().string(), {}, {}, CallerDescription(2, "X")),
+    EXPECT_THROW(WriteShareSet(shares, ShareNames(shares), dir.path().string(), {}, {},
+                               CallerDescription(2, "X")),
+                 std::invalid_argument);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(WriteShareSetTest, NamesOfAnotherNumberOfSharesAreTheCallersMistake) {
+    TempDir dir;
+    ShareSet shares = MakeSet(3);
+    EXPECT_THROW(WriteShareSet(shares, {"capa1.bmp", "capa2.bmp"}, dir.path().string()),
                  std::invalid_argument);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
@@ -122,9 +129,10 @@ TEST(WriteShareSetTest, ADescriptionOfAnotherNumberOfSharesIsTheCallersMistake) 
 TEST(WriteShareSetTest, ASetWrittenWithoutADescriptionTakesTheOlderOneAway) {
     TempDir dir;
     ShareSet older = MakeSet(3);
-    ASSERT_TRUE(WriteShareSet(older, dir.path().string(), {}, {}, CallerDescription(3, "OLD")));
+    ASSERT_TRUE(WriteShareSet(older, ShareNames(older), dir.path().string(), {}, {},
+                              CallerDescription(3, "OLD")));
     ShareSet newer = MakeSet(3);
-    ASSERT_TRUE(WriteShareSet(newer, dir.path().string()));
+    ASSERT_TRUE(WriteShareSet(newer, ShareNames(newer), dir.path().string()));
     EXPECT_FALSE(fs::exists(dir.path() / kSetDescriptionName));
     EXPECT_EQ(Contents(dir.path()).size(), 3u);
 }
@@ -134,7 +142,7 @@ TEST(WriteShareSetTest, EmptyFolderMeansTheCurrentOne) {
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     ShareSet shares = MakeSet(2);
-    const bool written = WriteShareSet(shares);
+    const bool written = WriteShareSet(shares, ShareNames(shares));
     fs::current_path(before);
     ASSERT_TRUE(written);
     EXPECT_EQ(Contents(dir.path()).size(), 2u);
@@ -158,7 +166,7 @@ TEST_P(WriteShareSetFailureTest, LeavesTheOlderSetUntouched) {
     const Failure expected = GetParam().spoil(shares, dir);
     const auto before = Contents(dir.path());
     RecordingSink sink;
-    EXPECT_FALSE(WriteShareSet(shares, dir.path().string()));
+    EXPECT_FALSE(WriteShareSet(shares, ShareNames(shares), dir.path().string()));
     EXPECT_EQ(Contents(dir.path()), before);
     ASSERT_FALSE(sink.codes.empty());
     EXPECT_EQ(sink.codes.back(), expected);
@@ -169,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, WriteShareSetFailureTest,
                              // The last share cannot be written: the first two were already.
                              FailureCase{"last share without pixels",
                                          [](ShareSet& shares, const TempDir&) {
-                                             CBmpImage broken("capa3.bmp");
+                                             CBmpImage broken;
                                              broken.biWidth = 4;
                                              broken.biHeight = 4;
                                              broken.biBitCount = 1;
@@ -188,7 +196,7 @@ TEST(WriteShareSetTest, MissingFolderWritesNothing) {
     TempDir dir;
     ShareSet shares = MakeSet(2);
     RecordingSink sink;
-    EXPECT_FALSE(WriteShareSet(shares, dir.File("absent")));
+    EXPECT_FALSE(WriteShareSet(shares, ShareNames(shares), dir.File("absent")));
     EXPECT_FALSE(fs::exists(dir.path() / "absent"));
     EXPECT_TRUE(fs::is_empty(dir.path()));
     EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetNoFolder});
@@ -220,7 +228,8 @@ FolderState StateOf(const fs::path& folder, const Files& oldSet, const Files& ne
 // The bytes of a set as WriteShareSet leaves them, written in a folder of its own.
 Files Written(ShareSet& shares, const std::optional<SetDescription>& description = std::nullopt) {
     TempDir scratch;
-    EXPECT_TRUE(WriteShareSet(shares, scratch.path().string(), {}, {}, description));
+    EXPECT_TRUE(
+        WriteShareSet(shares, ShareNames(shares), scratch.path().string(), {}, {}, description));
     return Contents(scratch.path());
 }
 
@@ -247,7 +256,9 @@ void WriteInChildKilledAt(ShareSet& shares, const fs::path& folder, int stop,
     if (child == 0) {
         g_stepsLeft = stop;
         SetShareSetStepHook(KillAtStep);
-        ::_exit(WriteShareSet(shares, folder.string(), {}, {}, description) ? 0 : 1);
+        ::_exit(WriteShareSet(shares, ShareNames(shares), folder.string(), {}, {}, description)
+                    ? 0
+                    : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -279,7 +290,8 @@ TEST_P(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered)
     TempDir probe;
     g_stepsTaken = 0;
     SetShareSetStepHook(CountStep);
-    ASSERT_TRUE(WriteShareSet(newer, probe.path().string(), {}, {}, newDescription));
+    ASSERT_TRUE(
+        WriteShareSet(newer, ShareNames(newer), probe.path().string(), {}, {}, newDescription));
     SetShareSetStepHook(nullptr);
     const int steps = g_stepsTaken;
     ASSERT_GT(steps, 6);
@@ -288,7 +300,8 @@ TEST_P(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered)
     for (int stop = 0; stop <= steps; ++stop) {
         SCOPED_TRACE("killed before step " + std::to_string(stop));
         TempDir dir;
-        ASSERT_TRUE(WriteShareSet(older, dir.path().string(), {}, {}, oldDescription));
+        ASSERT_TRUE(
+            WriteShareSet(older, ShareNames(older), dir.path().string(), {}, {}, oldDescription));
         WriteInChildKilledAt(newer, dir.path(), stop, newDescription);
         // Whatever the moment, no file of both sets is ever missing.
         for (const auto& [name, bytes] : newBytes) {
@@ -325,10 +338,10 @@ TEST(ShareSetRecoveryTest, TheNextWriteRecoversFirstAndSaysSo) {
     ShareSet older = MakeSet(2);
     ShareSet newer = MakeSet(2);
     TempDir dir;
-    ASSERT_TRUE(WriteShareSet(older, dir.path().string()));
+    ASSERT_TRUE(WriteShareSet(older, ShareNames(older), dir.path().string()));
     WriteInChildKilledAt(newer, dir.path(), 1); // the first share written, nothing committed
     RecordingSink sink;
-    ASSERT_TRUE(WriteShareSet(newer, dir.path().string()));
+    ASSERT_TRUE(WriteShareSet(newer, ShareNames(newer), dir.path().string()));
     EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetUndone});
     EXPECT_EQ(Contents(dir.path()).size(), 2u);
 }
@@ -347,7 +360,7 @@ TEST(ShareSetLockTest, ConcurrentWritersNeverMixTheirSets) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             SetShareSetStepHook(SlowStep);
-            ::_exit(WriteShareSet(*set, dir.path().string()) ? 0 : 1);
+            ::_exit(WriteShareSet(*set, ShareNames(*set), dir.path().string()) ? 0 : 1);
         }
         children.push_back(child);
     }
@@ -372,11 +385,12 @@ TEST(ShareSetLockTest, AFolderHeldByAnotherWriterIsRefusedAfterTheWaitOrAtAStop)
     if (child == 0) {
         ShareSet shares = MakeSet(2);
         RecordingSink sink;
-        const bool refused = !WriteShareSet(shares, dir.path().string()) &&
+        const bool refused = !WriteShareSet(shares, ShareNames(shares), dir.path().string()) &&
                              sink.codes == std::vector<Failure>{Failure::kShareSetBusy};
         // A writer told to stop gives up waiting, without a word: the user cancelled.
         const std::atomic<bool> stop{true};
-        const bool stopped = !WriteShareSet(shares, dir.path().string(), {}, Progress({}, stop)) &&
+        const bool stopped = !WriteShareSet(shares, ShareNames(shares), dir.path().string(), {},
+                                            Progress({}, stop)) &&
                              sink.codes == std::vector<Failure>{Failure::kShareSetBusy};
         ::_exit(refused && stopped ? 0 : 1);
     }
