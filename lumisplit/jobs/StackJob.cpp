@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <set>
 
 namespace lumisplit::jobs {
@@ -42,8 +43,14 @@ std::string LayersBySet(const std::vector<KnownShare>& known) {
 // What the layers' descriptions say of this stack: which set and group it
 // is, and the notes a person must read (two sets, a forbidden group, a share
 // changed since its set was written).
-void NoteWhatTheSetsSay(const std::vector<KnownShare>& known, const std::vector<CBmpImage>& layers,
-                        StackResult& result) {
+struct WhatTheSetsSay {
+    std::vector<Fault> notes;
+    std::optional<StackedSet> set;
+};
+
+WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
+                          const std::vector<CBmpImage>& layers) {
+    WhatTheSetsSay result;
     std::vector<std::string> ids; // the known sets, each once
     for (std::size_t i = 0; i < known.size(); ++i) {
         if (!known[i].set)
@@ -62,7 +69,7 @@ void NoteWhatTheSetsSay(const std::vector<KnownShare>& known, const std::vector<
         result.notes.push_back(Note(Failure::kStackMixedSets, {LayersBySet(known)}));
     const std::optional<SetDescription> set = CommonSet(known);
     if (!set)
-        return;
+        return result;
     StackedSet stacked{set->setId, SchemeText(*set), {}, false};
     for (const KnownShare& share : known)
         if (std::find(stacked.participants.begin(), stacked.participants.end(),
@@ -75,6 +82,7 @@ void NoteWhatTheSetsSay(const std::vector<KnownShare>& known, const std::vector<
                                          ParticipantList(stacked.participants),
                                      set->setId, stacked.scheme}));
     result.set = std::move(stacked);
+    return result;
 }
 
 } // namespace
@@ -100,7 +108,11 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     std::optional<std::vector<CBmpImage>> layers = ReadLayers(request.layers);
     if (!layers)
         return result;
-    NoteWhatTheSetsSay(IdentifyShares(request.layers, result), *layers, result);
+    const std::vector<KnownShare> known = IdentifyShares(request.layers, result);
+    // The layers' hashes are worked out while they are stacked: both read the
+    // layers only, and each takes about as long as the other.
+    std::future<WhatTheSetsSay> says =
+        std::async(std::launch::async, [&] { return AskTheSets(known, *layers); });
     std::vector<const CBmpImage*> pointers;
     for (const CBmpImage& layer : *layers)
         pointers.push_back(&layer);
@@ -114,6 +126,9 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
             result.height = stacked->Height();
         }
     });
+    WhatTheSetsSay said = says.get();
+    result.notes.insert(result.notes.end(), said.notes.begin(), said.notes.end());
+    result.set = std::move(said.set);
     result.cancelled = !written && host.Cancelled();
     return result;
 }

@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -84,9 +85,19 @@ bool IsFileOrLink(const fs::path& path) {
     return fs::is_regular_file(status) || fs::is_symlink(status);
 }
 
+// The shares' hashes, each worked out on a thread of its own while the
+// shares are written: hashing a large set is as long as writing it.
+std::vector<std::future<std::string>> HashesOf(const ShareSet& shares) {
+    std::vector<std::future<std::string>> hashes;
+    for (const CBmpImage& share : shares)
+        hashes.push_back(std::async(std::launch::async, [&share] { return PixelHash(share); }));
+    return hashes;
+}
+
 // The caller's description with the records of the shares as they are written.
 SetDescription Described(const SetDescription& description, const ShareSet& shares,
-                         const std::vector<std::string>& names) {
+                         const std::vector<std::string>& names,
+                         std::vector<std::future<std::string>>& hashes) {
     SetDescription described = description;
     described.shares.clear();
     for (std::size_t i = 0; i < shares.size(); ++i) {
@@ -94,7 +105,7 @@ SetDescription Described(const SetDescription& description, const ShareSet& shar
         described.shares.push_back({.file = names[i],
                                     .width = static_cast<std::uint64_t>(share.Width()),
                                     .height = static_cast<std::uint64_t>(share.Height()),
-                                    .pixelHash = PixelHash(share)});
+                                    .pixelHash = hashes[i].get()});
     }
     if (described.date.empty())
         described.date = UtcNow();
@@ -302,6 +313,9 @@ bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names
         }
     }
 
+    std::vector<std::future<std::string>> hashes;
+    if (description)
+        hashes = HashesOf(shares);
     // Step 1. Each share reports its own failure; the set's refusal follows.
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const std::string path = folder.Path(NewName(names[i])).string();
@@ -321,7 +335,7 @@ bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names
     if (description) {
         ShareSetStep("write");
         if (!WriteSynced(folder.Path(NewName(kSetDescriptionName)),
-                         DescriptionText(Described(*description, shares, names)))) {
+                         DescriptionText(Described(*description, shares, names, hashes)))) {
             const std::string why = std::strerror(errno);
             Undo(folder);
             Report(Failure::kDescriptionNotWritten, {folder.Name(), why});
