@@ -8,8 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <sodium.h>
+#include <memory>
 #include <vector>
+#include <xxhash.h>
 
 namespace lumisplit {
 
@@ -18,14 +19,19 @@ namespace {
 // Pixels hashed per call, so that a wide row needs no buffer of its size.
 constexpr std::size_t kChunkPixels = 8 * 4096;
 
-void HashWhole(crypto_generichash_state& state, std::uint64_t value) {
+void HashWhole(XXH3_state_t& state, std::uint64_t value) {
     std::array<unsigned char, 8> bytes{};
     for (unsigned char& byte : bytes) {
         byte = static_cast<unsigned char>(value & 0xFF);
         value >>= 8;
     }
-    crypto_generichash_update(&state, bytes.data(), bytes.size());
+    XXH3_128bits_update(&state, bytes.data(), bytes.size());
 }
+
+// Frees the streaming state on every way out.
+struct StateDeleter {
+    void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
+};
 
 // Pixels [x0, x0 + count) of a stored row packed 1 = black, MSB first; x0 is
 // a multiple of 8.
@@ -49,13 +55,23 @@ void PackChunk(const std::uint8_t* row, unsigned bits, std::size_t x0, std::size
 
 } // namespace
 
+std::string HexOf(const unsigned char* bytes, std::size_t count) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::size_t i = 0; i < count; ++i) {
+        hex += kDigits[bytes[i] >> 4];
+        hex += kDigits[bytes[i] & 15];
+    }
+    return hex;
+}
+
 std::string PixelHash(const CBmpImage& image) {
-    if (sodium_init() < 0)
+    const std::unique_ptr<XXH3_state_t, StateDeleter> owned(XXH3_createState());
+    if (!owned || XXH3_128bits_reset(owned.get()) != XXH_OK)
         return {};
+    XXH3_state_t& state = *owned;
     const auto width = static_cast<std::size_t>(image.Width());
     const int height = image.Height();
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
     HashWhole(state, width);
     HashWhole(state, static_cast<std::uint64_t>(height));
 
@@ -68,15 +84,13 @@ std::string PixelHash(const CBmpImage& image) {
         for (std::size_t x0 = 0; x0 < width; x0 += chunk) {
             const std::size_t count = std::min(chunk, width - x0);
             PackChunk(row, image.biBitCount, x0, count, flags, packed);
-            crypto_generichash_update(&state, packed.data(), (count + 7) / 8);
+            XXH3_128bits_update(&state, packed.data(), (count + 7) / 8);
         }
     }
 
-    std::array<unsigned char, crypto_generichash_BYTES> digest{};
-    crypto_generichash_final(&state, digest.data(), digest.size());
-    std::array<char, 2 * crypto_generichash_BYTES + 1> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
-    return std::string("blake2b-256:") + hex.data();
+    XXH128_canonical_t digest;
+    XXH128_canonicalFromHash(&digest, XXH3_128bits_digest(&state));
+    return std::string(kPixelHashPrefix) + HexOf(digest.digest, sizeof digest.digest);
 }
 
 } // namespace lumisplit

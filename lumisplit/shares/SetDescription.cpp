@@ -23,7 +23,7 @@ using Json = nlohmann::json;
 
 constexpr std::uint64_t kFormat = 1;
 constexpr std::size_t kMostTextBytes = 64;
-constexpr std::string_view kHashPrefix = "blake2b-256:";
+constexpr std::string_view kHashPrefix = kPixelHashPrefix;
 
 // Why a description is refused; thrown inside the parser, reported once at its top.
 struct Refusal {
@@ -139,7 +139,7 @@ bool IsBareName(const std::string& name) {
 }
 
 bool IsPixelHash(const std::string& text) {
-    return text.size() == kHashPrefix.size() + 64 && text.starts_with(kHashPrefix) &&
+    return text.size() == kHashPrefix.size() + 32 && text.starts_with(kHashPrefix) &&
            std::all_of(text.begin() + kHashPrefix.size(), text.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }

@@ -52,12 +52,18 @@ struct SetDescription {
     bool operator==(const SetDescription&) const = default;
 };
 
-// "blake2b-256:" and the lowercase hex of the BLAKE2b-256 hash of the
-// picture's black and white: width and height as 8-byte little-endian, then
-// each row from the top, 1 bit per pixel (1 = black) from the most
-// significant bit, padded to whole bytes. The same pixels give the same hash
-// whatever the depth or format of the file they were read from.
+// "xxh3-128:" and the lowercase hex of the XXH3 128-bit hash (canonical,
+// big-endian) of the picture's black and white: width and height as 8-byte
+// little-endian, then each row from the top, 1 bit per pixel (1 = black) from
+// the most significant bit, padded to whole bytes. The same pixels give the
+// same hash whatever the depth or format of the file they were read from. It
+// tells a share changed by accident or mixed up from one that is as written;
+// the description is not a seal against someone who rewrites both, so a
+// fast hash serves where a cryptographic one would only cost time.
+inline constexpr std::string_view kPixelHashPrefix = "xxh3-128:";
 std::string PixelHash(const CBmpImage& image);
+// Bytes as lowercase hex.
+std::string HexOf(const unsigned char* bytes, std::size_t count);
 
 // The current time as the description writes it.
 std::string UtcNow();

@@ -9,8 +9,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sodium.h>
 #include <sys/stat.h>
+#include <xxhash.h>
 
 namespace lumisplit::test {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string HashOf(char digit) {
-    return "blake2b-256:" + std::string(64, digit);
+    return std::string(kPixelHashPrefix) + std::string(32, digit);
 }
 
 SetDescription GeneralSet() {
@@ -135,7 +135,7 @@ std::vector<RefusalCase> RefusalCases() {
         {"a width below 0", Edited("\"secretWidth\": 640", "\"secretWidth\": -640"),
          Failure::kDescriptionMalformed},
         {"m not whole", Edited("\"m\": 6", "\"m\": 6.5"), Failure::kDescriptionMalformed},
-        {"a hash in capitals", Edited(std::string(64, 'a'), std::string(64, 'A')),
+        {"a hash in capitals", Edited(std::string(32, 'a'), std::string(32, 'A')),
          Failure::kDescriptionMalformed},
         {"a control character in the id", Edited("D813-550E", "D813\\u0007"),
          Failure::kDescriptionMalformed},
@@ -232,11 +232,9 @@ std::string LiteralPixelHash(const CBmpImage& image) {
                 bytes.back() |= static_cast<unsigned char>(0x80 >> (x % 8));
         }
     }
-    unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, bytes.data(), bytes.size(), nullptr, 0);
-    char hex[2 * crypto_generichash_BYTES + 1];
-    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-    return std::string("blake2b-256:") + hex;
+    XXH128_canonical_t digest;
+    XXH128_canonicalFromHash(&digest, XXH3_128bits(bytes.data(), bytes.size()));
+    return std::string(kPixelHashPrefix) + HexOf(digest.digest, sizeof digest.digest);
 }
 
 TEST(PixelHashTest, EqualsTheLiteralHashAtEveryWidthAndDepth) {
