@@ -24,6 +24,7 @@ using Json = nlohmann::json;
 constexpr std::uint64_t kFormat = 1;
 constexpr std::size_t kMostTextBytes = 64;
 constexpr std::string_view kHashPrefix = kPixelHashPrefix;
+constexpr std::size_t kHashDigits = 32; // 128 bits
 
 // Why a description is refused; thrown inside the parser, reported once at its top.
 struct Refusal {
@@ -139,7 +140,7 @@ bool IsBareName(const std::string& name) {
 }
 
 bool IsPixelHash(const std::string& text) {
-    return text.size() == kHashPrefix.size() + 32 && text.starts_with(kHashPrefix) &&
+    return text.size() == kHashPrefix.size() + kHashDigits && text.starts_with(kHashPrefix) &&
            std::all_of(text.begin() + kHashPrefix.size(), text.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
@@ -165,7 +166,7 @@ std::vector<ShareRecord> Shares(const Json& object, int n) {
         share.pixelHash = Text(entry, "pixelHash");
         if (!IsPixelHash(share.pixelHash))
             Malformed("a share's \"pixelHash\" is not " + std::string(kHashPrefix) +
-                      " and 64 lowercase hex digits");
+                      " and " + std::to_string(kHashDigits) + " lowercase hex digits");
         shares.push_back(std::move(share));
     }
     return shares;
