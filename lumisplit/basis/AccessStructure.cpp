@@ -1,5 +1,6 @@
 #include "basis/AccessStructure.h"
 
+#include "base/Report.h"
 #include "basis/General.h"
 #include "basis/RequestCheck.h"
 #include "basis/Verify.h"
@@ -39,8 +40,8 @@ std::string ThresholdName(int k, int n) {
 } // namespace
 
 std::optional<AccessStructure> SchemeStructure(const SchemeRequest& request) {
-    if (const std::optional<Refusal> refusal = RequestRefusal(request)) {
-        Report(*refusal);
+    if (const std::optional<Fault> refusal = RequestRefusal(request)) {
+        Resend(*refusal);
         return std::nullopt;
     }
     return AcceptedStructure(request);

@@ -106,8 +106,8 @@ std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Prog
     const int n = request.n;
     const int k = request.k;
     Steps steps(progress);
-    if (const std::optional<Refusal> refusal = RequestRefusal(request)) {
-        Report(*refusal);
+    if (const std::optional<Fault> refusal = RequestRefusal(request)) {
+        Resend(*refusal);
         return std::nullopt;
     }
     if (scheme == kScheme22)

@@ -140,8 +140,8 @@ PatternCounts CumulativeArrayCounts(int n, const std::vector<bool>& qualified) {
     return counts;
 }
 
-std::variant<PatternCounts, Refusal> ClassicCounts(const SchemeRequest& request) {
-    if (std::optional<Refusal> refusal = RequestRefusal(request))
+std::variant<PatternCounts, Fault> ClassicCounts(const SchemeRequest& request) {
+    if (std::optional<Fault> refusal = RequestRefusal(request))
         return std::move(*refusal);
     const int n = request.n;
     const int k = request.k;
@@ -155,7 +155,7 @@ std::variant<PatternCounts, Refusal> ClassicCounts(const SchemeRequest& request)
     case kSchemeKN: {
         std::optional<PatternCounts> counts = ThresholdCounts(n, k);
         if (!counts)
-            return Refusal{Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)}};
+            return Fault{Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)}};
         return std::move(*counts);
     }
     default:

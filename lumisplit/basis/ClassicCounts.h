@@ -49,6 +49,6 @@ PatternCounts CumulativeArrayCounts(int n, const std::vector<bool>& qualified);
 // The counts of the pair BuildBasisPair builds for the classic request, or
 // its refusal (for parameters, or counts that overflow), not yet reported.
 // No size refusal: the counts stay small whatever m is.
-std::variant<PatternCounts, Refusal> ClassicCounts(const SchemeRequest& request);
+std::variant<PatternCounts, Fault> ClassicCounts(const SchemeRequest& request);
 
 } // namespace lumisplit

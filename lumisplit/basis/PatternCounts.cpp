@@ -24,9 +24,9 @@ std::vector<PatternCount> CountColumns(const CMatrix& matrix) {
 // The classic pair's counts and contrast, as BuildPairWithContrast checks them.
 std::optional<BuiltCounts> BuildClassicCounts(const SchemeRequest& request,
                                               const Progress& progress) {
-    std::variant<PatternCounts, Refusal> counted = ClassicCounts(request);
-    if (const Refusal* refusal = std::get_if<Refusal>(&counted)) {
-        Report(*refusal);
+    std::variant<PatternCounts, Fault> counted = ClassicCounts(request);
+    if (const Fault* refusal = std::get_if<Fault>(&counted)) {
+        Resend(*refusal);
         return std::nullopt;
     }
     if (progress && !progress(1, 2))
@@ -100,7 +100,7 @@ std::optional<BuiltCounts> BuildPatternCounts(const SchemeRequest& request,
 std::optional<std::uint64_t> PairColumnCount(const SchemeRequest& request) {
     if (request.construction != Construction::kClassic)
         return std::nullopt;
-    const std::variant<PatternCounts, Refusal> counted = ClassicCounts(request);
+    const std::variant<PatternCounts, Fault> counted = ClassicCounts(request);
     if (const PatternCounts* counts = std::get_if<PatternCounts>(&counted))
         return counts->m;
     return std::nullopt;

@@ -1,7 +1,6 @@
 #include "basis/RequestCheck.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
 
 #include <string_view>
 
@@ -9,49 +8,44 @@ namespace lumisplit {
 
 namespace {
 
-std::optional<Refusal> QualifiedSetsRefusal(const CMatrix& Q, int n) {
+std::optional<Fault> QualifiedSetsRefusal(const CMatrix& Q, int n) {
     // Whatever its width: nothing chosen leaves no subpixel to share.
     if (Q.GetRows() == 0)
-        return Refusal{Failure::kBasisNoQualifiedSet, {}};
+        return Fault{Failure::kBasisNoQualifiedSet, {}};
     if (Q.GetCols() != n)
-        return Refusal{Failure::kBasisQualifiedColumns,
-                       {std::to_string(Q.GetCols()), std::to_string(n)}};
+        return Fault{Failure::kBasisQualifiedColumns,
+                     {std::to_string(Q.GetCols()), std::to_string(n)}};
     for (int r = 0; r < Q.GetRows(); ++r) {
         bool member = false;
         for (int j = 0; j < n; ++j) {
             const int value = Q.GetAt(r, j);
             if (value != 0 && value != 1)
-                return Refusal{Failure::kBasisQualifiedNotBinary, {}};
+                return Fault{Failure::kBasisQualifiedNotBinary, {}};
             member = member || value == 1;
         }
         // Such a set would make every group qualified, even no participant at all.
         if (!member)
-            return Refusal{Failure::kBasisQualifiedEmptySet, {}};
+            return Fault{Failure::kBasisQualifiedEmptySet, {}};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-void Report(const Refusal& refusal) {
-    std::vector<std::string_view> views(refusal.particulars.begin(), refusal.particulars.end());
-    Report(refusal.code, std::span<const std::string_view>(views));
-}
-
-std::optional<Refusal> RequestRefusal(const SchemeRequest& request) {
+std::optional<Fault> RequestRefusal(const SchemeRequest& request) {
     const int scheme = request.scheme;
     const int n = request.n;
     const int k = request.k;
     if (scheme < kScheme22 || scheme > kSchemeGeneral)
-        return Refusal{Failure::kBasisUnknownScheme, {std::to_string(scheme)}};
+        return Fault{Failure::kBasisUnknownScheme, {std::to_string(scheme)}};
     if (scheme == kScheme22)
         return std::nullopt;
     if (n < kMinParticipants || n > kMaxParticipants)
-        return Refusal{Failure::kBasisParticipants,
-                       {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
-                        std::to_string(n)}};
+        return Fault{Failure::kBasisParticipants,
+                     {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
+                      std::to_string(n)}};
     if (scheme == kSchemeKN && (k < 2 || k > n))
-        return Refusal{Failure::kBasisThreshold, {std::to_string(n), std::to_string(k)}};
+        return Fault{Failure::kBasisThreshold, {std::to_string(n), std::to_string(k)}};
     if (scheme == kSchemeGeneral)
         return QualifiedSetsRefusal(request.qualifiedSets, n);
     return std::nullopt;

@@ -7,23 +7,13 @@
 #include "basis/SchemeRequest.h"
 
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace lumisplit {
 
-// A failure not yet reported, so that a caller that only asks (how large
-// would the pair be?) can stay silent.
-struct Refusal {
-    Failure code = Failure::kNone;
-    std::vector<std::string> particulars;
-};
-
-void Report(const Refusal& refusal);
-
-// An unknown scheme, n out of range (the (2,2) scheme ignores n), k out of
-// range for (k,n), or for general a table of qualified sets that is empty or
-// not n columns of 0 and 1 with a member in every row.
-std::optional<Refusal> RequestRefusal(const SchemeRequest& request);
+// The refusal as a value, not yet reported, so that a caller that only asks
+// (how large would the pair be?) can stay silent: an unknown scheme, n out of range (the (2,2)
+// scheme ignores n), k out of range for (k,n), or for general a table of qualified sets that is
+// empty or not n columns of 0 and 1 with a member in every row.
+std::optional<Fault> RequestRefusal(const SchemeRequest& request);
 
 } // namespace lumisplit

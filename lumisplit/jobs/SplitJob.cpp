@@ -130,8 +130,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     SplitResult result;
     FaultCapture capture(result);
     const SchemeRequest& scheme = request.scheme;
-    if (const std::optional<Refusal> refusal = RequestRefusal(scheme)) {
-        Report(*refusal);
+    if (const std::optional<Fault> refusal = RequestRefusal(scheme)) {
+        Resend(*refusal);
         return result;
     }
     const int n = Participants(scheme);
