@@ -26,14 +26,11 @@ constexpr std::size_t kMostTextBytes = 64;
 constexpr std::string_view kHashPrefix = kPixelHashPrefix;
 constexpr std::size_t kHashDigits = 32; // 128 bits
 
-// Why a description is refused; thrown inside the parser, reported once at its top.
-struct Refusal {
-    Failure code;
-    std::vector<std::string> particulars; // after the file's name
-};
+// Why a description is refused is thrown inside the parser as a Fault whose
+// particulars come after the file's name, and reported once at its top.
 
 [[noreturn]] void Malformed(std::string what) {
-    throw Refusal{Failure::kDescriptionMalformed, {std::move(what)}};
+    throw Fault{Failure::kDescriptionMalformed, {std::move(what)}};
 }
 
 // A text from the file, quoted and escaped for a message, and cut when long.
@@ -87,7 +84,7 @@ Value Token(const Json& object, const char* key,
     const std::string& text = Text(object, key);
     const std::optional<Value> value = fromText(text);
     if (!value)
-        throw Refusal{Failure::kDescriptionUnknownToken, {key, Quoted(text)}};
+        throw Fault{Failure::kDescriptionUnknownToken, {key, Quoted(text)}};
     return *value;
 }
 
@@ -148,8 +145,8 @@ bool IsPixelHash(const std::string& text) {
 std::vector<ShareRecord> Shares(const Json& object, int n) {
     const Json& list = List(object, "shares");
     if (list.size() != static_cast<std::size_t>(n))
-        throw Refusal{Failure::kDescriptionShareCount,
-                      {std::to_string(list.size()), std::to_string(n)}};
+        throw Fault{Failure::kDescriptionShareCount,
+                    {std::to_string(list.size()), std::to_string(n)}};
     std::vector<ShareRecord> shares;
     std::set<std::string> names;
     for (const Json& entry : list) {
@@ -158,15 +155,15 @@ std::vector<ShareRecord> Shares(const Json& object, int n) {
         ShareRecord share;
         share.file = Text(entry, "file");
         if (!IsBareName(share.file))
-            throw Refusal{Failure::kDescriptionShareName, {Quoted(share.file)}};
+            throw Fault{Failure::kDescriptionShareName, {Quoted(share.file)}};
         if (!names.insert(share.file).second)
             Malformed("two shares are named " + Quoted(share.file));
         share.width = Whole(entry, "width");
         share.height = Whole(entry, "height");
         share.pixelHash = Text(entry, "pixelHash");
         if (!IsPixelHash(share.pixelHash))
-            Malformed("a share's \"pixelHash\" is not " + std::string(kHashPrefix) +
-                      " and " + std::to_string(kHashDigits) + " lowercase hex digits");
+            Malformed("a share's \"pixelHash\" is not " + std::string(kHashPrefix) + " and " +
+                      std::to_string(kHashDigits) + " lowercase hex digits");
         shares.push_back(std::move(share));
     }
     return shares;
@@ -188,20 +185,20 @@ SetDescription FromJson(const Json& object) {
         Malformed("it is not a JSON object");
     const std::uint64_t format = Whole(object, "format");
     if (format != kFormat)
-        throw Refusal{Failure::kDescriptionFormat, {std::to_string(format)}};
+        throw Fault{Failure::kDescriptionFormat, {std::to_string(format)}};
 
     SetDescription d;
     d.setId = ShortText(object, "setId");
     d.scheme = Token<Scheme>(object, "scheme", SchemeFromText);
     const std::uint64_t n = Whole(object, "n");
     if (n < kMinParticipants || n > kMaxParticipants)
-        throw Refusal{Failure::kDescriptionParticipants,
-                      {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
-                       std::to_string(n)}};
+        throw Fault{Failure::kDescriptionParticipants,
+                    {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
+                     std::to_string(n)}};
     d.n = static_cast<int>(n);
     const std::uint64_t k = Whole(object, "k");
     if (k < 2 || k > n)
-        throw Refusal{Failure::kDescriptionThreshold, {std::to_string(n), std::to_string(k)}};
+        throw Fault{Failure::kDescriptionThreshold, {std::to_string(n), std::to_string(k)}};
     d.k = static_cast<int>(k);
     d.qualifiedSets = QualifiedSets(object, d.scheme, d.n);
     d.method = Token<Method>(object, "method", MethodFromText);
@@ -270,11 +267,10 @@ std::optional<SetDescription> ParseDescription(std::string_view text, const std:
         const std::size_t tag = what.find("] ");
         Report(Failure::kDescriptionNotJson,
                {file, tag == std::string::npos ? what : what.substr(tag + 2)});
-    } catch (const Refusal& refusal) {
-        std::vector<std::string_view> particulars{file};
-        particulars.insert(particulars.end(), refusal.particulars.begin(),
-                           refusal.particulars.end());
-        Report(refusal.code, particulars);
+    } catch (const Fault& refusal) {
+        Fault named = refusal;
+        named.particulars.insert(named.particulars.begin(), file);
+        Resend(named);
     }
     return std::nullopt;
 }
