@@ -3,7 +3,7 @@
 // is written through and stays a link.
 
 #include "imaging/BmpImage.h"
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "imaging/AtomicFile.h"
 
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 #include "support/TestSupport.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 
 #include "imaging/BmpImage.h"
 #include "support/BmpFixture.h"
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 #include "support/TestSupport.h"
 
 #include <csignal>

@@ -4,7 +4,7 @@
 
 #include "print/Render.h"
 
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>

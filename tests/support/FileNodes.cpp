@@ -1,4 +1,4 @@
-#include "support/SpecialFiles.h"
+#include "support/FileNodes.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
