@@ -34,7 +34,8 @@ int ReportEnd(const jobs::JobEnd& end) {
         std::cerr << "lumisplit-cli: " << note.Text() << '\n';
     for (const Fault& failure : end.failures)
         std::cerr << "lumisplit-cli: " << failure.Text() << '\n';
-    return end.Done() ? kExitOk : kExitFailed;
+    std::cout.flush();
+    return end.Done() && std::cout ? kExitOk : kExitFailed;
 }
 
 } // namespace lumisplit::cli

@@ -21,8 +21,9 @@ private:
     std::string m_command;
 };
 
-// Prints the job's notes and failures on stderr, each on a line of its own;
-// answers kExitOk when the job was done, else kExitFailed.
+// Flushes what the command printed on stdout, prints the job's notes and
+// failures on stderr, each on a line of its own; answers kExitOk when the job
+// was done and stdout took all of it, else kExitFailed.
 int ReportEnd(const jobs::JobEnd& end);
 
 } // namespace lumisplit::cli

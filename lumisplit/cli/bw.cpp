@@ -71,11 +71,10 @@ int RunBw(std::span<const std::string_view> args) {
         {.picture = picture, .output = output, .choose = [&options](const GreyImage&) {
              return std::optional(options);
          }});
-    const int exit = ReportEnd(result);
-    if (exit == kExitOk)
+    if (result.Done())
         std::cout << "Wrote " << output << " (" << result.width << " x " << result.height
                   << "): " << ConversionNote(options, *result.done) << '\n';
-    return exit;
+    return ReportEnd(result);
 }
 
 } // namespace lumisplit::cli

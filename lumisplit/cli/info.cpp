@@ -53,15 +53,13 @@ int RunInfo(std::span<const std::string_view> args) {
     if (path.empty())
         return UsageError("info: no share or folder given");
     const jobs::InfoResult result = jobs::RunInfo(path);
-    const int exit = ReportEnd(result);
     if (result.set) {
         std::string text = json ? DescriptionText(*result.set) : jobs::InfoText(result);
         if (!text.ends_with('\n'))
             text += '\n';
         std::cout << text;
     }
-    std::cout.flush();
-    return exit == kExitOk && !std::cout ? kExitFailed : exit;
+    return ReportEnd(result);
 }
 
 } // namespace lumisplit::cli

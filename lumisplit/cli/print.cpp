@@ -116,9 +116,7 @@ int RunPrint(std::span<const std::string_view> args) {
         std::cerr << "lumisplit-cli: print: " << result.printedSize << '\n';
     for (const std::string& path : result.written)
         std::cout << path << '\n';
-    std::cout.flush();
-    const int exit = ReportEnd(result);
-    return exit == kExitOk && !std::cout ? kExitFailed : exit;
+    return ReportEnd(result);
 }
 
 } // namespace lumisplit::cli

@@ -229,9 +229,7 @@ int RunSplit(std::span<const std::string_view> args) {
         std::cerr << "lumisplit-cli: split: " << result.printedSize << '\n';
     for (const std::string& sheet : result.printed)
         std::cout << sheet << '\n';
-    std::cout.flush();
-    const int exit = ReportEnd(result);
-    return exit == kExitOk && !std::cout ? kExitFailed : exit;
+    return ReportEnd(result);
 }
 
 } // namespace lumisplit::cli

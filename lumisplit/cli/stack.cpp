@@ -75,8 +75,7 @@ int RunStack(std::span<const std::string_view> args) {
     TerminalHost host("stack");
     const jobs::StackResult result =
         jobs::RunStack({.layers = paths, .output = output, .format = written}, host);
-    const int exit = ReportEnd(result);
-    if (exit == kExitOk) {
+    if (result.Done()) {
         std::cout << "Wrote " << output << " (" << result.width << " x " << result.height << ", "
                   << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";
         if (result.set)
@@ -86,7 +85,7 @@ int RunStack(std::span<const std::string_view> args) {
                       << (result.set->qualified ? "a qualified group" : "a forbidden group")
                       << '\n';
     }
-    return exit;
+    return ReportEnd(result);
 }
 
 } // namespace lumisplit::cli

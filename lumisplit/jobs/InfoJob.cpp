@@ -17,8 +17,7 @@ InfoResult RunInfo(const std::string& path) {
     std::error_code ec;
     const bool folder = fs::is_directory(path, ec);
     const std::string where = folder ? path : fs::path(path).parent_path().string();
-    result.descriptionPath =
-        where.empty() ? kSetDescriptionName : (fs::path(where) / kSetDescriptionName).string();
+    result.descriptionPath = DescriptionPath(where);
     if (!folder && !fs::exists(path, ec)) {
         // Named as a picture is, with the reader's own reason.
         static_cast<void>(ReadBwPicture(path, std::nullopt));
@@ -34,10 +33,7 @@ InfoResult RunInfo(const std::string& path) {
     result.set = found.description;
     if (folder)
         return result;
-    const std::string name = fs::path(path).filename().string();
-    for (std::size_t p = 0; p < result.set->shares.size(); ++p)
-        if (result.set->shares[p].file == name)
-            result.participant = static_cast<int>(p);
+    result.participant = ParticipantOf(*result.set, path);
     if (result.participant < 0) {
         Report(Failure::kInfoNotInSet, {path, result.descriptionPath});
         return result;
@@ -56,7 +52,7 @@ std::string InfoText(const InfoResult& info) {
     if (set.scheme == kSchemeGeneral) {
         text += ", minimal qualified sets";
         for (std::size_t r = 0; r < set.qualifiedSets.size(); ++r) {
-            text += r == 0 ? " {" : " {";
+            text += " {";
             for (std::size_t i = 0; i < set.qualifiedSets[r].size(); ++i)
                 text += (i == 0 ? "" : ",") + std::to_string(set.qualifiedSets[r][i]);
             text += "}";

@@ -34,17 +34,20 @@ std::vector<KnownShare> IdentifyShares(const std::vector<std::string>& paths, Jo
         auto found = folders.find(share.folder);
         if (found == folders.end())
             found = folders.emplace(share.folder, DescriptionNoted(share.folder, end)).first;
-        if (const std::optional<SetDescription>& set = found->second) {
-            const std::string name = fs::path(path).filename().string();
-            for (std::size_t p = 0; p < set->shares.size(); ++p)
-                if (set->shares[p].file == name) {
-                    share.set = set;
-                    share.participant = static_cast<int>(p);
-                }
-        }
+        if (const std::optional<SetDescription>& set = found->second)
+            if ((share.participant = ParticipantOf(*set, path)) >= 0)
+                share.set = set;
         known.push_back(std::move(share));
     }
     return known;
+}
+
+int ParticipantOf(const SetDescription& set, const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (std::size_t p = 0; p < set.shares.size(); ++p)
+        if (set.shares[p].file == name)
+            return static_cast<int>(p);
+    return -1;
 }
 
 std::optional<SetDescription> CommonSet(const std::vector<KnownShare>& shares) {

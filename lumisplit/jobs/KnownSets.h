@@ -26,6 +26,10 @@ struct KnownShare {
 // shares are then of no known set, as without one.
 std::vector<KnownShare> IdentifyShares(const std::vector<std::string>& paths, JobEnd& end);
 
+// Which share of the set the file at `path` is (from 0), by its name; -1 when
+// the set does not name it.
+int ParticipantOf(const SetDescription& set, const std::string& path);
+
 // The set that all of the shares belong to; empty when any is of no known set
 // or two sets are among them.
 std::optional<SetDescription> CommonSet(const std::vector<KnownShare>& shares);
@@ -41,10 +45,5 @@ bool Qualified(const SetDescription& set, const std::vector<int>& participants);
 
 // "1", "1 and 3", "1, 2 and 4" for participants from 0.
 std::string ParticipantList(const std::vector<int>& participants);
-
-// The description as JSON, as written beside the shares.
-inline std::string TextOf(const SetDescription& set) {
-    return DescriptionText(set);
-}
 
 } // namespace lumisplit::jobs

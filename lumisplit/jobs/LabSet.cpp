@@ -18,9 +18,7 @@ SetOnDisk OpenSetOnDisk(const std::vector<std::string>& files, JobEnd& end) {
     SetOnDisk whole{{}, RequestOf(*set), {}};
     namespace fs = std::filesystem;
     for (const ShareRecord& share : set->shares) {
-        const fs::path path = known.front().folder.empty()
-                                  ? fs::path(share.file)
-                                  : fs::path(known.front().folder) / share.file;
+        const fs::path path = fs::path(known.front().folder) / share.file;
         std::error_code ec;
         if (!fs::is_regular_file(path, ec))
             return unknown; // a share of the set is missing: only what was asked for

@@ -62,4 +62,11 @@ std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>&
     return layers;
 }
 
+std::vector<const CBmpImage*> PointersTo(const std::vector<CBmpImage>& pictures) {
+    std::vector<const CBmpImage*> pointers;
+    for (const CBmpImage& picture : pictures)
+        pointers.push_back(&picture);
+    return pointers;
+}
+
 } // namespace lumisplit::jobs

@@ -23,4 +23,7 @@ std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>&
 // as bw does. Empty once refused (reported).
 std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths);
 
+// Pointers to the pictures, for the core's calls that take several.
+std::vector<const CBmpImage*> PointersTo(const std::vector<CBmpImage>& pictures);
+
 } // namespace lumisplit::jobs

@@ -2,21 +2,11 @@
 
 #include "base/Report.h"
 #include "jobs/KnownSets.h"
+#include "jobs/Pictures.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
 
 namespace lumisplit::jobs {
-
-namespace {
-
-std::vector<const CBmpImage*> Pointers(const std::vector<CBmpImage>& shares) {
-    std::vector<const CBmpImage*> pointers;
-    for (const CBmpImage& share : shares)
-        pointers.push_back(&share);
-    return pointers;
-}
-
-} // namespace
 
 std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
                                                const std::optional<std::string>& scheme,
@@ -45,7 +35,12 @@ std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& f
 
 std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
                                           const std::string& output) {
-    return PlanShareSheets(Pointers(read.shares), read.names, read.labels, request, output);
+    return PlanShareSheets(PointersTo(read.shares), read.names, read.labels, request, output);
+}
+
+std::optional<std::vector<std::string>>
+WriteSheetsOf(const SharesToPrint& read, const PlannedSheets& sheets, const std::string& output) {
+    return WriteShareSheets(sheets, PointersTo(read.shares), output);
 }
 
 PrintResult RunPrint(const PrintRequest& request) {
@@ -59,8 +54,7 @@ PrintResult RunPrint(const PrintRequest& request) {
     if (!sheets)
         return result;
     result.printedSize = print::PrintedSize(sheets->plan);
-    std::optional<std::vector<std::string>> written =
-        WriteShareSheets(*sheets, Pointers(read->shares), request.output);
+    std::optional<std::vector<std::string>> written = WriteSheetsOf(*read, *sheets, request.output);
     if (written)
         result.written = std::move(*written);
     return result;

@@ -32,6 +32,10 @@ std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& f
 std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
                                           const std::string& output);
 
+// Writes the planned sheets of the shares read (as WriteShareSheets).
+std::optional<std::vector<std::string>>
+WriteSheetsOf(const SharesToPrint& read, const PlannedSheets& sheets, const std::string& output);
+
 struct PrintRequest {
     std::vector<std::string> shares;
     std::optional<std::string> scheme; // overrides what the set says

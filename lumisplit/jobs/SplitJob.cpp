@@ -1,6 +1,7 @@
 #include "jobs/SplitJob.h"
 
 #include "base/Report.h"
+#include "basis/AccessStructure.h"
 #include "basis/RequestCheck.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
@@ -54,10 +55,6 @@ private:
     std::vector<fs::path> m_folders;
 };
 
-int Participants(const SchemeRequest& scheme) {
-    return scheme.scheme == kScheme22 ? 2 : scheme.n;
-}
-
 // Reported when a file the split would write is one it reads.
 bool OverwritesInput(const std::vector<std::string>& outputs,
                      const std::vector<std::string>& inputs) {
@@ -97,8 +94,9 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     SetDescription set;
     set.setId = result.setId;
     set.scheme = scheme.scheme;
-    set.n = Participants(scheme);
-    set.k = scheme.scheme == kSchemeKN ? scheme.k : scheme.scheme == kSchemeNN ? set.n : 2;
+    const AccessStructure structure = AcceptedStructure(scheme);
+    set.n = structure.n;
+    set.k = structure.threshold.value_or(2); // general: none, and 2 reads as no threshold
     if (scheme.scheme == kSchemeGeneral)
         for (int r = 0; r < scheme.qualifiedSets.GetRows(); ++r) {
             std::vector<int>& members = set.qualifiedSets.emplace_back();
@@ -121,7 +119,7 @@ std::vector<std::string> SharePaths(const std::string& folder, int n, ShareForma
     std::vector<std::string> paths;
     for (int i = 0; i < n && i < kMaxParticipants; ++i) {
         const std::string name = WithFormatExtension(ShareName(i), format);
-        paths.push_back(folder.empty() ? name : (fs::path(folder) / name).string());
+        paths.push_back((fs::path(folder) / name).string());
     }
     return paths;
 }
@@ -134,11 +132,9 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         Resend(*refusal);
         return result;
     }
-    const int n = Participants(scheme);
+    const int n = AcceptedStructure(scheme).n;
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
-    outputs.push_back(request.folder.empty()
-                          ? kSetDescriptionName
-                          : (fs::path(request.folder) / kSetDescriptionName).string());
+    outputs.push_back(DescriptionPath(request.folder));
     std::vector<std::string> inputs{request.secret};
     inputs.insert(inputs.end(), request.covers.begin(), request.covers.end());
     if (OverwritesInput(outputs, inputs))
@@ -226,9 +222,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
 
     // Planned before anything is written, so that a set that cannot be
     // printed writes nothing.
-    std::vector<const CBmpImage*> pointers;
-    for (const CBmpImage& share : *shares)
-        pointers.push_back(&share);
+    const std::vector<const CBmpImage*> pointers = PointersTo(*shares);
     std::optional<PlannedSheets> sheets;
     if (!request.printOutput.empty() &&
         !(sheets = PlanShareSheets(

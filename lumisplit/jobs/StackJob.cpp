@@ -16,10 +16,6 @@ namespace lumisplit::jobs {
 
 namespace {
 
-Fault Note(Failure code, std::vector<std::string> particulars) {
-    return Fault{code, std::move(particulars)};
-}
-
 // "layers 1 and 2 of set D813-550E, layer 3 of set 7F3A-92C1"
 std::string LayersBySet(const std::vector<KnownShare>& known) {
     std::vector<std::pair<std::string, std::vector<int>>> sets;
@@ -62,11 +58,11 @@ WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
             known[i].set->shares[static_cast<std::size_t>(known[i].participant)];
         if (PixelHash(layers[i]) != record.pixelHash)
             result.notes.push_back(
-                Note(Failure::kStackShareChanged,
-                     {std::to_string(i + 1), known[i].path, known[i].set->setId}));
+                Fault(Failure::kStackShareChanged,
+                      {std::to_string(i + 1), known[i].path, known[i].set->setId}));
     }
     if (ids.size() > 1)
-        result.notes.push_back(Note(Failure::kStackMixedSets, {LayersBySet(known)}));
+        result.notes.push_back(Fault(Failure::kStackMixedSets, {LayersBySet(known)}));
     const std::optional<SetDescription> set = CommonSet(known);
     if (!set)
         return result;
@@ -77,10 +73,10 @@ WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
             stacked.participants.push_back(share.participant);
     stacked.qualified = Qualified(*set, stacked.participants);
     if (!stacked.qualified)
-        result.notes.push_back(Note(Failure::kStackForbiddenGroup,
-                                    {(stacked.participants.size() == 1 ? "share " : "shares ") +
-                                         ParticipantList(stacked.participants),
-                                     set->setId, stacked.scheme}));
+        result.notes.push_back(Fault(Failure::kStackForbiddenGroup,
+                                     {(stacked.participants.size() == 1 ? "share " : "shares ") +
+                                          ParticipantList(stacked.participants),
+                                      set->setId, stacked.scheme}));
     result.set = std::move(stacked);
     return result;
 }
@@ -113,9 +109,7 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     // layers only, and each takes about as long as the other.
     std::future<WhatTheSetsSay> says =
         std::async(std::launch::async, [&] { return AskTheSets(known, *layers); });
-    std::vector<const CBmpImage*> pointers;
-    for (const CBmpImage& layer : *layers)
-        pointers.push_back(&layer);
+    const std::vector<const CBmpImage*> pointers = PointersTo(*layers);
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
         std::optional<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);

@@ -39,11 +39,10 @@ void CDesktopHost::RunStep(jobs::Step step, const std::function<void(const Progr
 }
 
 bool CDesktopHost::GoOn(const jobs::SplitQuestion& question) {
-    const std::optional<QString> text =
-        question.kind == jobs::SplitQuestion::Kind::kLowContrast
-            ? ContrastWarning(question.m, question.contrastSubpixels)
-            : SizeWarning(question.shares, question.bytes);
-    return !text || m_interaction.AskGoOn(m_pOwner, *text, QStringLiteral("Encrypt SI"));
+    const QString text = question.kind == jobs::SplitQuestion::Kind::kLowContrast
+                             ? ContrastWarning(question.m, question.contrastSubpixels)
+                             : SizeWarning(question.shares, question.bytes);
+    return m_interaction.AskGoOn(m_pOwner, text, QStringLiteral("Encrypt SI"));
 }
 
 std::optional<std::vector<std::string>> CDesktopHost::CoverFiles(int count) {

@@ -9,9 +9,7 @@
 
 namespace lumisplit {
 
-std::optional<QString> ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast) {
-    if (smallestContrast == 0 || smallestContrast * kHardToSeeSubpixels >= m)
-        return std::nullopt;
+QString ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast) {
     const std::uint64_t oneIn = (m + smallestContrast / 2) / smallestContrast;
     return QStringLiteral("The stacked shares will hardly show the secret: over its black, a "
                           "qualified group sees only 1 in %1 subpixels darker than over its "
@@ -20,9 +18,7 @@ std::optional<QString> ContrastWarning(std::uint64_t m, std::uint64_t smallestCo
         .arg(m);
 }
 
-std::optional<QString> SizeWarning(int shares, std::uint64_t totalBytes) {
-    if (totalBytes < kLargeShareSetBytes)
-        return std::nullopt;
+QString SizeWarning(int shares, std::uint64_t totalBytes) {
     return QStringLiteral("The %1 shares will take %2 on disk (%3 each).\n\nEncrypt all the same?")
         .arg(shares)
         .arg(SizeText(totalBytes))

@@ -9,18 +9,13 @@
 
 namespace lumisplit {
 
-// Fewer than one subpixel in this many darker over black: hard to see.
-inline constexpr std::uint64_t kHardToSeeSubpixels = 10;
-// A share set at least this large on disk is worth a question.
-inline constexpr std::uint64_t kLargeShareSetBytes = 200'000'000;
+// The question the split job asks before a basis whose contrast is low, with
+// the figures: the pixel expansion m and how many of the m subpixels a
+// qualified group sees darker over the secret's black (at least one).
+QString ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast);
 
-// The question before encrypting with a basis whose contrast is low, with the
-// figures: the pixel expansion m and how many of the m subpixels a qualified
-// group sees darker over the secret's black; none when it is easy to see.
-std::optional<QString> ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast);
-
-// The question before writing a large share set; none when it is small.
-std::optional<QString> SizeWarning(int shares, std::uint64_t totalBytes);
+// The question the split job asks before writing a large share set.
+QString SizeWarning(int shares, std::uint64_t totalBytes);
 
 // "120 kB", "196.2 MB", "1.8 GB": sizes as a user reads them.
 QString SizeText(std::uint64_t bytes);

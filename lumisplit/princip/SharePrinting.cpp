@@ -47,10 +47,6 @@ std::optional<jobs::SharesToPrint> CSharePrinting::Load(const Choice& choice) {
     jobs::JobEnd notes;
     std::optional<jobs::SharesToPrint> read = jobs::ReadSharesToPrint(files, scheme, notes);
     ShowJobEnd(m_interaction, &m_owner, notes);
-    if (read)
-        for (std::size_t i = 0; i < read->names.size(); ++i)
-            read->names[i] =
-                QFileInfo(choice.files[static_cast<qsizetype>(i)]).fileName().toStdString();
     return read;
 }
 
@@ -159,11 +155,8 @@ void CSharePrinting::OnExportShares() {
         jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, output);
     if (!sheets)
         return;
-    std::vector<const CBmpImage*> shares;
-    for (const CBmpImage& share : read->shares)
-        shares.push_back(&share);
     const std::optional<std::vector<std::string>> files =
-        jobs::WriteShareSheets(*sheets, shares, output);
+        jobs::WriteSheetsOf(*read, *sheets, output);
     if (!files)
         return;
     QStringList written;

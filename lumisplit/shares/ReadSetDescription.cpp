@@ -32,10 +32,12 @@ FolderDescription Refused() {
 
 } // namespace
 
+std::string DescriptionPath(const std::string& folder) {
+    return (std::filesystem::path(folder) / kSetDescriptionName).string();
+}
+
 FolderDescription ReadSetDescription(const std::string& folder) {
-    const std::string file = folder.empty()
-                                 ? kSetDescriptionName
-                                 : (std::filesystem::path(folder) / kSetDescriptionName).string();
+    const std::string file = DescriptionPath(folder);
     // Non-blocking, so that a pipe in its place cannot hold us before fstat refuses it.
     const OpenFile in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) {

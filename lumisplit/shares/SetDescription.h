@@ -75,6 +75,9 @@ std::string DescriptionText(const SetDescription& description);
 // `file`).
 std::optional<SetDescription> ParseDescription(std::string_view text, const std::string& file);
 
+// The description's path in `folder` (empty: the current one).
+std::string DescriptionPath(const std::string& folder);
+
 // What a folder says of its share set.
 struct FolderDescription {
     std::optional<SetDescription> description; // empty: none, or refused

@@ -69,27 +69,9 @@ TEST(MonoPngTest, RefusesAFolderItCannotWriteAndLeavesNothing) {
 }
 
 TEST(MonoPngTest, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
-    const struct {
-        NodeKind kind;
-        Failure code;
-    } cases[] = {
-        {NodeKind::kFifo, Failure::kFileNotRegular},
-        {NodeKind::kCharDevice, Failure::kFileNotRegular},
-        {NodeKind::kFolder, Failure::kPictureWriteFailed},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(NameOf(c.kind));
-        TempDir dir;
-        const std::string node = MakeNode(dir, c.kind, "p.png");
-        const auto files = std::distance(std::filesystem::directory_iterator(dir.path()), {});
-        RecordingSink sink;
-        EXPECT_FALSE(WriteMonoPng(OneBitPattern(), node));
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_NE(sink.messages[0].find(node), std::string::npos) << sink.messages[0];
-        EXPECT_EQ(FileTypeOf(node), FileTypeOf(c.kind));
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), files);
-    }
+    ExpectEveryNodeRefused(
+        "p.png", Failure::kPictureWriteFailed,
+        [](const std::string& node, Failure) { return WriteMonoPng(OneBitPattern(), node); });
 }
 
 } // namespace

@@ -148,27 +148,12 @@ TEST(Write, UnwritableTargetIsReportedAndLeavesNoTemporary) {
 }
 
 TEST(Write, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
-    const struct {
-        NodeKind kind;
-        Failure code;
-    } cases[] = {
-        {NodeKind::kFifo, Failure::kFileNotRegular},
-        {NodeKind::kCharDevice, Failure::kFileNotRegular},
-        {NodeKind::kFolder, Failure::kBmpWriteCannotOpen},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(NameOf(c.kind));
-        TempDir dir;
-        const std::string node = MakeNode(dir, c.kind, "out.bmp");
-        const std::size_t files = FilesIn(dir.path());
-        RecordingSink sink;
-        EXPECT_EQ(CBmpImage(2, 2).Write(node).failure(), c.code);
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_NE(sink.messages[0].find(node), std::string::npos) << sink.messages[0];
-        EXPECT_EQ(FileTypeOf(node), FileTypeOf(c.kind));
-        EXPECT_EQ(FilesIn(dir.path()), files);
-    }
+    ExpectEveryNodeRefused("out.bmp", Failure::kBmpWriteCannotOpen,
+                           [](const std::string& node, Failure expected) {
+                               const Outcome written = CBmpImage(2, 2).Write(node);
+                               EXPECT_EQ(written.failure(), expected);
+                               return static_cast<bool>(written);
+                           });
 }
 
 // A write that fails partway (here: the file-size limit, inside the header,

@@ -230,5 +230,27 @@ TEST_F(SetDescriptionJobTest, TheCommandLineTellsWhatTheSetSays) {
     EXPECT_EQ(none.out, "");
 }
 
+// What a command prints is part of its job: a standard output that cannot
+// take it is a failure, and a wrong command line is told apart from a refusal.
+TEST_F(SetDescriptionJobTest, TheCommandLineFailsWhenItsOutputIsLostAndTellsUsageErrors) {
+    SplitInto("a", 2, 2);
+    const std::string cli = std::string(LUMISPLIT_CLI) + " ";
+    const std::string a = "'" + dir.File("a") + "'";
+    if (std::filesystem::exists("/dev/full")) {
+        for (const std::string& command :
+             {"info " + a, "stack " + a + "/capa1.bmp " + a + "/capa2.bmp -o " + a + "/r.bmp",
+              "split '" + dir.File("s.bmp") + "' --scheme 2-2 -o " + a + "/b"}) {
+            const CommandResult lost = RunCommand("{ " + cli + command + " > /dev/full; }");
+            EXPECT_EQ(lost.exitCode, 1) << command;
+        }
+    }
+    for (const std::string& command : {std::string("info"), "info " + a + " " + a,
+                                       "info " + a + " --yaml", "info " + a + " --json --json"}) {
+        const CommandResult usage = RunCommand(cli + command);
+        EXPECT_EQ(usage.exitCode, 2) << command;
+        EXPECT_EQ(usage.out, "") << command;
+    }
+}
+
 } // namespace
 } // namespace lumisplit::test

@@ -52,4 +52,26 @@ mode_t FileTypeOf(NodeKind kind) {
     return 0;
 }
 
+void ExpectEveryNodeRefused(
+    const std::string& name, Failure folderCode,
+    const std::function<bool(const std::string& node, Failure expected)>& write) {
+    const auto filesIn = [](const TempDir& dir) {
+        return std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    };
+    for (const NodeKind kind : {NodeKind::kFifo, NodeKind::kCharDevice, NodeKind::kFolder}) {
+        SCOPED_TRACE(NameOf(kind));
+        const Failure code = kind == NodeKind::kFolder ? folderCode : Failure::kFileNotRegular;
+        TempDir dir;
+        const std::string node = MakeNode(dir, kind, name);
+        const auto files = filesIn(dir);
+        RecordingSink sink;
+        EXPECT_FALSE(write(node, code));
+        EXPECT_EQ(sink.codes, std::vector<Failure>{code});
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_NE(sink.messages[0].find(node), std::string::npos) << sink.messages[0];
+        EXPECT_EQ(FileTypeOf(node), FileTypeOf(kind));
+        EXPECT_EQ(filesIn(dir), files);
+    }
+}
+
 } // namespace lumisplit::test

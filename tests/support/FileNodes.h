@@ -4,6 +4,7 @@
 
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -25,5 +26,14 @@ std::string MakeNode(const TempDir& dir, NodeKind kind, const std::string& name)
 mode_t FileTypeOf(const std::string& path);
 // The type a node of that kind has.
 mode_t FileTypeOf(NodeKind kind);
+
+// Writes through `write` onto a FIFO, a device and a folder called `name`,
+// each in a fresh folder, and expects every one refused with one report that
+// names it (kFileNotRegular, or folderCode for the folder), left as it was,
+// and nothing else written beside it. write gets the node and the code it
+// should answer; it answers whether it wrote.
+void ExpectEveryNodeRefused(
+    const std::string& name, Failure folderCode,
+    const std::function<bool(const std::string& node, Failure expected)>& write);
 
 } // namespace lumisplit::test
