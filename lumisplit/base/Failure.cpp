@@ -251,4 +251,8 @@ std::string Fault::Text() const {
     return FailureText(code, views);
 }
 
+Fault MakeFault(Failure code, std::initializer_list<std::string_view> particulars) {
+    return Fault{code, std::vector<std::string>(particulars.begin(), particulars.end())};
+}
+
 } // namespace lumisplit

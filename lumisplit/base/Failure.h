@@ -4,9 +4,12 @@
 // particulars of one failure fill (a file name, a number, the system's reason).
 // Callers and tests branch on the code, never on the text.
 
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace lumisplit {
@@ -127,19 +130,6 @@ enum class Failure : int {
     kLast = kInfoNotInSet, // a new code goes in its layer's group; a new last one moves this
 };
 
-// What an operation that can be refused answers: the failure it has reported,
-// or none. True on success, so `if (!image.Read(path))` reads as it says.
-class [[nodiscard]] Outcome {
-public:
-    constexpr Outcome() = default; // success
-    constexpr explicit Outcome(Failure failure) : m_failure(failure) {}
-    constexpr explicit operator bool() const { return m_failure == Failure::kNone; }
-    constexpr Failure failure() const { return m_failure; }
-
-private:
-    Failure m_failure = Failure::kNone;
-};
-
 // Whether a code only tells what happened on the way (a share set completed
 // or undone after a crash, what a stack's descriptions say of it) rather than
 // why something was refused: a note, which the job goes on after.
@@ -160,6 +150,52 @@ struct Fault {
 
     std::string Text() const;
     friend bool operator==(const Fault&, const Fault&) = default;
+};
+
+// A fault from its code and particulars as they come (names, numbers already
+// in words), so that a refusal reads as one line where it is made.
+Fault MakeFault(Failure code, std::initializer_list<std::string_view> particulars = {});
+
+// What an operation that can be refused answers when it has nothing else to
+// give: nothing, or the fault that refused it. True on success, so
+// `if (!image.Read(path))` reads as it says.
+class [[nodiscard]] Outcome {
+public:
+    Outcome() = default; // success
+    Outcome(Fault fault) : m_fault(std::move(fault)) {}
+    explicit operator bool() const { return !m_fault; }
+    Failure failure() const { return m_fault ? m_fault->code : Failure::kNone; }
+    // Only when refused.
+    const Fault& fault() const& { return *m_fault; }
+    Fault&& fault() && { return std::move(*m_fault); }
+
+private:
+    std::optional<Fault> m_fault;
+};
+
+// What an operation that can be refused answers: its value, or the fault
+// that refused it, never both.
+template <class T> class [[nodiscard]] Result {
+public:
+    Result(T value) : m_answer(std::in_place_index<0>, std::move(value)) {}
+    Result(Fault fault) : m_answer(std::in_place_index<1>, std::move(fault)) {}
+    explicit operator bool() const { return m_answer.index() == 0; }
+    Failure failure() const { return *this ? Failure::kNone : fault().code; }
+
+    // Only when answered.
+    T& operator*() & { return std::get<0>(m_answer); }
+    const T& operator*() const& { return std::get<0>(m_answer); }
+    T&& operator*() && { return std::get<0>(std::move(m_answer)); }
+    T* operator->() { return &std::get<0>(m_answer); }
+    const T* operator->() const { return &std::get<0>(m_answer); }
+    // Only when refused.
+    const Fault& fault() const& { return std::get<1>(m_answer); }
+    Fault&& fault() && { return std::get<1>(std::move(m_answer)); }
+    // Success or the fault, the value left behind.
+    Outcome outcome() const { return *this ? Outcome() : Outcome(fault()); }
+
+private:
+    std::variant<T, Fault> m_answer;
 };
 
 } // namespace lumisplit

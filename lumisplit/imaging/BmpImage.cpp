@@ -176,12 +176,12 @@ Outcome Open(const std::string& path, int& fd, std::uint64_t& size) {
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         Report(Failure::kBmpCannotOpen, {path, std::strerror(errno)});
-        return Outcome(Failure::kBmpCannotOpen);
+        return Outcome(MakeFault(Failure::kBmpCannotOpen, {path, std::strerror(errno)}));
     }
     if (!S_ISREG(st.st_mode)) {
         const Failure failure = S_ISDIR(st.st_mode) ? Failure::kBmpIsFolder : Failure::kBmpNotAFile;
         Report(failure, {path});
-        return Outcome(failure);
+        return Outcome(MakeFault(failure, {path}));
     }
     size = static_cast<std::uint64_t>(st.st_size);
     return Outcome();
@@ -245,13 +245,13 @@ Outcome CBmpImage::Refuse(Failure code, std::string_view name,
     particulars.insert(particulars.end(), texts.begin(), texts.end());
     Report(code, particulars);
     ResetToDefault();
-    return Outcome(code);
+    return Outcome(Fault{code, {}});
 }
 
 Outcome CBmpImage::ReadFrom(detail::ByteSource& source, std::string_view name) {
     const BmpHeaderCheck check = CheckHeader(source, name);
     if (check.failure != Failure::kNone)
-        return Outcome(check.failure);
+        return Outcome(Fault{check.failure, {}});
     return LoadPixels(source, check.header, name);
 }
 
@@ -304,7 +304,7 @@ Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h,
 Outcome CBmpImage::Write(const std::string& path) const {
     auto refuse = [&path](Failure code, std::string_view particular = {}) {
         Report(code, {path, particular});
-        return Outcome(code);
+        return Outcome(Fault{code, {}});
     };
     if (!BmpDepthSupported(biBitCount))
         return refuse(Failure::kBmpWriteDepth, std::to_string(biBitCount));

@@ -351,8 +351,8 @@ TEST(ReportTest, TheSinkGetsTheCodeAndItsText) {
 
 TEST(ReportTest, AnOutcomeIsTrueOnlyWithoutAFailure) {
     EXPECT_TRUE(Outcome());
-    EXPECT_FALSE(Outcome(Failure::kBmpNotBmp));
-    EXPECT_EQ(Outcome(Failure::kBmpNotBmp).failure(), Failure::kBmpNotBmp);
+    EXPECT_FALSE(Outcome(MakeFault(Failure::kBmpNotBmp, {"x.bmp"})));
+    EXPECT_EQ(Outcome(MakeFault(Failure::kBmpNotBmp, {"x.bmp"})).failure(), Failure::kBmpNotBmp);
 }
 
 } // namespace
