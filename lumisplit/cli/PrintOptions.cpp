@@ -14,6 +14,16 @@ std::string SizeError(std::string_view option, std::string_view value) {
            "' is not a size (a number followed by mm, in or dots, e.g. 0.5mm)";
 }
 
+// A size past the largest paper could never print; refused rather than
+// clamped, so that no message names a size nobody typed.
+std::string OverLargest(std::string_view option, std::string_view value,
+                        const print::Length& length, int dpi) {
+    if (length.Dots(dpi) <= print::kMaxPaperMm / print::kMillimetresPerInch * dpi)
+        return {};
+    return std::string(option) + ": '" + std::string(value) + "' is more than " +
+           print::FormatMillimetres(print::kMaxPaperMm) + ", the largest paper side";
+}
+
 } // namespace
 
 PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
@@ -21,6 +31,8 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
     PrintArgumentsResult result;
     print::PrintOptions& layout = result.arguments.layout;
     std::vector<std::string_view>& seen = result.given;
+    std::string_view moduleText;
+    std::string_view dotGainText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool isOutput = !outputOption.empty() && arg == outputOption;
@@ -55,10 +67,13 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
                 result.error = SizeError(arg, value);
                 return result;
             }
-            if (arg == "--module")
+            if (arg == "--module") {
                 layout.module = *length;
-            else
+                moduleText = value;
+            } else {
                 layout.dotGain = *length;
+                dotGainText = value;
+            }
         } else if (arg == "--dpi") {
             const std::optional<int> dpi = ParseWhole<int>(value);
             if (!dpi || *dpi < print::kMinDpi || *dpi > print::kMaxDpi) {
@@ -72,7 +87,8 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
             const std::optional<print::Paper> paper = print::ParsePaper(value);
             if (!paper) {
                 result.error = "--paper: '" + std::string(value) +
-                               "' is not a paper (a4, letter or WIDTHxHEIGHTmm, e.g. 100x150mm)";
+                               "' is not a paper (a4, letter or WIDTHxHEIGHTmm with sides up to " +
+                               print::FormatMillimetres(print::kMaxPaperMm) + ", e.g. 100x150mm)";
                 return result;
             }
             layout.paper = *paper;
@@ -80,6 +96,11 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
             result.arguments.title = value;
         }
     }
+    // Weighed once the resolution is known: a size in dots depends on it.
+    if (layout.module)
+        result.error = OverLargest("--module", moduleText, *layout.module, layout.dpi);
+    if (result.error.empty())
+        result.error = OverLargest("--dot-gain", dotGainText, layout.dotGain, layout.dpi);
     return result;
 }
 

@@ -11,14 +11,11 @@ namespace lumisplit::jobs {
 std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
                                                const std::optional<std::string>& scheme,
                                                JobEnd& end) {
-    SharesToPrint read;
-    read.shares.reserve(files.size());
-    for (const std::string& file : files) {
-        CBmpImage& share = read.shares.emplace_back();
-        if (!share.Read(file))
-            return std::nullopt;
-        read.names.push_back(file);
-    }
+    // Read as a stack's layers are: every format split writes, within the same budget.
+    std::optional<std::vector<CBmpImage>> shares = ReadLayers(files);
+    if (!shares)
+        return std::nullopt;
+    SharesToPrint read{std::move(*shares), files, {}};
     const std::vector<KnownShare> known = IdentifyShares(files, end);
     if (const std::optional<SetDescription> set = CommonSet(known)) {
         read.labels = {SchemeText(*set), set->setId, {}, set->n};

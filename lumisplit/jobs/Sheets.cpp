@@ -4,15 +4,53 @@
 #include "print/Render.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace lumisplit::jobs {
+
+namespace {
+
+// Why output could never take count sheets, judged before anything is read
+// or written: a split that prints writes its shares only when the sheets can
+// follow. A failure while writing is still possible (a full disk).
+std::optional<Fault> OutputRefusal(const std::string& output, int count) {
+    const std::optional<print::PrintFormat> format = print::FormatOfPath(output);
+    if (!format)
+        return MakeFault(Failure::kPrintCannotWrite,
+                         {output, "it does not end in .pdf, .svg or .png"});
+    for (const std::string& path : print::OutputPaths(output, *format, count, true)) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        struct stat st {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+            return MakeFault(Failure::kPrintCannotWrite, {path, std::strerror(errno)});
+        if (!S_ISDIR(st.st_mode))
+            return MakeFault(Failure::kPrintCannotWrite, {path, std::strerror(ENOTDIR)});
+        if (::stat(path.c_str(), &st) != 0)
+            continue; // a new file
+        if (S_ISDIR(st.st_mode))
+            return MakeFault(Failure::kPrintCannotWrite, {path, std::strerror(EISDIR)});
+        if (!S_ISREG(st.st_mode))
+            return MakeFault(Failure::kFileNotRegular, {path});
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
                                              const std::vector<std::string>& names,
                                              const SheetLabels& labels,
                                              const SheetsRequest& request,
                                              const std::string& output) {
+    if (!output.empty())
+        if (const std::optional<Fault> refusal =
+                OutputRefusal(output, static_cast<int>(shares.size()))) {
+            Resend(*refusal);
+            return std::nullopt;
+        }
     int columns = 0;
     int rows = 0;
     for (std::size_t i = 0; i < shares.size(); ++i) {

@@ -190,6 +190,18 @@ const RefusalCase kCases[] = {
      Failure::kConvertOverwritesSource,
      {"c2.bmp"},
      {}},
+    {"SplitPrintsIntoAMissingFolder",
+     Nothing,
+     [] {
+         jobs::SplitRequest request = Split("s.bmp", "out");
+         request.makeFolder = true;
+         request.printOutput = "no/such/set.pdf";
+         return RunSplit(request);
+     },
+     "split s.bmp --scheme 2-2 -o out --print no/such/set.pdf",
+     Failure::kPrintCannotWrite,
+     {},
+     {"out", "no"}},
     {"PrintModuleTooLarge",
      Nothing,
      [] {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 namespace lumisplit::test {
 namespace {
@@ -165,6 +166,8 @@ TEST_F(PrintCliTest, PagesHaveTheRequestedPaperSize) {
     }
 }
 
+// Printed by split itself (BMP shares) and by print from the PNG shares split
+// wrote: the same sheets either way.
 TEST_F(PrintCliTest, TwoSheetsOfASplitLaidOnEachOtherShowTheSecret) {
     SKIP_WITHOUT_POPPLER();
     constexpr int kWidth = 32, kHeight = 24;
@@ -172,30 +175,43 @@ TEST_F(PrintCliTest, TwoSheetsOfASplitLaidOnEachOtherShowTheSecret) {
         return row >= 6 && row < 18 && column >= 8 && column < 20;
     };
     Save(MakePicture(kWidth, kHeight, 1, secretBlack), "secret.bmp");
-    const auto result = Cli("split " + In("secret.bmp") + " --scheme 2-2 -o " + In("set") +
-                            " --print " + In("set.pdf") + " --paper 120x120mm --module 0.25mm");
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find(dir.File("set.pdf")), std::string::npos) << result.out;
-    EXPECT_TRUE(fs::exists(dir.path() / "set" / "capa2.bmp"));
-    const std::vector<Raster> pages = Rasterise("set.pdf");
-    ASSERT_EQ(pages.size(), 2u);
-    const SheetPlan plan = Plan("0.25mm", "120x120mm", kWidth, kHeight);
-    int whiteModules = 0, blackOverWhite = 0;
-    for (int row = 0; row < kHeight; ++row)
-        for (int column = 0; column < kWidth; ++column) {
-            const auto [x, y] = ModuleCentre(plan, row, column);
-            const bool stacked = pages[0].Black(x, y) || pages[1].Black(x, y);
-            if (secretBlack(kHeight - 1 - row, column)) {
-                EXPECT_TRUE(stacked) << row << "," << column;
-            } else {
-                ++whiteModules;
-                blackOverWhite += stacked ? 1 : 0;
-            }
+    const std::string sheet = " --paper 120x120mm --module 0.25mm";
+    for (const std::string format : {"bmp", "png"}) {
+        SCOPED_TRACE(format);
+        const std::string set = "set-" + format, pdf = set + ".pdf";
+        if (format == "bmp") {
+            const auto result = Cli("split " + In("secret.bmp") + " --scheme 2-2 -o " + In(set) +
+                                    " --print " + In(pdf) + sheet);
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_NE(result.out.find(dir.File(pdf)), std::string::npos) << result.out;
+        } else {
+            ASSERT_EQ(Cli("split " + In("secret.bmp") + " --scheme 2-2 --format png -o " + In(set))
+                          .exitCode,
+                      0);
+            const auto result = Cli("print " + In(set + "/capa1.png") + " " +
+                                    In(set + "/capa2.png") + " -o " + In(pdf) + sheet);
+            ASSERT_EQ(result.exitCode, 0) << result.err;
         }
-    EXPECT_NEAR(static_cast<double>(blackOverWhite) / whiteModules, 0.5, 0.1);
-    const std::string text = PdfText(dir.File("set.pdf"));
-    EXPECT_NE(text.find("scheme (2,2)"), std::string::npos) << text;
-    EXPECT_NE(text.find("capa2.bmp"), std::string::npos) << text;
+        const std::vector<Raster> pages = Rasterise(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        const SheetPlan plan = Plan("0.25mm", "120x120mm", kWidth, kHeight);
+        int whiteModules = 0, blackOverWhite = 0;
+        for (int row = 0; row < kHeight; ++row)
+            for (int column = 0; column < kWidth; ++column) {
+                const auto [x, y] = ModuleCentre(plan, row, column);
+                const bool stacked = pages[0].Black(x, y) || pages[1].Black(x, y);
+                if (secretBlack(kHeight - 1 - row, column)) {
+                    EXPECT_TRUE(stacked) << row << "," << column;
+                } else {
+                    ++whiteModules;
+                    blackOverWhite += stacked ? 1 : 0;
+                }
+            }
+        EXPECT_NEAR(static_cast<double>(blackOverWhite) / whiteModules, 0.5, 0.1);
+        const std::string text = PdfText(dir.File(pdf));
+        EXPECT_NE(text.find("scheme (2,2)"), std::string::npos) << text;
+        EXPECT_NE(text.find("capa2." + format), std::string::npos) << text;
+    }
 }
 
 TEST_F(PrintCliTest, ALargeShareFitsA4WithoutAModuleGiven) {
@@ -345,13 +361,15 @@ TEST_F(PrintCliTest, SplitRefusesPrintOptionsAndSheetsBeforeWritingShares) {
         int exitCode;
         const char* message;
     };
+    ASSERT_EQ(::mkfifo(dir.File("pipe.pdf").c_str(), 0600), 0);
     for (const Case& c :
          {Case{"--module 1mm", 2, "split: --module needs --print"},
           Case{"--print {dir}set.jpg", 2, "split: --print: '{dir}set.jpg' must end in .pdf"},
           Case{"--print {dir}set.pdf --paper 40x40mm", 1, "Cannot print on 40x40 mm"},
           Case{"--print {dir}set.pdf --module 0.01mm", 1, "smaller than one printer dot"},
           Case{"--print {dir}big.png --dpi 9600", 1,
-               "Cannot write {dir}big-1.png: a page of 79370 x 112252 pixels is too large"}}) {
+               "Cannot write {dir}big-1.png: a page of 79370 x 112252 pixels is too large"},
+          Case{"--print {dir}pipe.pdf", 1, "{dir}pipe.pdf is not a regular file"}}) {
         std::string options = c.options, message = c.message;
         for (std::string* text : {&options, &message})
             for (std::size_t at; (at = text->find("{dir}")) != std::string::npos;)
@@ -420,6 +438,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"{a} -o {dir}out.pdf --module 0.5cm", 2,
                   "print: --module: '0.5cm' is not a size (a number followed by mm, in or dots"},
         ErrorCase{"{a} -o {dir}out.pdf --dot-gain 2", 2, "print: --dot-gain: '2' is not a size"},
+        ErrorCase{"{a} -o {dir}out.pdf --module 1000000000mm", 2,
+                  "print: --module: '1000000000mm' is more than 5000 mm, the largest paper side"},
+        ErrorCase{"{a} -o {dir}out.pdf --dot-gain 300000dots --dpi 72", 2,
+                  "print: --dot-gain: '300000dots' is more than 5000 mm"},
+        ErrorCase{"{a} -o {dir}out.pdf --paper 6000x100mm", 2,
+                  "print: --paper: '6000x100mm' is not a paper (a4, letter or WIDTHxHEIGHTmm "
+                  "with sides up to 5000 mm"},
         ErrorCase{"{a} -o {dir}out.pdf --module 0.01mm", 1,
                   "Cannot print: a module of 0.01 mm is smaller than one printer dot at 600 dpi"},
         ErrorCase{"{a} -o {dir}out.pdf --module 4dots --dot-gain 2dots", 1,
