@@ -127,6 +127,9 @@ constexpr Entry kTexts[] = {
     {Failure::kShareSetUndone,
      "Note: a share set whose writing was interrupted in {0} has been removed; the shares "
      "there are all the older ones."},
+    {Failure::kShareSetReadBusy,
+     "Cannot read the shares in {0}: another run has been writing a share set there for "
+     "several seconds; nothing was read. Try again when it has finished."},
     {Failure::kDescriptionCannotRead, "The share-set description {0} cannot be read: {1}."},
     {Failure::kDescriptionTooLarge,
      "The share-set description {0} is refused: {1} bytes, over the limit of {2}."},

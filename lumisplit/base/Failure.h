@@ -78,6 +78,7 @@ enum class Failure : int {
     kShareSetCannotComplete, // {0} folder, {1} reason
     kShareSetCompleted,      // {0} folder: a note, not a failure
     kShareSetUndone,         // {0} folder: a note, not a failure
+    kShareSetReadBusy,       // {0} folder: a writer kept it past the wait
     // A share set's description.
     kDescriptionCannotRead,   // {0} file, {1} reason
     kDescriptionTooLarge,     // {0} file, {1} bytes, {2} limit

@@ -5,6 +5,7 @@
 #include "jobs/Pictures.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
+#include "shares/SetReadLock.h"
 
 namespace lumisplit::jobs {
 
@@ -12,6 +13,13 @@ std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& f
                                                const std::optional<std::string>& scheme,
                                                JobEnd& end) {
     // Read as a stack's layers are: every format split writes, within the same budget.
+    // Held while the shares and their set's description are read, so that a
+    // split rewriting the set is never read half done.
+    const Result<SetReadLock> whole = SetReadLock::Take(files);
+    if (!whole) {
+        Resend(whole.fault());
+        return std::nullopt;
+    }
     std::optional<std::vector<CBmpImage>> shares = ReadLayers(files);
     if (!shares)
         return std::nullopt;

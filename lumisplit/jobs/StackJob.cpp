@@ -4,6 +4,7 @@
 #include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
+#include "shares/SetReadLock.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
 
@@ -101,10 +102,19 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
         if (!RecoverShareSet(folder))
             return result;
 
-    std::optional<std::vector<CBmpImage>> layers = ReadLayers(request.layers);
-    if (!layers)
-        return result;
-    const std::vector<KnownShare> known = IdentifyShares(request.layers, result);
+    std::optional<std::vector<CBmpImage>> layers;
+    std::vector<KnownShare> known;
+    {
+        const Result<SetReadLock> whole = SetReadLock::Take(request.layers);
+        if (!whole) {
+            Resend(whole.fault());
+            return result;
+        }
+        layers = ReadLayers(request.layers);
+        if (!layers)
+            return result;
+        known = IdentifyShares(request.layers, result);
+    }
     // The layers' hashes are worked out while they are stacked: both read the
     // layers only, and each takes about as long as the other.
     std::future<WhatTheSetsSay> says =
