@@ -53,9 +53,11 @@ void AddModules(Page& page, const std::vector<ModuleRect>& rects, double x, doub
 std::optional<Page> CalibrationPage(int dpi, const Paper& paper) {
     dpi = std::clamp(dpi, kMinDpi, kMaxDpi);
     CBmpImage secret = TestSecret();
-    const std::optional<BuiltCounts> basis = BuildPatternCounts(SchemeRequest{}); // (2,2)
-    if (!basis)
+    const Result<BuiltCounts> basis = BuildPatternCounts(SchemeRequest{}); // (2,2)
+    if (!basis) {
+        Resend(basis.fault());
         return std::nullopt;
+    }
     const SeededRandom random(kCalibrationSeed);
     const std::optional<ShareSet> shares = MakeShares({.method = kRandomBasisColumn,
                                                        .secret = secret,
