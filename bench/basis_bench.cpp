@@ -6,7 +6,6 @@
 //   /usr/bin/time -v bench_basis --benchmark_filter='CountKN/9/9$'
 
 #include "Literal.h"
-#include "base/Report.h"
 #include "basis/BasisPair.h"
 #include "basis/Elementary.h"
 #include "basis/PatternCounts.h"
@@ -18,11 +17,6 @@
 namespace {
 
 using namespace lumisplit;
-
-class SilentSink final : public ReportSink {
-public:
-    void Report(const Fault&) override {}
-};
 
 // Arguments: k, n. Refused parameters measure the refusal.
 SchemeRequest KNRequest(int n, int k) {
@@ -36,11 +30,9 @@ SchemeRequest KNRequest(int n, int k) {
 void BuildKN(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    SilentSink sink;
-    ScopedReportSink scope(sink);
     int m = -1;
     for (auto _ : state) {
-        const std::optional<BasisPair> pair = BuildBasisPair(KNRequest(n, k));
+        const Result<BasisPair> pair = BuildBasisPair(KNRequest(n, k));
         m = pair ? pair->S0.GetCols() : -1;
         benchmark::DoNotOptimize(m);
     }
@@ -58,7 +50,7 @@ void CountKN(benchmark::State& state) {
     const int n = static_cast<int>(state.range(1));
     std::uint64_t m = 0;
     for (auto _ : state) {
-        const std::optional<BuiltCounts> counts = BuildPatternCounts(KNRequest(n, k));
+        const Result<BuiltCounts> counts = BuildPatternCounts(KNRequest(n, k));
         m = counts ? counts->counts.m : 0;
         benchmark::DoNotOptimize(m);
     }
@@ -90,7 +82,7 @@ BENCHMARK(LiteralKN)->Args({4, 6})->Unit(benchmark::kMillisecond)->Iterations(1)
 void VerifyKN(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    const std::optional<BasisPair> pair = BuildBasisPair(KNRequest(n, k));
+    const Result<BasisPair> pair = BuildBasisPair(KNRequest(n, k));
     for (auto _ : state) {
         const PairVerdict verdict =
             VerifyBasisPair(*pair, [k](std::uint32_t group) { return std::popcount(group) >= k; });

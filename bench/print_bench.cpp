@@ -45,7 +45,7 @@ void PrintPdf(benchmark::State& state, int side, const char* module) {
                               ("lumisplit-bench-" + std::to_string(getpid()) + ".pdf"))
                                  .string();
     for (auto _ : state) {
-        const bool written =
+        const Outcome written =
             print::WritePages(path, print::PrintFormat::kPdf, 3, true, [&](int index) {
                 return print::SharePage(*plan, shares[index],
                                         {index + 1, 3, "(3,3)", "BENC-H000", "", ""});

@@ -1,6 +1,5 @@
 #include "basis/AccessStructure.h"
 
-#include "base/Report.h"
 #include "basis/General.h"
 #include "basis/RequestCheck.h"
 #include "basis/Verify.h"
@@ -39,11 +38,9 @@ std::string ThresholdName(int k, int n) {
 
 } // namespace
 
-std::optional<AccessStructure> SchemeStructure(const SchemeRequest& request) {
-    if (const std::optional<Fault> refusal = RequestRefusal(request)) {
-        Resend(*refusal);
-        return std::nullopt;
-    }
+Result<AccessStructure> SchemeStructure(const SchemeRequest& request) {
+    if (std::optional<Fault> refusal = RequestRefusal(request))
+        return std::move(*refusal);
     return AcceptedStructure(request);
 }
 

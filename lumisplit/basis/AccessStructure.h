@@ -3,6 +3,7 @@
 // constructions build for, the verifier checks and the figures of every group
 // read. A group is a subset code: bit j set when participant j + 1 belongs to it.
 
+#include "base/Failure.h"
 #include "basis/Matrix.h"
 #include "basis/SchemeRequest.h"
 
@@ -21,12 +22,11 @@ struct AccessStructure {
 };
 
 // The structure the request stands for: (2,2), (2,n), (n,n), (k,n), or
-// general with its minimal qualified sets. A request that RequestRefusal
-// refuses is refused through Report() and the answer is empty.
-std::optional<AccessStructure> SchemeStructure(const SchemeRequest& request);
+// general with its minimal qualified sets; refused with RequestRefusal's fault.
+Result<AccessStructure> SchemeStructure(const SchemeRequest& request);
 
 // The structure of a request already accepted (a pair was built for it):
-// neither checked again nor reported.
+// not checked again.
 AccessStructure AcceptedStructure(const SchemeRequest& request);
 
 } // namespace lumisplit

@@ -1,7 +1,6 @@
 #include "basis/BasisPair.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
 #include "basis/ClassicCounts.h"
 #include "basis/Elementary.h"
 #include "basis/General.h"
@@ -21,7 +20,7 @@ namespace {
 // The large constructions in four steps: what they start from (the counts of
 // the (k,n) pair, or F and A), S0, S1, and the removal of common columns
 // (which the (k,n) construction makes while it writes S0 and S1). Done() answers false
-// once the build is to stop.
+// once the build is to stop, and Stopped() is then the answer.
 class Steps {
 public:
     explicit Steps(const Progress& progress) : m_progress(progress) {}
@@ -29,6 +28,8 @@ public:
         ++m_done;
         return !m_progress || m_progress(m_done, kTotal);
     }
+    // No code: the build was not refused.
+    static Fault Stopped() { return Fault{}; }
 
 private:
     static constexpr std::uint64_t kTotal = 4;
@@ -39,18 +40,16 @@ private:
 // Written straight into the pair after the removal of common columns: its m
 // is known beforehand from the counts, and neither D nor the matrices before
 // the removal are ever held.
-std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
+Result<BasisPair> BuildKN(int n, int k, Steps& steps) {
     const std::optional<ColumnsByWeight> before = ThresholdColumnsByWeight(n, k);
     const std::optional<PatternCounts> counts = ThresholdCounts(n, k);
     if (!before || !counts) {
-        Report(Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)});
-        return std::nullopt;
+        return MakeFault(Failure::kBasisKNUncountable, {std::to_string(n), std::to_string(k)});
     }
     if (counts->m > SubpixelLimit(n)) {
-        Report(Failure::kBasisKNTooLarge,
-               {std::to_string(n), std::to_string(k), std::to_string(counts->m),
-                std::to_string(SubpixelLimit(n))});
-        return std::nullopt;
+        return MakeFault(Failure::kBasisKNTooLarge,
+                         {std::to_string(n), std::to_string(k), std::to_string(counts->m),
+                          std::to_string(SubpixelLimit(n))});
     }
     // The removal takes the smaller count of each pattern from both sides.
     std::vector<std::uint64_t> removed(std::size_t{1} << n);
@@ -60,56 +59,53 @@ std::optional<BasisPair> BuildKN(int n, int k, Steps& steps) {
     }
     const auto m = static_cast<int>(counts->m);
     if (!steps.Done())
-        return std::nullopt;
+        return Steps::Stopped();
     BasisPair pair;
     pair.S0 = BasisKNS0Without(n, k, removed, m);
     if (!steps.Done())
-        return std::nullopt;
+        return Steps::Stopped();
     pair.S1 = BasisKNS1Without(n, k, removed, m);
     if (!steps.Done() || !steps.Done()) // S1, and with it the removal
-        return std::nullopt;
+        return Steps::Stopped();
     return pair;
 }
 
-std::optional<BasisPair> BuildGeneral(int n, const CMatrix& Q, Steps& steps) {
+Result<BasisPair> BuildGeneral(int n, const CMatrix& Q, Steps& steps) {
     const CMatrix F = MaximalForbiddenSets(Q, n);
     const int t = F.GetRows();
     // 2^(t-1) columns; t reaches 126 for n = 9 (every 4 of 9 maximal forbidden).
     if (t > 31 || (std::uint64_t{1} << (t - 1)) > SubpixelLimit(n)) {
-        Report(
+        return MakeFault(
             Failure::kBasisGeneralTooLarge,
             {std::to_string(n), std::to_string(t),
              t <= 64 ? std::to_string(std::uint64_t{1} << (t - 1)) : "2^" + std::to_string(t - 1),
              std::to_string(SubpixelLimit(n))});
-        return std::nullopt;
     }
     const CMatrix A = CumulativeArray(F);
     if (!steps.Done())
-        return std::nullopt;
+        return Steps::Stopped();
     BasisPair pair;
     pair.S0 = GeneralBasisS0(A, n);
     if (!steps.Done())
-        return std::nullopt;
+        return Steps::Stopped();
     pair.S1 = GeneralBasisS1(A, n);
     if (!steps.Done())
-        return std::nullopt;
+        return Steps::Stopped();
     RemoveCommonCols(pair.S1, pair.S0);
     if (!steps.Done())
-        return std::nullopt;
+        return Steps::Stopped();
     return pair;
 }
 
 } // namespace
 
-std::optional<BasisPair> BuildBasisPair(const SchemeRequest& request, const Progress& progress) {
+Result<BasisPair> BuildBasisPair(const SchemeRequest& request, const Progress& progress) {
     const int scheme = request.scheme;
     const int n = request.n;
     const int k = request.k;
     Steps steps(progress);
-    if (const std::optional<Fault> refusal = RequestRefusal(request)) {
-        Resend(*refusal);
-        return std::nullopt;
-    }
+    if (std::optional<Fault> refusal = RequestRefusal(request))
+        return std::move(*refusal);
     if (scheme == kScheme22)
         return BasisPair{Basis22S0(), Basis22S1()};
     switch (scheme) {

@@ -47,7 +47,7 @@ std::optional<ColumnsByWeight> ThresholdColumnsByWeight(int n, int k);
 PatternCounts CumulativeArrayCounts(int n, const std::vector<bool>& qualified);
 
 // The counts of the pair BuildBasisPair builds for the classic request, or
-// its refusal (for parameters, or counts that overflow), not yet reported.
+// its refusal (for parameters, or counts that overflow).
 // No size refusal: the counts stay small whatever m is.
 std::variant<PatternCounts, Fault> ClassicCounts(const SchemeRequest& request);
 

@@ -1,6 +1,5 @@
 #include "basis/Construction.h"
 
-#include "base/Report.h"
 #include "basis/AccessStructure.h"
 #include "basis/Optimal.h"
 
@@ -22,27 +21,24 @@ std::string FiguresText(std::uint64_t m, Fraction contrast, Construction constru
            std::string(ConstructionToken(construction)) + " construction)";
 }
 
-std::optional<BuiltPair> BuildPairWithContrast(const SchemeRequest& request,
-                                               const Progress& progress) {
+Result<BuiltPair> BuildPairWithContrast(const SchemeRequest& request, const Progress& progress) {
     if (request.construction == Construction::kOptimal) {
-        const std::optional<AccessStructure> s = SchemeStructure(request);
+        Result<AccessStructure> s = SchemeStructure(request);
         if (!s)
-            return std::nullopt;
-        std::optional<OptimalPair> optimal = BuildOptimalPair(*s);
+            return std::move(s).fault();
+        Result<OptimalPair> optimal = BuildOptimalPair(*s);
         if (!optimal)
-            return std::nullopt;
+            return std::move(optimal).fault();
         return BuiltPair{std::move(optimal->pair), optimal->contrast};
     }
-    std::optional<BasisPair> pair = BuildBasisPair(request, progress);
+    Result<BasisPair> pair = BuildBasisPair(request, progress);
     if (!pair)
-        return std::nullopt;
+        return std::move(pair).fault();
     // The classic pair was built, so its request was accepted.
     const AccessStructure s = AcceptedStructure(request);
     const std::optional<Fraction> contrast = VerifiedContrast(*pair, s.qualified);
-    if (!contrast) {
-        Report(Failure::kPairUnverified, {s.name});
-        return std::nullopt;
-    }
+    if (!contrast)
+        return MakeFault(Failure::kPairUnverified, {s.name});
     return BuiltPair{std::move(*pair), *contrast};
 }
 

@@ -26,9 +26,10 @@ struct BuiltPair {
 // "m = 6, contrast 1/6 (optimal construction)"
 std::string FiguresText(std::uint64_t m, Fraction contrast, Construction construction);
 
-// The scheme's pair by the construction, with its contrast. Refusals are
-// reported as BuildBasisPair and BuildOptimalPair report them.
-std::optional<BuiltPair> BuildPairWithContrast(const SchemeRequest& request,
-                                               const Progress& progress = {});
+// The scheme's pair by the construction, with its contrast. Refused as
+// BuildBasisPair and BuildOptimalPair refuse, or when the classic pair fails
+// the verifier; stopped as BuildBasisPair stops.
+Result<BuiltPair> BuildPairWithContrast(const SchemeRequest& request,
+                                        const Progress& progress = {});
 
 } // namespace lumisplit

@@ -1,6 +1,5 @@
 #include "basis/Optimal.h"
 
-#include "base/Report.h"
 #include "basis/LinearProgram.h"
 #include "basis/Verify.h"
 
@@ -313,14 +312,13 @@ private:
     std::vector<std::uint32_t> m_groups; // one of each orbit, the empty group left out
 };
 
-std::optional<Solution> Compute(const AccessStructure& s) {
+Result<Solution> Compute(const AccessStructure& s) {
     const auto start = std::chrono::steady_clock::now();
     const ColumnProgram program(s, RotationSymmetry(s));
     const auto relaxed = program.Relaxed(kTimeBoundMilliseconds);
-    if (!relaxed) {
-        Report(Failure::kOptimalNoSolution, {s.name, std::to_string(kTimeBoundMilliseconds)});
-        return std::nullopt;
-    }
+    if (!relaxed)
+        return MakeFault(Failure::kOptimalNoSolution,
+                         {s.name, std::to_string(kTimeBoundMilliseconds)});
     std::optional<Fraction> alpha = NearestFraction(relaxed->first, kTolerance, kMostDenominator);
     // A threshold scheme has a second, smaller program over column weights;
     // the two must agree.
@@ -358,12 +356,13 @@ std::optional<Solution> Compute(const AccessStructure& s) {
         }
     }
     if (!best)
-        Report(Failure::kPairUnverified, {s.name});
-    return best;
+        return MakeFault(Failure::kPairUnverified, {s.name});
+    return std::move(*best);
 }
 
-// Computed once per structure and process.
-std::optional<Solution> Solve(const AccessStructure& structure) {
+// Computed once per structure and process. Only answers are remembered: a
+// refusal is worked out again, and handed to each caller as its own value.
+Result<Solution> Solve(const AccessStructure& structure) {
     static std::mutex lock;
     static std::map<std::pair<int, std::vector<bool>>, Solution> cache;
     const std::pair key{structure.n, structure.qualified};
@@ -372,7 +371,7 @@ std::optional<Solution> Solve(const AccessStructure& structure) {
         if (const auto found = cache.find(key); found != cache.end())
             return found->second;
     }
-    std::optional<Solution> result = Compute(structure);
+    Result<Solution> result = Compute(structure);
     if (result) {
         const std::lock_guard guard(lock);
         cache.emplace(key, *result);
@@ -382,17 +381,17 @@ std::optional<Solution> Solve(const AccessStructure& structure) {
 
 } // namespace
 
-std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure) {
-    const std::optional<Solution> solution = Solve(structure);
+Result<OptimalPair> BuildOptimalPair(const AccessStructure& structure) {
+    Result<Solution> solution = Solve(structure);
     if (!solution)
-        return std::nullopt;
+        return std::move(solution).fault();
     return OptimalPair{Matrices(*solution, structure.n), solution->contrast};
 }
 
-std::optional<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure) {
-    const std::optional<Solution> solution = Solve(structure);
+Result<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure) {
+    Result<Solution> solution = Solve(structure);
     if (!solution)
-        return std::nullopt;
+        return std::move(solution).fault();
     return BuiltCounts{Sorted(*solution, structure.n), solution->contrast};
 }
 

@@ -24,11 +24,12 @@ struct OptimalPair {
 };
 
 // The optimal pair of a structure; computed once per structure and process,
-// then answered from memory. Refused through Report() when the solver finds
-// nothing within its time bound or its answer fails the exact check.
-std::optional<OptimalPair> BuildOptimalPair(const AccessStructure& structure);
+// then answered from memory. Refused with its fault when the solver finds
+// nothing within its time bound or its answer fails the exact check (a
+// refusal is not remembered). Safe to call from any thread.
+Result<OptimalPair> BuildOptimalPair(const AccessStructure& structure);
 // The same pair as the counts of its column patterns, never built as matrices.
-std::optional<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure);
+Result<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure);
 
 // alpha* of the (k,n) threshold scheme from the smaller linear program over
 // column weights (a symmetric scheme is as good as any), 2 <= k <= n <= 9.

@@ -1,6 +1,5 @@
 #include "basis/PatternCounts.h"
 
-#include "base/Report.h"
 #include "basis/AccessStructure.h"
 #include "basis/ClassicCounts.h"
 #include "basis/Optimal.h"
@@ -22,25 +21,20 @@ std::vector<PatternCount> CountColumns(const CMatrix& matrix) {
 }
 
 // The classic pair's counts and contrast, as BuildPairWithContrast checks them.
-std::optional<BuiltCounts> BuildClassicCounts(const SchemeRequest& request,
-                                              const Progress& progress) {
+Result<BuiltCounts> BuildClassicCounts(const SchemeRequest& request, const Progress& progress) {
     std::variant<PatternCounts, Fault> counted = ClassicCounts(request);
-    if (const Fault* refusal = std::get_if<Fault>(&counted)) {
-        Resend(*refusal);
-        return std::nullopt;
-    }
+    if (Fault* refusal = std::get_if<Fault>(&counted))
+        return std::move(*refusal);
     if (progress && !progress(1, 2))
-        return std::nullopt;
+        return Fault{}; // stopped, not refused
     // The counts were made, so the request was accepted.
     const AccessStructure s = AcceptedStructure(request);
     PatternCounts& counts = std::get<PatternCounts>(counted);
     const std::optional<Fraction> contrast = CountsContrast(counts, s.qualified);
-    if (!contrast) {
-        Report(Failure::kPairUnverified, {s.name});
-        return std::nullopt;
-    }
+    if (!contrast)
+        return MakeFault(Failure::kPairUnverified, {s.name});
     if (progress && !progress(2, 2))
-        return std::nullopt;
+        return Fault{};
     return BuiltCounts{std::move(counts), *contrast};
 }
 
@@ -87,13 +81,12 @@ std::optional<Fraction> CountsContrast(const PatternCounts& counts,
     return MakeFraction(*smallest, static_cast<std::int64_t>(counts.m));
 }
 
-std::optional<BuiltCounts> BuildPatternCounts(const SchemeRequest& request,
-                                              const Progress& progress) {
+Result<BuiltCounts> BuildPatternCounts(const SchemeRequest& request, const Progress& progress) {
     if (request.construction == Construction::kClassic)
         return BuildClassicCounts(request, progress);
-    const std::optional<AccessStructure> s = SchemeStructure(request);
+    Result<AccessStructure> s = SchemeStructure(request);
     if (!s)
-        return std::nullopt;
+        return std::move(s).fault();
     return BuildOptimalCounts(*s);
 }
 

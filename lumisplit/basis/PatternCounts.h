@@ -4,6 +4,7 @@
 // column per pixel need nothing more, and the counts stay small (at most 2^n
 // patterns a side) where the matrices run to millions of columns.
 
+#include "base/Failure.h"
 #include "base/Progress.h"
 #include "basis/BasisPair.h"
 #include "basis/Fraction.h"
@@ -51,13 +52,12 @@ std::optional<Fraction> CountsContrast(const PatternCounts& counts,
 // refused as it refuses for bad parameters, but never for size: the classic
 // constructions are counted without enumerating any matrix, so every (k,n)
 // up to n = 9 answers, in milliseconds. progress hears the steps (the counts,
-// then their check); told to stop between two, it answers empty without a
-// report.
-std::optional<BuiltCounts> BuildPatternCounts(const SchemeRequest& request,
-                                              const Progress& progress = {});
+// then their check); told to stop between two, it answers a fault without a
+// code (Failure::kNone), as BuildBasisPair does.
+Result<BuiltCounts> BuildPatternCounts(const SchemeRequest& request, const Progress& progress = {});
 
 // m of the classic pair (after the removal of common columns), without
-// building it and without a report; empty for a request that would be refused
+// building it and without a fault; empty for a request that would be refused
 // and for the optimal construction, whose m only its solver knows (the engine
 // never builds more than a million columns a side).
 std::optional<std::uint64_t> PairColumnCount(const SchemeRequest& request);

@@ -10,7 +10,7 @@
 
 namespace lumisplit {
 
-// The refusal as a value, not yet reported, so that a caller that only asks
+// The refusal as a value, so that a caller that only asks
 // (how large would the pair be?) can stay silent: an unknown scheme, n out of range (the (2,2)
 // scheme ignores n), k out of range for (k,n), or for general a table of qualified sets that is
 // empty or not n columns of 0 and 1 with a member in every row.

@@ -1,6 +1,7 @@
 #include "cli/ContrastTable.h"
 
 #include "base/Limits.h"
+#include "base/Report.h"
 #include "basis/PatternCounts.h"
 
 namespace lumisplit::cli {
@@ -11,10 +12,13 @@ bool PrintContrastTable(std::ostream& out) {
     for (int n = kMinParticipants; n <= kMaxParticipants; ++n)
         for (int k = 2; k <= n; ++k) {
             // Counted, not built: every classic pair has its row, however large.
-            const std::optional<BuiltCounts> classic =
+            const Result<BuiltCounts> classic =
                 BuildPatternCounts(ThresholdRequest(n, k, Construction::kClassic));
-            const std::optional<BuiltCounts> optimal =
+            const Result<BuiltCounts> optimal =
                 BuildPatternCounts(ThresholdRequest(n, k, Construction::kOptimal));
+            for (const Result<BuiltCounts>* built : {&classic, &optimal})
+                if (!*built)
+                    Resend(built->fault());
             if (!classic || !optimal)
                 return false;
             out << "| (" << k << "," << n << ") | " << classic->counts.m << " | "

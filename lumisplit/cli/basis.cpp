@@ -1,3 +1,4 @@
+#include "base/Report.h"
 #include "basis/BasisPair.h"
 #include "basis/General.h"
 #include "basis/Verify.h"
@@ -98,13 +99,14 @@ int RunBasis(std::span<const std::string_view> args) {
     }
     const SchemeRequest& request = *parsed.request;
 
-    std::optional<BuiltPair> built;
-    {
+    const Result<BuiltPair> built = [&request] {
         TerminalProgress progress("basis: building the basis matrices");
-        built = BuildPairWithContrast(request, progress.Callback());
-    }
-    if (!built)
+        return BuildPairWithContrast(request, progress.Callback());
+    }();
+    if (!built) {
+        Resend(built.fault());
         return kExitFailed;
+    }
     const BasisPair& pair = built->pair;
 
     std::optional<PairVerdict> check;

@@ -64,13 +64,18 @@ std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>
     const std::string what = std::to_string(shares.size()) +
                              (shares.size() == 1 ? " share of " : " shares of ") +
                              std::to_string(columns) + " x " + std::to_string(rows) + " pixels";
-    std::optional<print::SheetPlan> plan = print::PlanSheets(columns, rows, request.layout, what);
-    if (!plan)
+    Result<print::SheetPlan> plan = print::PlanSheets(columns, rows, request.layout, what);
+    if (!plan) {
+        Resend(plan.fault());
         return std::nullopt;
+    }
     if (const std::optional<print::PrintFormat> format = print::FormatOfPath(output))
-        if (!print::PagesFit(output, *format, static_cast<int>(shares.size()), plan->pageWidth,
-                             plan->pageHeight))
+        if (const Outcome fit = print::PagesFit(output, *format, static_cast<int>(shares.size()),
+                                                plan->pageWidth, plan->pageHeight);
+            !fit) {
+            Resend(fit.fault());
             return std::nullopt;
+        }
     PlannedSheets sheets{*plan, {}};
     const int printed = static_cast<int>(shares.size());
     for (int i = 0; i < printed; ++i) {
@@ -92,11 +97,16 @@ WriteShareSheets(const PlannedSheets& sheets, const std::vector<const CBmpImage*
         return std::nullopt;
     }
     const int count = static_cast<int>(shares.size());
-    if (!print::WritePages(output, *format, count, true, [&](int index) {
-            const auto i = static_cast<std::size_t>(index);
-            return print::SharePage(sheets.plan, *shares[i], sheets.labels[i]);
-        }))
+    if (const Outcome written = print::WritePages(
+            output, *format, count, true,
+            [&](int index) {
+                const auto i = static_cast<std::size_t>(index);
+                return print::SharePage(sheets.plan, *shares[i], sheets.labels[i]);
+            });
+        !written) {
+        Resend(written.fault());
         return std::nullopt;
+    }
     return print::OutputPaths(output, *format, count, true);
 }
 

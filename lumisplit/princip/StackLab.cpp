@@ -48,16 +48,19 @@ std::optional<CBmpImage> ReadShare(const QString& path) {
 std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner,
                                        const SchemeRequest& request,
                                        const std::optional<PatternCounts>& known) {
-    const std::optional<AccessStructure> structure = SchemeStructure(request);
-    if (!structure)
+    const Result<AccessStructure> structure = SchemeStructure(request);
+    if (!structure) {
+        Resend(structure.fault());
         return {};
+    }
     if (known)
         return GroupFiguresTable(*known, structure->qualified);
     CBackgroundTask task(interaction, owner);
     return task.Run(QStringLiteral("Counting the basis columns..."),
                     [&](const Progress& progress) -> std::vector<GroupFigures> {
-                        const std::optional<BuiltCounts> built =
-                            BuildPatternCounts(request, progress);
+                        const Result<BuiltCounts> built = BuildPatternCounts(request, progress);
+                        if (built.failure() != Failure::kNone) // not when stopped
+                            Resend(built.fault());
                         if (!built || progress.StopAsked())
                             return {};
                         return GroupFiguresTable(built->counts, structure->qualified);

@@ -1,6 +1,5 @@
 #include "print/Calibration.h"
 
-#include "base/Report.h"
 #include "basis/PatternCounts.h"
 #include "print/ModuleRuns.h"
 #include "print/PageLayout.h"
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace lumisplit::print {
 
@@ -50,20 +50,22 @@ void AddModules(Page& page, const std::vector<ModuleRect>& rects, double x, doub
 
 } // namespace
 
-std::optional<Page> CalibrationPage(int dpi, const Paper& paper) {
+Result<Page> CalibrationPage(int dpi, const Paper& paper) {
     dpi = std::clamp(dpi, kMinDpi, kMaxDpi);
     CBmpImage secret = TestSecret();
-    const std::optional<BuiltCounts> basis = BuildPatternCounts(SchemeRequest{}); // (2,2)
+    Result<BuiltCounts> basis = BuildPatternCounts(SchemeRequest{}); // (2,2)
     if (!basis)
-        return std::nullopt;
+        return std::move(basis).fault();
     const SeededRandom random(kCalibrationSeed);
     const std::optional<ShareSet> shares = MakeShares({.method = kRandomBasisColumn,
                                                        .secret = secret,
                                                        .secretName = "calibration.bmp",
                                                        .basis = basis->counts},
                                                       random);
+    // A fixed (2,2) split of a small secret without covers: nothing the split
+    // checks can refuse it.
     if (!shares)
-        return std::nullopt;
+        throw std::logic_error("the calibration shares were refused");
     const std::vector<ModuleRect> share1 = MergeBlackModules((*shares)[0]);
     const std::vector<ModuleRect> share2 = MergeBlackModules((*shares)[1]);
 
@@ -88,11 +90,8 @@ std::optional<Page> CalibrationPage(int dpi, const Paper& paper) {
     const int gridWidth = static_cast<int>(gains.size()) * pitchX;
     const int gridHeight = static_cast<int>(modules.size()) * pitchY;
     const int footerTop = gridTop + gridHeight + zone + line;
-    if (gridLeft + gridWidth + zone + margin > shift ||
-        footerTop + 3 * line + margin > page.height) {
-        Report(Failure::kPrintPaperTooSmall, {paper.name});
-        return std::nullopt;
-    }
+    if (gridLeft + gridWidth + zone + margin > shift || footerTop + 3 * line + margin > page.height)
+        return MakeFault(Failure::kPrintPaperTooSmall, {paper.name});
 
     const double size = dots(kFontMm);
     const double small = dots(kFontMm * 0.8);

@@ -7,15 +7,14 @@
 // ones: every patch then shows the secret, and a person picks the settings
 // that look best on their printer.
 
+#include "base/Failure.h"
 #include "print/Page.h"
 #include "print/Units.h"
 
-#include <optional>
-
 namespace lumisplit::print {
 
-// Refuses (Report() and empty) a paper too small for the patches.
-std::optional<Page> CalibrationPage(int dpi, const Paper& paper);
+// Refuses a paper too small for the patches.
+Result<Page> CalibrationPage(int dpi, const Paper& paper);
 
 // The module sizes and dot-gain allowances the patches try, in millimetres;
 // each is snapped to whole printer dots, so some coincide at a low resolution

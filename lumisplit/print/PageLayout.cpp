@@ -1,6 +1,5 @@
 #include "print/PageLayout.h"
 
-#include "base/Report.h"
 #include "print/ModuleRuns.h"
 
 #include <algorithm>
@@ -51,14 +50,12 @@ std::int64_t LargestFit(const Room& room, int columns, int rows) {
     return std::min(room.width / std::max(columns, 1), room.height / std::max(rows, 1));
 }
 
-// The module asked for, snapped to whole dots; empty (reported) under one dot.
-std::optional<int> AskedModule(const Length& module, int dpi) {
+// The module asked for, snapped to whole dots; refused under one dot.
+Result<int> AskedModule(const Length& module, int dpi) {
     const double exact = module.Dots(dpi);
-    if (exact < 1 - kSlack) {
-        Report(Failure::kPrintModuleBelowDot,
-               {FormatMillimetres(DotsToMillimetres(exact, dpi)), std::to_string(dpi)});
-        return std::nullopt;
-    }
+    if (exact < 1 - kSlack)
+        return MakeFault(Failure::kPrintModuleBelowDot,
+                         {FormatMillimetres(DotsToMillimetres(exact, dpi)), std::to_string(dpi)});
     return std::max(1, RoundedDots(module, dpi));
 }
 
@@ -103,8 +100,8 @@ std::string PrintedSize(const SheetPlan& plan) {
            " mm on " + plan.paper.name;
 }
 
-std::optional<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& options,
-                                    const std::string& what) {
+Result<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& options,
+                             const std::string& what) {
     const int dpi = std::clamp(options.dpi, kMinDpi, kMaxDpi);
     const auto pageWidth = static_cast<std::int64_t>(
         std::min(options.paper.widthMm / kMillimetresPerInch * dpi, kMaxDots));
@@ -112,30 +109,26 @@ std::optional<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& o
         std::min(options.paper.heightMm / kMillimetresPerInch * dpi, kMaxDots));
     const Room room = PictureRoom(pageWidth, pageHeight, dpi);
     const std::int64_t largest = LargestFit(room, columns, rows);
-    const std::optional<int> module =
+    Result<int> module =
         options.module ? AskedModule(*options.module, dpi) : DefaultModule(largest, dpi);
     if (!module)
-        return std::nullopt;
-    if (room.width < 1 || room.height < 1) {
-        Report(Failure::kPrintPaperTooSmall, {options.paper.name});
-        return std::nullopt;
-    }
+        return std::move(module).fault();
+    if (room.width < 1 || room.height < 1)
+        return MakeFault(Failure::kPrintPaperTooSmall, {options.paper.name});
     const std::int64_t width = std::int64_t{columns} * *module;
     const std::int64_t height = std::int64_t{rows} * *module;
     if (width > room.width || height > room.height) {
         if (largest < 1)
-            Report(Failure::kPrintNeverFits, {what, options.paper.name, std::to_string(dpi)});
-        else
-            Report(Failure::kPrintDoesNotFit, {what, options.paper.name, DescribeDots(*module, dpi),
-                                               DescribeDots(static_cast<int>(largest), dpi)});
-        return std::nullopt;
+            return MakeFault(Failure::kPrintNeverFits,
+                             {what, options.paper.name, std::to_string(dpi)});
+        return MakeFault(Failure::kPrintDoesNotFit,
+                         {what, options.paper.name, DescribeDots(*module, dpi),
+                          DescribeDots(static_cast<int>(largest), dpi)});
     }
     const int gainDots = RoundedDots(options.dotGain, dpi);
-    if (2 * std::int64_t{gainDots} >= *module) {
-        Report(Failure::kPrintDotGainTooLarge,
-               {DescribeDots(gainDots, dpi), DescribeDots(*module, dpi)});
-        return std::nullopt;
-    }
+    if (2 * std::int64_t{gainDots} >= *module)
+        return MakeFault(Failure::kPrintDotGainTooLarge,
+                         {DescribeDots(gainDots, dpi), DescribeDots(*module, dpi)});
 
     SheetPlan plan;
     plan.dpi = dpi;

@@ -4,6 +4,7 @@
 // printer dots. Registration marks stand outside the picture's corners, the
 // label above it, the scale bar and the "100 %" note below.
 
+#include "base/Failure.h"
 #include "base/Vocabulary.h"
 #include "imaging/BmpImage.h"
 #include "print/Page.h"
@@ -59,14 +60,14 @@ struct ShareLabel {
     std::string source; // the share's file name, optional
 };
 
-// Plans sheets for shares of at most columns x rows pixels. Refuses through
-// Report() and answers empty: a module under one printer dot, a dot-gain
+// Plans sheets for shares of at most columns x rows pixels. Refuses with its
+// fault: a module under one printer dot, a dot-gain
 // allowance that leaves nothing of a module, a paper too small for margins,
 // marks and labels, a picture that does not fit even at one dot per module,
 // or one that does not fit at the module asked for (the message names the
-// largest module that fits). `what` names the picture in those messages.
-std::optional<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& options,
-                                    const std::string& what);
+// largest module that fits). `what` names the picture in those faults.
+Result<SheetPlan> PlanSheets(int columns, int rows, const PrintOptions& options,
+                             const std::string& what);
 
 // The page of one share.
 Page SharePage(const SheetPlan& plan, const CBmpImage& share, const ShareLabel& label);

@@ -1,7 +1,6 @@
 #include "print/Render.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
 #include "imaging/AtomicFile.h"
 #include "print/PngDensity.h"
 #include "print/Units.h"
@@ -38,20 +37,18 @@ struct ContextDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
-// One file of a run, written through AtomicFile; every failure is reported
-// naming the file as the user will see it.
+// One file of a run, written through AtomicFile; every fault names the file
+// as the user will see it.
 class PageFile {
 public:
     explicit PageFile(std::string path)
         : m_path(std::move(path)), m_file(AtomicFile::Open(m_path)) {}
 
-    // False, reported, when the file cannot be written at all.
-    bool Opened() const {
-        if (m_file.NotRegular()) {
-            Report(Failure::kFileNotRegular, {m_path});
-            return false;
-        }
-        return m_file || Fail();
+    // Refused when the file cannot be written at all.
+    Outcome Opened() const {
+        if (m_file.NotRegular())
+            return MakeFault(Failure::kFileNotRegular, {m_path});
+        return m_file ? Outcome() : Fail();
     }
     // cairo's stream callback.
     static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
@@ -59,25 +56,25 @@ public:
         return file.Write(std::span(data, length)) ? CAIRO_STATUS_SUCCESS
                                                    : CAIRO_STATUS_WRITE_ERROR;
     }
-    bool WriteAll(const std::string& bytes) { return m_file.Write(bytes) || Fail(); }
-    bool Prepare() { return m_file.Prepare() || Fail(); }
-    bool Publish() { return m_file.Publish() || Fail(); }
-    // A surface that failed: the disk's reason when writing failed, else cairo's.
-    bool Failed(cairo_surface_t* surface) const {
+    Outcome WriteAll(const std::string& bytes) { return m_file.Write(bytes) ? Outcome() : Fail(); }
+    Outcome Prepare() { return m_file.Prepare() ? Outcome() : Fail(); }
+    Outcome Publish() { return m_file.Publish() ? Outcome() : Fail(); }
+    // Refused when the surface failed: the disk's reason when writing failed, else cairo's.
+    Outcome Check(cairo_surface_t* surface) const {
         const cairo_status_t status = cairo_surface_status(surface);
-        return status != CAIRO_STATUS_SUCCESS &&
-               !(m_file ? Fail(cairo_status_to_string(status)) : Fail());
+        if (status == CAIRO_STATUS_SUCCESS)
+            return {};
+        return m_file ? Fail(cairo_status_to_string(status)) : Fail();
     }
-    bool Fail() const { return Fail(m_file.Reason()); }
-    bool Fail(const std::string& reason) const {
+    Fault Fail() const { return Fail(m_file.Reason()); }
+    Fault Fail(const std::string& reason) const {
         return Refuse(Failure::kPrintCannotWrite, {reason});
     }
-    // Reports code with the file's name as its first particular; answers false.
-    bool Refuse(Failure code, std::initializer_list<std::string> particulars) const {
-        std::vector<std::string_view> all{m_path};
-        all.insert(all.end(), particulars.begin(), particulars.end());
-        Report(code, all);
-        return false;
+    // code with the file's name as its first particular.
+    Fault Refuse(Failure code, std::initializer_list<std::string> particulars) const {
+        Fault fault{code, {m_path}};
+        fault.particulars.insert(fault.particulars.end(), particulars.begin(), particulars.end());
+        return fault;
     }
 
 private:
@@ -119,8 +116,8 @@ void Draw(cairo_t* cr, const Page& page, bool clearsToInk) {
 }
 
 // A vector page (or document): user units are printer dots.
-bool WriteVector(PageFile& file, PrintFormat format, int first, int count,
-                 const PageSource& source) {
+Outcome WriteVector(PageFile& file, PrintFormat format, int first, int count,
+                    const PageSource& source) {
     Page page = source(first);
     // PDF user space is in points. cairo 1.16 writes an SVG's size as the
     // number it was given followed by the document unit, so an SVG is made
@@ -143,7 +140,7 @@ bool WriteVector(PageFile& file, PrintFormat format, int first, int count,
         cairo_show_page(cr.get());
     }
     cairo_surface_finish(surface.get());
-    return !file.Failed(surface.get());
+    return file.Check(surface.get());
 }
 
 bool PngPageFits(long width, long height) {
@@ -151,7 +148,7 @@ bool PngPageFits(long width, long height) {
            static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= kMaxPixelBytes;
 }
 
-bool WritePng(PageFile& file, const Page& page) {
+Outcome WritePng(PageFile& file, const Page& page) {
     const long width = std::lround(page.width);
     const long height = std::lround(page.height);
     if (!PngPageFits(width, height)) // planned runs never get here
@@ -159,8 +156,8 @@ bool WritePng(PageFile& file, const Page& page) {
                            {std::to_string(width), std::to_string(height)});
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
                                                static_cast<int>(height)));
-    if (file.Failed(surface.get()))
-        return false;
+    if (Outcome made = file.Check(surface.get()); !made)
+        return made;
     {
         Context cr(cairo_create(surface.get()));
         Draw(cr.get(), page, true);
@@ -176,7 +173,9 @@ bool WritePng(PageFile& file, const Page& page) {
     if (status != CAIRO_STATUS_SUCCESS)
         return file.Fail(cairo_status_to_string(status));
     const std::optional<std::string> withDensity = WithDensity(png, page.dpi);
-    return withDensity ? file.WriteAll(*withDensity) : file.Fail("the PNG encoder failed");
+    if (!withDensity)
+        return file.Fail("the PNG encoder failed");
+    return file.WriteAll(*withDensity);
 }
 
 } // namespace
@@ -207,42 +206,47 @@ std::vector<std::string> OutputPaths(const std::string& path, PrintFormat format
     return paths;
 }
 
-bool PagesFit(const std::string& path, PrintFormat format, int count, double width, double height) {
+Outcome PagesFit(const std::string& path, PrintFormat format, int count, double width,
+                 double height) {
     const long columns = std::lround(width);
     const long rows = std::lround(height);
     if (format != PrintFormat::kPng || PngPageFits(columns, rows))
-        return true;
-    Report(Failure::kPrintPageTooLarge, {OutputPaths(path, format, count, true).front(),
-                                         std::to_string(columns), std::to_string(rows)});
-    return false;
+        return {};
+    return MakeFault(Failure::kPrintPageTooLarge, {OutputPaths(path, format, count, true).front(),
+                                                   std::to_string(columns), std::to_string(rows)});
 }
 
-bool WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
-                const PageSource& source) {
+Outcome WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
+                   const PageSource& source) {
     const std::vector<std::string> paths = OutputPaths(path, format, count, numbered);
     // All opened before the first page is drawn: a path that is refused stops
     // the run with nothing written. Reserved, since cairo holds their addresses.
     std::vector<PageFile> files;
     files.reserve(paths.size());
     for (const std::string& file : paths)
-        if (!files.emplace_back(file).Opened())
-            return false;
+        if (Outcome opened = files.emplace_back(file).Opened(); !opened)
+            return opened;
     for (std::size_t i = 0; i < files.size(); ++i) {
         PageFile& file = files[i];
         const int first = static_cast<int>(i);
-        const bool written =
-            format == PrintFormat::kPdf   ? WriteVector(file, format, 0, count, source)
-            : format == PrintFormat::kSvg ? WriteVector(file, format, first, 1, source)
-                                          : WritePng(file, source(first));
-        if (!written || !file.Prepare())
-            return false;
+        Outcome written;
+        if (format == PrintFormat::kPdf)
+            written = WriteVector(file, format, 0, count, source);
+        else if (format == PrintFormat::kSvg)
+            written = WriteVector(file, format, first, 1, source);
+        else
+            written = WritePng(file, source(first));
+        if (written)
+            written = file.Prepare();
+        if (!written)
+            return written;
     }
     // Every file is complete and on the disk before the first rename; only a
     // rename can still fail, and then the files renamed before it stay.
     for (PageFile& file : files)
-        if (!file.Publish())
-            return false;
-    return true;
+        if (Outcome published = file.Publish(); !published)
+            return published;
+    return {};
 }
 
 } // namespace lumisplit::print

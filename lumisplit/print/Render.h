@@ -4,6 +4,7 @@
 // PNG (one file per page at the plan's resolution, one pixel per printer dot,
 // the resolution recorded in the file).
 
+#include "base/Failure.h"
 #include "print/Page.h"
 
 #include <functional>
@@ -28,16 +29,17 @@ std::vector<std::string> OutputPaths(const std::string& path, PrintFormat format
 using PageSource = std::function<Page(int index)>;
 
 // Whether pages of width x height dots can be written in the format (a PNG
-// page is one image of at most 32767 pixels a side and 1 GiB); when not, it
-// is reported for `path`'s first page and answered false. Checked when a run
-// is planned, before anything is written.
-bool PagesFit(const std::string& path, PrintFormat format, int count, double width, double height);
+// page is one image of at most 32767 pixels a side and 1 GiB); when not, the
+// fault names `path`'s first page. Checked when a run is planned, before
+// anything is written.
+Outcome PagesFit(const std::string& path, PrintFormat format, int count, double width,
+                 double height);
 
 // Writes `count` pages to the OutputPaths of path, all or nothing: every file
 // goes through AtomicFile and is renamed into place only when all are written.
 // When any path names a device, pipe, socket or folder, nothing is written.
-// Failures are reported (naming the file) and answered false.
-bool WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
-                const PageSource& source);
+// The fault names the file that failed.
+Outcome WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
+                   const PageSource& source);
 
 } // namespace lumisplit::print

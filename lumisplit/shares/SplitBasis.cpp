@@ -1,5 +1,6 @@
 #include "shares/SplitBasis.h"
 
+#include "base/Report.h"
 #include "shares/ShareChecks.h"
 
 namespace lumisplit {
@@ -25,9 +26,12 @@ SplitColumns SplitBasis::Columns() const {
 std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
                                           const Progress& progress) {
     if (UsesPatternCounts(request.method)) {
-        std::optional<BuiltCounts> built = BuildPatternCounts(request, progress);
-        if (!built)
+        Result<BuiltCounts> built = BuildPatternCounts(request, progress);
+        if (!built) {
+            if (built.failure() != Failure::kNone) // not when stopped
+                Resend(built.fault());
             return std::nullopt;
+        }
         return SplitBasis{std::move(built->counts), built->contrast};
     }
     if (const std::optional<std::uint64_t> m = PairColumnCount(request))
@@ -35,9 +39,12 @@ std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CB
                                static_cast<std::uint64_t>(secret.Width()),
                                static_cast<std::uint64_t>(secret.Height())))
             return std::nullopt;
-    std::optional<BuiltPair> built = BuildPairWithContrast(request, progress);
-    if (!built)
+    Result<BuiltPair> built = BuildPairWithContrast(request, progress);
+    if (!built) {
+        if (built.failure() != Failure::kNone) // not when stopped
+            Resend(built.fault());
         return std::nullopt;
+    }
     return SplitBasis{std::move(built->pair), built->contrast};
 }
 

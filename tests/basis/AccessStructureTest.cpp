@@ -9,7 +9,6 @@ namespace lumisplit {
 namespace {
 
 using test::FromRows;
-using test::RecordingSink;
 
 SchemeRequest Request(Scheme scheme, int n, int k, CMatrix sets = {}) {
     SchemeRequest request;
@@ -37,10 +36,8 @@ class AccessStructureTest : public testing::TestWithParam<StructureCase> {};
 
 TEST_P(AccessStructureTest, NamesTheSchemeAndQualifiesExactlyItsGroups) {
     const StructureCase& c = GetParam();
-    RecordingSink sink;
-    const std::optional<AccessStructure> s = SchemeStructure(c.request);
+    const Result<AccessStructure> s = SchemeStructure(c.request);
     ASSERT_TRUE(s);
-    EXPECT_TRUE(sink.codes.empty());
     EXPECT_EQ(s->n, c.n);
     EXPECT_EQ(s->name, c.text);
     EXPECT_EQ(s->threshold, c.threshold);
@@ -91,9 +88,7 @@ class StructureRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(StructureRefusalTest, RefusesWithItsCode) {
     const RefusalCase& c = GetParam();
-    RecordingSink sink;
-    EXPECT_FALSE(SchemeStructure(c.request));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+    EXPECT_EQ(SchemeStructure(c.request).failure(), c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,7 +19,6 @@ namespace lumisplit {
 namespace {
 
 using test::FromRows;
-using test::RecordingSink;
 
 // Pairs of at most this many columns (before the removal) build in a moment.
 constexpr std::uint64_t kMostBuiltColumns = std::uint64_t{1} << 23;
@@ -56,13 +55,12 @@ class BasisPairRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(BasisPairRefusalTest, RefusesWithOneClearMessage) {
     const RefusalCase& c = GetParam();
-    RecordingSink sink;
     const CMatrix* sets = c.sets ? &*c.sets : nullptr;
-    EXPECT_FALSE(test::BuildBasisPair(c.scheme, c.n, c.k, sets));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
-    if (!sink.messages.empty()) {
-        EXPECT_NE(sink.messages[0].find(c.figures), std::string::npos) << sink.messages[0];
-    }
+    const Result<BasisPair> pair = test::BuildBasisPair(c.scheme, c.n, c.k, sets);
+    ASSERT_FALSE(pair);
+    EXPECT_EQ(pair.failure(), c.code);
+    const std::string message = pair.fault().Text();
+    EXPECT_NE(message.find(c.figures), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,21 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BasisPairTest, ElementarySchemesUseTheirOwnMatrices) {
-    RecordingSink sink;
     // The (2,2) scheme has two rows whatever n and k say.
-    const std::optional<BasisPair> twoTwo = test::BuildBasisPair(kScheme22, 7, 5, nullptr);
+    const Result<BasisPair> twoTwo = test::BuildBasisPair(kScheme22, 7, 5, nullptr);
     ASSERT_TRUE(twoTwo);
     EXPECT_EQ(twoTwo->S0, Basis22S0());
     EXPECT_EQ(twoTwo->S1, Basis22S1());
-    const std::optional<BasisPair> twoN = test::BuildBasisPair(kScheme2N, 5, 0, nullptr);
+    const Result<BasisPair> twoN = test::BuildBasisPair(kScheme2N, 5, 0, nullptr);
     ASSERT_TRUE(twoN);
     EXPECT_EQ(twoN->S0, Basis2NS0(5));
     EXPECT_EQ(twoN->S1, Basis2NS1(5));
-    const std::optional<BasisPair> nn = test::BuildBasisPair(kSchemeNN, 4, 0, nullptr);
+    const Result<BasisPair> nn = test::BuildBasisPair(kSchemeNN, 4, 0, nullptr);
     ASSERT_TRUE(nn);
     EXPECT_EQ(nn->S0, BasisNNS0(4));
     EXPECT_EQ(nn->S1, BasisNNS1(4));
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST(BasisPairTest, LargeConstructionsTellTheirSteps) {
@@ -145,10 +141,12 @@ TEST(BasisPairTest, LargeConstructionsTellTheirSteps) {
                              {1, 4}, {2, 4}, {3, 4}, {4, 4}}))
             << scheme;
     }
-    RecordingSink sink;
+    // Refused for its size before the first step.
     bool called = false;
-    EXPECT_FALSE(test::BuildBasisPair(kSchemeKN, 9, 8, nullptr,
-                                      [&called](std::uint64_t, std::uint64_t) { called = true; }));
+    EXPECT_EQ(test::BuildBasisPair(kSchemeKN, 9, 8, nullptr,
+                                   [&called](std::uint64_t, std::uint64_t) { called = true; })
+                  .failure(),
+              Failure::kBasisKNTooLarge);
     EXPECT_FALSE(called);
 }
 
@@ -156,7 +154,7 @@ class KNAfterRemovalTest : public testing::TestWithParam<test::KNSize> {};
 
 TEST_P(KNAfterRemovalTest, PixelExpansionAfterTheRemoval) {
     const test::KNSize& c = GetParam();
-    const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
+    const Result<BasisPair> pair = test::BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->S0.GetCols(), c.m);
     EXPECT_EQ(pair->S1.GetCols(), c.m);
@@ -178,7 +176,7 @@ TEST(KNTableTest, WrittenPairEqualsTheExpandedAndStrippedOne) {
             CMatrix s0 = BasisKNS0(D, k, n);
             CMatrix s1 = BasisKNS1(D, k, n);
             RemoveCommonCols(s1, s0);
-            const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, n, k, nullptr);
+            const Result<BasisPair> pair = test::BuildBasisPair(kSchemeKN, n, k, nullptr);
             ASSERT_TRUE(pair);
             EXPECT_EQ(pair->S0, s0);
             EXPECT_EQ(pair->S1, s1);
@@ -201,15 +199,12 @@ TEST(KNTableTest, EveryPairBuildsOrIsRefused) {
                 EXPECT_LE(*m, SubpixelLimit(n));
                 continue;
             }
-            RecordingSink sink;
-            const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, n, k, nullptr);
+            const Result<BasisPair> pair = test::BuildBasisPair(kSchemeKN, n, k, nullptr);
             if (refused.contains({k, n})) {
-                EXPECT_FALSE(pair);
-                EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kBasisKNTooLarge});
+                EXPECT_EQ(pair.failure(), Failure::kBasisKNTooLarge);
                 continue;
             }
             ASSERT_TRUE(pair);
-            EXPECT_TRUE(sink.messages.empty());
             EXPECT_EQ(pair->S0.GetRows(), n);
             EXPECT_EQ(pair->S1.GetRows(), n);
             EXPECT_EQ(pair->S0.GetCols(), pair->S1.GetCols());

@@ -6,9 +6,8 @@
 
 namespace lumisplit::test {
 
-inline std::optional<BasisPair> BuildBasisPair(int scheme, int n, int k,
-                                               const CMatrix* qualifiedSets,
-                                               const Progress& progress = {}) {
+inline Result<BasisPair> BuildBasisPair(int scheme, int n, int k, const CMatrix* qualifiedSets,
+                                        const Progress& progress = {}) {
     SchemeRequest request;
     request.scheme = static_cast<Scheme>(scheme);
     request.n = n;

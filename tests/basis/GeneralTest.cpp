@@ -159,7 +159,7 @@ TEST(GeneralPropertyTest, RandomSelectionsGiveExactContrastOne) {
             for (int j = 0; j < n; ++j)
                 Q.SetAt(r, j, static_cast<int>((code >> j) & 1u));
         }
-        const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeGeneral, n, 0, &Q);
+        const Result<BasisPair> pair = test::BuildBasisPair(kSchemeGeneral, n, 0, &Q);
         ASSERT_TRUE(pair);
         const auto qualified = [&Q](std::uint32_t group) { return IsQualifiedGroup(Q, group); };
         const PairVerdict check = VerifyBasisPair(*pair, qualified);

@@ -24,17 +24,19 @@ std::optional<Fraction> ContrastOf(const BasisPair& pair,
     return MakeFraction(*verdict.smallestContrast, pair.S0.GetCols());
 }
 
-std::optional<OptimalPair> Threshold(int n, int k) {
-    const std::optional<AccessStructure> s =
+Result<OptimalPair> Threshold(int n, int k) {
+    const Result<AccessStructure> s =
         SchemeStructure(ThresholdRequest(n, k, Construction::kOptimal));
-    return s ? BuildOptimalPair(*s) : std::nullopt;
+    if (!s)
+        return s.fault();
+    return BuildOptimalPair(*s);
 }
 
 TEST(OptimalThresholdTest, EveryPairUpToNinePassesTheVerifierAtTheWeightProgramsContrast) {
     for (int n = 2; n <= kMaxParticipants; ++n)
         for (int k = 2; k <= n; ++k) {
             SCOPED_TRACE("k = " + std::to_string(k) + ", n = " + std::to_string(n));
-            const std::optional<OptimalPair> optimal = Threshold(n, k);
+            const Result<OptimalPair> optimal = Threshold(n, k);
             ASSERT_TRUE(optimal);
             EXPECT_EQ(optimal->pair.S0.GetRows(), n);
             EXPECT_EQ(
@@ -51,7 +53,7 @@ TEST(OptimalThresholdTest, MeetsTheClosedForms) {
         // (2,n): floor(n/2) ceil(n/2) / (n(n - 1)).
         EXPECT_EQ(Threshold(n, 2)->contrast, MakeFraction((n / 2) * ((n + 1) / 2), n * (n - 1)));
         // (n,n): 1 / 2^(n-1) with m = 2^(n-1).
-        const std::optional<OptimalPair> nn = Threshold(n, n);
+        const Result<OptimalPair> nn = Threshold(n, n);
         EXPECT_EQ(nn->contrast, MakeFraction(1, 1 << (n - 1)));
         EXPECT_EQ(nn->pair.S0.GetCols(), 1 << (n - 1));
     }
@@ -61,7 +63,7 @@ TEST(OptimalThresholdTest, MatchesAnExactRationalSimplexUpToFive) {
     for (int n = 2; n <= 5; ++n)
         for (int k = 2; k <= n; ++k) {
             SCOPED_TRACE("k = " + std::to_string(k) + ", n = " + std::to_string(n));
-            const std::optional<AccessStructure> s =
+            const Result<AccessStructure> s =
                 SchemeStructure(ThresholdRequest(n, k, Construction::kOptimal));
             ASSERT_TRUE(s);
             EXPECT_EQ(test::ExactOptimalContrast(n, s->qualified), Threshold(n, k)->contrast);
@@ -80,7 +82,7 @@ TEST(OptimalThresholdTest, ReachesTheKnownContrastsWithAtMostTheKnownM) {
                                {5, 6, {1, 30}, 30}, {3, 9, {5, 56}, 56}, {5, 9, {3, 200}, 200}};
     for (const KnownCase& c : cases) {
         SCOPED_TRACE("k = " + std::to_string(c.k) + ", n = " + std::to_string(c.n));
-        const std::optional<OptimalPair> optimal = Threshold(c.n, c.k);
+        const Result<OptimalPair> optimal = Threshold(c.n, c.k);
         ASSERT_TRUE(optimal);
         EXPECT_EQ(optimal->contrast, c.contrast);
         EXPECT_LE(optimal->pair.S0.GetCols(), c.mostColumns);
@@ -89,7 +91,7 @@ TEST(OptimalThresholdTest, ReachesTheKnownContrastsWithAtMostTheKnownM) {
 
 std::optional<Fraction> ClassicContrast(int scheme, int n, int k, const CMatrix* Q,
                                         const std::function<bool(std::uint32_t)>& isQualified) {
-    const std::optional<BasisPair> pair = test::BuildBasisPair(scheme, n, k, Q);
+    const Result<BasisPair> pair = test::BuildBasisPair(scheme, n, k, Q);
     return pair ? ContrastOf(*pair, isQualified) : std::nullopt;
 }
 
@@ -118,7 +120,7 @@ CMatrix Sets(int n, const std::string& text) {
     return sets;
 }
 
-std::optional<AccessStructure> GeneralStructure(const CMatrix& Q) {
+Result<AccessStructure> GeneralStructure(const CMatrix& Q) {
     SchemeRequest request;
     request.scheme = kSchemeGeneral;
     request.n = Q.GetCols();
@@ -145,9 +147,9 @@ TEST_P(OptimalGeneralTest, PassesTheVerifierAndBeatsOrMatchesTheClassicConstruct
     const GeneralCase& c = GetParam();
     const CMatrix Q = Sets(c.n, c.sets);
     const auto isQualified = [&Q](std::uint32_t g) { return IsQualifiedGroup(Q, g); };
-    const std::optional<AccessStructure> s = GeneralStructure(Q);
+    const Result<AccessStructure> s = GeneralStructure(Q);
     ASSERT_TRUE(s);
-    const std::optional<OptimalPair> optimal = BuildOptimalPair(*s);
+    const Result<OptimalPair> optimal = BuildOptimalPair(*s);
     ASSERT_TRUE(optimal);
     EXPECT_EQ(ContrastOf(optimal->pair, isQualified), optimal->contrast);
     if (c.n <= 5) {
@@ -191,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptimalGeneralTest, AThresholdWrittenAsSetsHasTheThresholdContrast) {
     const CMatrix Q = Sets(5, "1 2 3;1 2 4;1 2 5;1 3 4;1 3 5;1 4 5;2 3 4;2 3 5;2 4 5;3 4 5");
-    const std::optional<AccessStructure> s = GeneralStructure(Q);
+    const Result<AccessStructure> s = GeneralStructure(Q);
     ASSERT_TRUE(s);
     EXPECT_EQ(BuildOptimalPair(*s)->contrast, Threshold(5, 3)->contrast);
 }

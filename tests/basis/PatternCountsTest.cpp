@@ -16,7 +16,6 @@ namespace lumisplit {
 namespace {
 
 using test::FromRows;
-using test::RecordingSink;
 
 struct CountsCase {
     std::string name;
@@ -117,17 +116,15 @@ class CountsOfExplicitPairTest : public testing::TestWithParam<CountsCase> {};
 
 TEST_P(CountsOfExplicitPairTest, EqualTheCountsOfTheBuiltMatrices) {
     const SchemeRequest& request = GetParam().request;
-    RecordingSink sink;
-    const std::optional<BuiltPair> built = BuildPairWithContrast(request);
+    const Result<BuiltPair> built = BuildPairWithContrast(request);
     ASSERT_TRUE(built);
-    const std::optional<BuiltCounts> counted = BuildPatternCounts(request);
+    const Result<BuiltCounts> counted = BuildPatternCounts(request);
     ASSERT_TRUE(counted);
     EXPECT_EQ(counted->counts, CountPatterns(built->pair));
     EXPECT_EQ(counted->contrast, built->contrast);
     if (request.construction == Construction::kClassic) {
         EXPECT_EQ(PairColumnCount(request), built->pair.S0.GetCols());
     }
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CountsOfExplicitPairTest, testing::ValuesIn(ExplicitCases()),
@@ -187,10 +184,8 @@ class CountsWithoutMatricesTest : public testing::TestWithParam<CountsCase> {};
 
 TEST_P(CountsWithoutMatricesTest, HideTheSecretFromForbiddenGroupsAndShowItToQualifiedOnes) {
     const CountsCase& c = GetParam();
-    RecordingSink sink;
-    const std::optional<BuiltCounts> counted = BuildPatternCounts(c.request);
+    const Result<BuiltCounts> counted = BuildPatternCounts(c.request);
     ASSERT_TRUE(counted);
-    EXPECT_TRUE(sink.messages.empty());
     const PatternCounts& counts = counted->counts;
     EXPECT_EQ(counts.n, c.request.n);
     ExpectWellFormed(counts.white, counts);
@@ -241,18 +236,13 @@ TEST_P(CountsRefusalTest, RefusesAsTheExplicitBuildDoes) {
     request.k = c.k;
     request.qualifiedSets = c.sets.empty() ? CMatrix(0, c.n) : FromRows(c.sets);
     request.construction = c.construction;
-    std::vector<Failure> explicitCodes;
-    {
-        RecordingSink sink;
-        EXPECT_FALSE(BuildPairWithContrast(request));
-        explicitCodes = sink.codes;
-    }
-    ASSERT_EQ(explicitCodes.size(), 1u);
-    RecordingSink sink;
+    const Result<BuiltPair> built = BuildPairWithContrast(request);
+    ASSERT_FALSE(built);
+    EXPECT_NE(built.failure(), Failure::kNone);
     EXPECT_FALSE(PairColumnCount(request));
-    EXPECT_TRUE(sink.codes.empty());
-    EXPECT_FALSE(BuildPatternCounts(request));
-    EXPECT_EQ(sink.codes, explicitCodes);
+    const Result<BuiltCounts> counted = BuildPatternCounts(request);
+    ASSERT_FALSE(counted);
+    EXPECT_EQ(counted.fault(), built.fault()) << counted.fault().Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,10 +269,11 @@ TEST(CountsProgressTest, TellsItsStepsAndStopsSilently) {
         steps.emplace_back(done, total);
     }));
     EXPECT_EQ(steps, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1, 2}, {2, 2}}));
-    RecordingSink sink;
+    // Stopped, not refused: no code for a caller to pass on.
     const std::atomic<bool> stop = true;
-    EXPECT_FALSE(BuildPatternCounts(request, Progress({}, stop)));
-    EXPECT_TRUE(sink.codes.empty());
+    const Result<BuiltCounts> stopped = BuildPatternCounts(request, Progress({}, stop));
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(stopped.failure(), Failure::kNone);
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_P(BasisCliThresholdTest, PrintsTheCorePairAndVerifies) {
     EXPECT_EQ(json.n, c.n);
     EXPECT_EQ(json.m, c.m);
     EXPECT_EQ(json.verified, "true");
-    const std::optional<BasisPair> pair = test::BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
+    const Result<BasisPair> pair = test::BuildBasisPair(kSchemeKN, c.n, c.k, nullptr);
     ASSERT_TRUE(pair);
     EXPECT_EQ(json.S0, test::ToRows(pair->S0));
     EXPECT_EQ(json.S1, test::ToRows(pair->S1));

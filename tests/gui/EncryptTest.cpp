@@ -276,13 +276,9 @@ void EncryptTest::refusedParametersWriteNothing_data() {
 void EncryptTest::refusedParametersWriteNothing() {
     QFETCH(int, n);
     QFETCH(int, k);
-    std::vector<std::string> expected;
-    {
-        RecordingSink sink;
-        QVERIFY(!BuildBasisPair(kSchemeKN, n, k, nullptr).has_value());
-        expected = sink.messages;
-    }
-    QCOMPARE(expected.size(), std::size_t{1});
+    const Result<BasisPair> refused = BuildBasisPair(kSchemeKN, n, k, nullptr);
+    QVERIFY(!refused);
+    const std::string expected = refused.fault().Text();
 
     GuiWorkspace ws;
     OpenSecret(ws);
@@ -290,7 +286,7 @@ void EncryptTest::refusedParametersWriteNothing() {
     ws.frame.OnEncrypt();
 
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
-    QCOMPARE(ws.ui.messages[0].text.toStdString(), expected[0]);
+    QCOMPARE(ws.ui.messages[0].text.toStdString(), expected);
     QVERIFY(!AnyShareFile(ws));
     QCOMPARE(ws.frame.ImageCount(), 1);
 }

@@ -285,8 +285,7 @@ void LabTest::figuresAreTheCoresFigures() {
     QVERIFY(reading.scheme);
     const bool qualified = chosen.size() >= k;
     QCOMPARE(reading.scheme->qualified, qualified);
-    const std::optional<BasisPair> pair =
-        BuildBasisPair(ThresholdRequest(n, k, Construction::kClassic));
+    const Result<BasisPair> pair = BuildBasisPair(ThresholdRequest(n, k, Construction::kClassic));
     QVERIFY(pair);
     QCOMPARE(reading.scheme->m, std::int64_t{pair->S0.GetCols()});
     const QString figures = lab.FiguresText();

@@ -1,6 +1,7 @@
 // The page layout without rendering: merged module runs, the sheet plan with
-// its refusals, and what a share's page holds.
+// its refusals, what a share's page holds, and the calibration sheet's paper.
 
+#include "print/Calibration.h"
 #include "print/ModuleRuns.h"
 #include "print/PageLayout.h"
 #include "shares/ShareTestSupport.h"
@@ -14,7 +15,6 @@ namespace {
 
 using test::MakePicture;
 using test::RandomPicture;
-using test::RecordingSink;
 
 // Which modules the rectangles cover, top row first; fails on an overlap.
 std::vector<std::vector<int>> Coverage(const std::vector<ModuleRect>& rects, int width,
@@ -80,9 +80,8 @@ TEST(PlanSheetsTest, SnapsModulesAndGainToWholeDots) {
     for (const Case& c : {Case{"0.5mm", 600, "0mm", 12, 0}, Case{"0.5mm", 300, "0.04mm", 6, 0},
                           Case{"0.25mm", 1200, "0.04mm", 12, 2}, Case{"3dots", 600, "1dot", 3, 1},
                           Case{"0.02in", 600, "0mm", 12, 0}, Case{"0.0423mm", 600, "0mm", 1, 0}}) {
-        RecordingSink sink;
         const auto plan = PlanSheets(10, 10, Options(c.module, c.dpi, c.gain), "x");
-        ASSERT_TRUE(plan) << c.module << " " << (sink.messages.empty() ? "" : sink.messages[0]);
+        ASSERT_TRUE(plan) << c.module << " " << plan.fault().Text();
         EXPECT_EQ(plan->moduleDots, c.moduleDots) << c.module << " at " << c.dpi;
         EXPECT_EQ(plan->gainDots, c.gainDots) << c.gain << " at " << c.dpi;
     }
@@ -111,17 +110,17 @@ TEST(PlanSheetsTest, RefusesWithItsCode) {
         {Fitting(600), 5000, Failure::kPrintNeverFits},
     };
     for (const Case& c : cases) {
-        RecordingSink sink;
-        EXPECT_FALSE(PlanSheets(c.columns, 10, c.options, "the shares"));
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code}) << sink.messages.at(0);
+        const Result<SheetPlan> plan = PlanSheets(c.columns, 10, c.options, "the shares");
+        ASSERT_FALSE(plan);
+        EXPECT_EQ(plan.failure(), c.code) << plan.fault().Text();
     }
 }
 
 TEST(PlanSheetsTest, TheLargestModuleNamedFitsAndOneDotMoreDoesNot) {
-    RecordingSink sink;
-    ASSERT_FALSE(PlanSheets(400, 300, Options("0.5mm"), "3 shares of 400 x 300 pixels"));
-    ASSERT_EQ(sink.codes, std::vector<Failure>{Failure::kPrintDoesNotFit});
-    const std::string& message = sink.messages[0];
+    const Result<SheetPlan> refused =
+        PlanSheets(400, 300, Options("0.5mm"), "3 shares of 400 x 300 pixels");
+    ASSERT_EQ(refused.failure(), Failure::kPrintDoesNotFit);
+    const std::string message = refused.fault().Text();
     EXPECT_NE(message.find("3 shares of 400 x 300 pixels"), std::string::npos) << message;
     EXPECT_NE(message.find("A4"), std::string::npos) << message;
     const std::size_t at = message.find("largest module that fits is ");
@@ -131,8 +130,8 @@ TEST(PlanSheetsTest, TheLargestModuleNamedFitsAndOneDotMoreDoesNot) {
     const std::string dots = std::to_string(largest) + "dots";
     EXPECT_TRUE(PlanSheets(400, 300, Options(dots.c_str()), "x"));
     const std::string more = std::to_string(largest + 1) + "dots";
-    RecordingSink again;
-    EXPECT_FALSE(PlanSheets(400, 300, Options(more.c_str()), "x"));
+    EXPECT_EQ(PlanSheets(400, 300, Options(more.c_str()), "x").failure(),
+              Failure::kPrintDoesNotFit);
 }
 
 TEST(PlanSheetsTest, UnaskedModuleIsTheLargestThatFitsUpToHalfAMillimetre) {
@@ -156,9 +155,8 @@ TEST(PlanSheetsTest, UnaskedModuleIsTheLargestThatFitsUpToHalfAMillimetre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " at " +
                      std::to_string(c.dpi) + " dpi on " + c.paper.name);
-        RecordingSink sink;
         const auto plan = PlanSheets(c.columns, c.rows, Fitting(c.dpi, c.paper), "x");
-        ASSERT_TRUE(plan) << (sink.messages.empty() ? "" : sink.messages[0]);
+        ASSERT_TRUE(plan) << plan.fault().Text();
         EXPECT_EQ(plan->moduleDots, c.moduleDots);
         EXPECT_LE(DotsToMillimetres(plan->moduleDots, c.dpi), kDefaultModuleMm + 1e-9);
         // One dot more is either over the cap or does not fit.
@@ -194,6 +192,14 @@ TEST(PrintedSizeTest, NamesModuleShareSizeAndPaper) {
         ASSERT_TRUE(plan) << c.text;
         EXPECT_EQ(PrintedSize(*plan), c.text);
     }
+}
+
+// The patches of both shares side by side need half a sheet's width each.
+TEST(CalibrationPageTest, RefusesAPaperTooSmallForThePatches) {
+    EXPECT_TRUE(CalibrationPage(600, A4()));
+    const Result<Page> page = CalibrationPage(600, *ParsePaper("100x120mm"));
+    ASSERT_EQ(page.failure(), Failure::kPrintPaperTooSmall);
+    EXPECT_EQ(page.fault().particulars, std::vector<std::string>{"100x120 mm"});
 }
 
 TEST(SharePageTest, ModulesMarksAndLabelsStandWhereThePlanSays) {

@@ -55,9 +55,9 @@ protected:
         if (module)
             options.module = *print::ParseLength(*module);
         options.paper = *print::ParsePaper(paper);
-        const std::optional<SheetPlan> plan = PlanSheets(columns, rows, options, "test");
+        const Result<SheetPlan> plan = PlanSheets(columns, rows, options, "test");
         EXPECT_TRUE(plan);
-        return plan.value_or(SheetPlan{});
+        return plan ? *plan : SheetPlan{};
     }
     std::vector<Raster> Rasterise(const std::string& pdf) {
         fs::create_directories(dir.path() / "raster");
@@ -309,7 +309,7 @@ TEST_F(PrintCliTest, PngRecordsItsDpiAndHasExactModules) {
     options.dpi = 300;
     options.module = *print::ParseLength("4dots");
     options.paper = *print::ParsePaper("100x120mm");
-    const std::optional<SheetPlan> plan = PlanSheets(kColumns, kRows, options, "test");
+    const Result<SheetPlan> plan = PlanSheets(kColumns, kRows, options, "test");
     ASSERT_TRUE(plan);
     for (const auto& [name, first] : {std::pair{"p-1.png", true}, std::pair{"p-2.png", false}}) {
         SCOPED_TRACE(name);

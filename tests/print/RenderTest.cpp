@@ -72,13 +72,12 @@ TEST(WritePages, RefusesWhatIsNotARegularFileAndWritesNothing) {
                 continue; // no device of our own: /dev/null has no name of a page
             const std::set<std::string> before = Names(dir.path());
 
-            RecordingSink sink;
-            EXPECT_FALSE(print::WritePages(path, output.format, 2, true, APage));
+            const Outcome written = print::WritePages(path, output.format, 2, true, APage);
             const Failure code =
                 kind == NodeKind::kFolder ? Failure::kPrintCannotWrite : Failure::kFileNotRegular;
-            EXPECT_EQ(sink.codes, std::vector<Failure>{code});
-            ASSERT_EQ(sink.messages.size(), 1u);
-            EXPECT_NE(sink.messages[0].find(node), std::string::npos) << sink.messages[0];
+            ASSERT_EQ(written.failure(), code);
+            const std::string message = written.fault().Text();
+            EXPECT_NE(message.find(node), std::string::npos) << message;
             EXPECT_EQ(FileTypeOf(node), FileTypeOf(kind));
             EXPECT_EQ(Names(dir.path()), before);
         }
@@ -93,14 +92,13 @@ TEST(WritePages, AFailedRunKeepsTheOldFiles) {
     const std::vector<std::string> files = print::OutputPaths(path, PrintFormat::kPng, 2, true);
     const std::vector<unsigned char> old = {'o', 'l', 'd'};
     WriteFileBytes(files[0], old);
-    RecordingSink sink;
-    EXPECT_FALSE(print::WritePages(path, PrintFormat::kPng, 2, true, [](int index) {
+    const Outcome written = print::WritePages(path, PrintFormat::kPng, 2, true, [](int index) {
         print::Page page = APage(index);
         if (index == 1)
             page.width = 40000;
         return page;
-    }));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kPrintPageTooLarge});
+    });
+    EXPECT_EQ(written.failure(), Failure::kPrintPageTooLarge);
     EXPECT_EQ(ReadFileBytes(files[0]), old);
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out-1.png"});
 }

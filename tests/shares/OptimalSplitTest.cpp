@@ -25,7 +25,7 @@ TEST(OptimalSplitTest, RandomColumnsShowTheOptimalContrastAndHideTheSecretFromFe
     for (int n = 2; n <= 9; ++n)
         for (int k = 2; k <= n; ++k) {
             SCOPED_TRACE("k = " + std::to_string(k) + ", n = " + std::to_string(n));
-            std::optional<BuiltPair> built =
+            const Result<BuiltPair> built =
                 BuildPairWithContrast(ThresholdRequest(n, k, Construction::kOptimal));
             ASSERT_TRUE(built);
             SeededRandom random(static_cast<std::uint64_t>(100 * n + k));

@@ -61,7 +61,7 @@ TEST_P(SecurityTest, ForbiddenGroupsSeeNothingQualifiedGroupsSeeTheSecret) {
     const SchemeCase& scheme = kSchemes[std::get<1>(GetParam())];
     const CMatrix sets = SetsMatrix(scheme);
     auto pair = BuildBasisPair(scheme.scheme, scheme.n, scheme.k, &sets);
-    ASSERT_TRUE(pair.has_value());
+    ASSERT_TRUE(pair);
     const int n = scheme.n;
     const int m = pair->S0.GetCols();
 

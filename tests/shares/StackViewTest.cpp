@@ -282,9 +282,9 @@ TEST_P(GroupFiguresTest, AgreeWithTheVerifier) {
     request.scheme = c.scheme;
     request.n = c.n;
     request.k = c.k;
-    const std::optional<BasisPair> pair = BuildBasisPair(request);
+    const Result<BasisPair> pair = BuildBasisPair(request);
     ASSERT_TRUE(pair);
-    const std::optional<AccessStructure> structure = SchemeStructure(request);
+    const Result<AccessStructure> structure = SchemeStructure(request);
     ASSERT_TRUE(structure);
     const std::vector<GroupFigures> table =
         GroupFiguresTable(CountPatterns(*pair), structure->qualified);

@@ -83,9 +83,9 @@ TEST_P(StopTest, WritingLeavesTheFolderAsItWas) {
 TEST_P(StopTest, BasisBuildAnswersEmpty) {
     for (const int scheme : {kSchemeKN, kSchemeGeneral}) {
         const CMatrix sets = MatrixOf({{1, 1, 0, 0}, {0, 0, 1, 1}});
-        RecordingSink sink;
-        EXPECT_FALSE(test::BuildBasisPair(scheme, 4, 3, &sets, Stopping()).has_value());
-        EXPECT_TRUE(sink.messages.empty());
+        const Result<BasisPair> pair = test::BuildBasisPair(scheme, 4, 3, &sets, Stopping());
+        EXPECT_FALSE(pair);
+        EXPECT_EQ(pair.failure(), Failure::kNone); // stopped, not refused
     }
 }
 
