@@ -15,8 +15,10 @@ std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& f
     read.shares.reserve(files.size());
     for (const std::string& file : files) {
         CBmpImage& share = read.shares.emplace_back();
-        if (!share.Read(file))
+        if (const Outcome read = share.Read(file); !read) {
+            Resend(read.fault());
             return std::nullopt;
+        }
         read.names.push_back(file);
     }
     const std::vector<KnownShare> known = IdentifyShares(files, end);
