@@ -235,6 +235,8 @@ TEST(ReadFile, AFolderOrAPipeIsNotAPicture) {
     for (const auto& c : cases) {
         CBmpImage image;
         EXPECT_EQ(image.Read(c.path).failure(), c.code) << c.path;
+        // The header alone, read for budgets, is refused alike.
+        EXPECT_EQ(CBmpImage::ReadHeader(c.path).failure(), c.code) << c.path;
     }
 }
 
