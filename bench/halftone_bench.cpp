@@ -33,7 +33,7 @@ void Convert(benchmark::State& state, BwMethod method) {
     const GreyImage& picture = Picture();
     BlueNoiseMask();
     for (auto _ : state) {
-        std::optional<BwResult> result = ConvertToBw(picture, {.method = method});
+        Result<BwResult> result = ConvertToBw(picture, {.method = method});
         benchmark::DoNotOptimize(result->image.black.data());
     }
     state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(kSide) * kSide / 1e6,
@@ -58,7 +58,7 @@ void BM_Otsu(benchmark::State& state) {
 void BM_ResizeToHalf(benchmark::State& state) {
     const GreyImage& picture = Picture();
     for (auto _ : state) {
-        std::optional<BwResult> result =
+        Result<BwResult> result =
             ConvertToBw(picture, {.method = BwMethod::kOtsu, .width = kSide / 2});
         benchmark::DoNotOptimize(result->image.black.data());
     }

@@ -7,10 +7,11 @@
 
 namespace lumisplit {
 
-CBmpImage BmpOfBw(const BwImage& bw) {
-    CBmpImage image(bw.height, bw.width);
-    if (!image.HasPixels())
-        return image;
+Result<CBmpImage> BmpOfBw(const BwImage& bw) {
+    Result<CBmpImage> made = CBmpImage::Blank(bw.height, bw.width);
+    if (!made)
+        return made;
+    CBmpImage& image = *made;
     for (int y = 0; y < bw.height; ++y) {
         const std::uint8_t* black = bw.Row(y);
         std::uint8_t* out = image.Row(bw.height - 1 - y);
@@ -19,7 +20,7 @@ CBmpImage BmpOfBw(const BwImage& bw) {
         for (int x = 0; x < bw.width; ++x)
             out[x >> 3] |= static_cast<std::uint8_t>((black[x] ^ 1) << (7 - (x & 7)));
     }
-    return image;
+    return made;
 }
 
 namespace {
@@ -45,26 +46,25 @@ bool TakenAsBmp(const std::string& path) {
     return extension == ".bmp" && !std::filesystem::is_regular_file(name, ec);
 }
 
-std::optional<BwPicture> ReadBwPicture(const std::string& path,
-                                       const std::optional<BwOptions>& options) {
+Result<BwPicture> ReadBwPicture(const std::string& path, const std::optional<BwOptions>& options) {
     if ((!options && TakenAsBmp(path)) || NotARegularFile(path)) {
         BwPicture picture{CBmpImage(), std::nullopt};
-        if (!picture.image.Read(path))
-            return std::nullopt;
+        if (Outcome read = picture.image.Read(path); !read)
+            return std::move(read).fault();
         return picture;
     }
-    const std::optional<GreyImage> grey = ReadGreyPicture(path);
+    Result<GreyImage> grey = ReadGreyPicture(path);
     if (!grey)
-        return std::nullopt;
-    std::optional<BwResult> converted = ConvertToBw(*grey, options.value_or(BwOptions{}));
+        return std::move(grey).fault();
+    Result<BwResult> converted = ConvertToBw(*grey, options.value_or(BwOptions{}));
     if (!converted)
-        return std::nullopt;
-    CBmpImage image = BmpOfBw(converted->image);
-    if (!image.HasPixels() && !converted->image.black.empty())
-        return std::nullopt; // reported by CBmpImage
+        return std::move(converted).fault();
+    Result<CBmpImage> image = BmpOfBw(converted->image);
+    if (!image)
+        return std::move(image).fault();
     // The pixels now live in the image; keep only the account of the conversion.
     converted->image = BwImage{};
-    return BwPicture{std::move(image), std::move(converted)};
+    return BwPicture{std::move(*image), std::move(*converted)};
 }
 
 } // namespace lumisplit

@@ -10,8 +10,9 @@
 namespace lumisplit {
 
 // A new 1-bit image with the pixels of `bw` (whose top row becomes the
-// image's last stored row, as BMP files store bottom up).
-CBmpImage BmpOfBw(const BwImage& bw);
+// image's last stored row, as BMP files store bottom up); kImageNoMemory when
+// it cannot be made.
+Result<CBmpImage> BmpOfBw(const BwImage& bw);
 
 struct BwPicture {
     CBmpImage image;
@@ -29,9 +30,7 @@ bool TakenAsBmp(const std::string& path);
 // black), as stored shares and earlier callers expect; so is a missing file
 // named .bmp. Every other file, and
 // a BMP file with options, is decoded (ReadGreyPicture) and converted
-// (ConvertToBw, default options when none are given). Refusals, which name
-// `path`, are reported; the answer is then empty.
-std::optional<BwPicture> ReadBwPicture(const std::string& path,
-                                       const std::optional<BwOptions>& options);
+// (ConvertToBw, default options when none are given). Refusals name `path`.
+Result<BwPicture> ReadBwPicture(const std::string& path, const std::optional<BwOptions>& options);
 
 } // namespace lumisplit

@@ -1,6 +1,5 @@
 #include "formats/MonoPng.h"
 
-#include "base/Report.h"
 #include "imaging/AtomicFile.h"
 
 #include <QBuffer>
@@ -35,37 +34,27 @@ QImage MonoOf(const CBmpImage& image) {
 
 } // namespace
 
-bool WriteMonoPng(const CBmpImage& image, const std::string& path) {
+Outcome WriteMonoPng(const CBmpImage& image, const std::string& path) {
     // Refused before any work when the path names a device, pipe or socket.
     AtomicFile file = AtomicFile::Open(path);
-    if (file.NotRegular()) {
-        Report(Failure::kFileNotRegular, {path});
-        return false;
-    }
-    if (!file) {
-        Report(Failure::kPictureWriteFailed, {path, file.Reason()});
-        return false;
-    }
+    if (file.NotRegular())
+        return MakeFault(Failure::kFileNotRegular, {path});
+    if (!file)
+        return MakeFault(Failure::kPictureWriteFailed, {path, file.Reason()});
     const QImage mono = MonoOf(image);
-    if (mono.isNull() && image.Width() > 0) {
-        Report(Failure::kImageNoMemory);
-        return false;
-    }
+    if (mono.isNull() && image.Width() > 0)
+        return MakeFault(Failure::kImageNoMemory);
     // Encoded whole in memory first: the file then sees only plain writes.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(mono)) {
-        Report(Failure::kPictureWriteFailed, {path, writer.errorString().toStdString()});
-        return false;
-    }
+    if (!writer.write(mono))
+        return MakeFault(Failure::kPictureWriteFailed, {path, writer.errorString().toStdString()});
     if (!file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ||
-        !file.Commit()) {
-        Report(Failure::kPictureWriteFailed, {path, file.Reason()});
-        return false;
-    }
-    return true;
+        !file.Commit())
+        return MakeFault(Failure::kPictureWriteFailed, {path, file.Reason()});
+    return Outcome();
 }
 
 } // namespace lumisplit

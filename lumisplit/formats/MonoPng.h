@@ -9,7 +9,7 @@ namespace lumisplit {
 
 // Writes `image` read as black and white (GetPixelBW) to `path` as a 1-bit
 // PNG file through AtomicFile, so a failure leaves no half-written file and a
-// device, pipe or socket named by `path` is refused. Refusals are reported.
-bool WriteMonoPng(const CBmpImage& image, const std::string& path);
+// device, pipe or socket named by `path` is refused (kFileNotRegular).
+Outcome WriteMonoPng(const CBmpImage& image, const std::string& path);
 
 } // namespace lumisplit

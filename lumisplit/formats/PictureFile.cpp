@@ -1,7 +1,6 @@
 #include "formats/PictureFile.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
 #include "formats/DecodeWarnings.h"
 #include "halftone/Linear.h"
 
@@ -107,26 +106,20 @@ std::optional<PictureSize> ReadPictureSize(const std::string& path) {
                        static_cast<std::uint64_t>(size.height())};
 }
 
-std::optional<GreyImage> ReadGreyPicture(const std::string& path) {
+Result<GreyImage> ReadGreyPicture(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Report(Failure::kPictureCannotOpen, {path, file.errorString().toStdString()});
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return MakeFault(Failure::kPictureCannotOpen, {path, file.errorString().toStdString()});
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     // A decoder that allocates before we can see the size still stops here.
     reader.setAllocationLimit(kAllocationLimitMiB);
-    if (!reader.canRead()) {
-        Report(Failure::kPictureUnsupported, {path, kReadableFormats});
-        return std::nullopt;
-    }
+    if (!reader.canRead())
+        return MakeFault(Failure::kPictureUnsupported, {path, kReadableFormats});
     const QSize size = reader.size();
-    if (size.isValid() && !WithinBudget(size.width(), size.height())) {
-        Report(Failure::kPictureTooLarge,
-               {path, std::to_string(size.width()), std::to_string(size.height())});
-        return std::nullopt;
-    }
+    if (size.isValid() && !WithinBudget(size.width(), size.height()))
+        return MakeFault(Failure::kPictureTooLarge,
+                         {path, std::to_string(size.width()), std::to_string(size.height())});
     QImage image;
     QString damage;
     {
@@ -135,20 +128,15 @@ std::optional<GreyImage> ReadGreyPicture(const std::string& path) {
             QString reason = reader.errorString();
             if (!warnings.All().isEmpty())
                 reason += " (" + warnings.All() + ")";
-            Report(Failure::kPictureCorrupt, {path, reason.toStdString()});
-            return std::nullopt;
+            return MakeFault(Failure::kPictureCorrupt, {path, reason.toStdString()});
         }
         damage = warnings.Damage();
     }
-    if (!damage.isEmpty()) {
-        Report(Failure::kPictureCorrupt, {path, damage.toStdString()});
-        return std::nullopt;
-    }
-    if (!WithinBudget(image.width(), image.height())) {
-        Report(Failure::kPictureTooLarge,
-               {path, std::to_string(image.width()), std::to_string(image.height())});
-        return std::nullopt;
-    }
+    if (!damage.isEmpty())
+        return MakeFault(Failure::kPictureCorrupt, {path, damage.toStdString()});
+    if (!WithinBudget(image.width(), image.height()))
+        return MakeFault(Failure::kPictureTooLarge,
+                         {path, std::to_string(image.width()), std::to_string(image.height())});
     return GreyOf(image);
 }
 

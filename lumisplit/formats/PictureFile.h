@@ -2,6 +2,7 @@
 // Reading a picture of any format Qt's image I/O knows (PNG, JPEG, TIFF,
 // WebP, GIF, BMP, ...) as grey levels.
 
+#include "base/Failure.h"
 #include "halftone/GreyImage.h"
 
 #include <cstdint>
@@ -15,19 +16,18 @@ namespace lumisplit {
 // their luminance (Rec. 709 weights in linear light). Any depth from 1 to 16
 // bits, palette, grey or colour.
 //
-// Refused (Report() and empty): a file that cannot be opened, that is no
-// picture or of a format not read here, a picture over kMaxPicturePixels
-// (checked on its header, before its pixels are decoded, so that a small file
-// claiming a huge size costs no memory), and a file the decoder finds
-// truncated or corrupt (with the decoder's reason).
-std::optional<GreyImage> ReadGreyPicture(const std::string& path);
+// Refused: a file that cannot be opened, that is no picture or of a format not read here, a picture
+// over kMaxPicturePixels (checked on its header, before its pixels are decoded, so that a small
+// file claiming a huge size costs no memory), and a file the decoder finds truncated or corrupt
+// (with the decoder's reason).
+Result<GreyImage> ReadGreyPicture(const std::string& path);
 
 struct PictureSize {
     std::uint64_t width = 0, height = 0;
 };
 
 // The picture's size as its header gives it, without decoding its pixels;
-// empty (and nothing reported) when the file or its format does not tell.
+// empty (and no fault) when the file or its format does not tell.
 std::optional<PictureSize> ReadPictureSize(const std::string& path);
 
 // True when the file starts as a BMP file does ("BM").

@@ -59,12 +59,13 @@ std::string Describe(const BwResult& result) {
     return std::string(TokenOf(result.method)) + " dithering";
 }
 
-std::optional<BwResult> ConvertToBw(const GreyImage& picture, const BwOptions& options) {
+Result<BwResult> ConvertToBw(const GreyImage& picture, const BwOptions& options) {
     std::optional<GreyImage> resized;
     if (options.width != 0 && options.width != picture.width) {
-        resized = ResizeToWidth(picture, options.width);
-        if (!resized)
-            return std::nullopt;
+        Result<GreyImage> made = ResizeToWidth(picture, options.width);
+        if (!made)
+            return std::move(made).fault();
+        resized = std::move(*made);
     }
     const GreyImage& source = resized ? *resized : picture;
 

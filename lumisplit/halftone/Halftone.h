@@ -1,6 +1,7 @@
 #pragma once
 // A grey picture to black and white: the one entry point of this layer.
 
+#include "base/Failure.h"
 #include "halftone/GreyImage.h"
 
 #include <optional>
@@ -32,8 +33,8 @@ struct BwResult {
     int cut = -1;                      // threshold methods: levels below it turned black
 };
 
-// Refuses (Report() and empty) a width it cannot make (see ResizeToWidth).
-std::optional<BwResult> ConvertToBw(const GreyImage& picture, const BwOptions& options);
+// Refuses a width it cannot make (see ResizeToWidth).
+Result<BwResult> ConvertToBw(const GreyImage& picture, const BwOptions& options);
 
 // The command-line names of the dithering methods ("floyd-steinberg", "jarvis",
 // "ordered", "blue-noise") and of the others ("auto", "threshold", "otsu").

@@ -1,7 +1,6 @@
 #include "halftone/Resize.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
 #include "halftone/Linear.h"
 
 #include <algorithm>
@@ -43,19 +42,16 @@ bool WithinBudget(std::uint64_t width, std::uint64_t height) {
 
 } // namespace
 
-std::optional<GreyImage> ResizeToWidth(const GreyImage& picture, int width) {
-    if (width < 1 || width > kMaxConvertedWidth) {
-        Report(Failure::kHalftoneBadWidth, {std::to_string(width)});
-        return std::nullopt;
-    }
+Result<GreyImage> ResizeToWidth(const GreyImage& picture, int width) {
+    if (width < 1 || width > kMaxConvertedWidth)
+        return MakeFault(Failure::kHalftoneBadWidth, {std::to_string(width)});
     if (picture.width < 1 || picture.height < 1)
         return GreyImage{};
     const std::int64_t height = std::max<std::int64_t>(
         1, std::llround(static_cast<double>(picture.height) * width / picture.width));
-    if (!WithinBudget(width, height) || !WithinBudget(width, picture.height)) {
-        Report(Failure::kHalftoneTooLarge, {std::to_string(width), std::to_string(height)});
-        return std::nullopt;
-    }
+    if (!WithinBudget(width, height) || !WithinBudget(width, picture.height))
+        return MakeFault(Failure::kHalftoneTooLarge,
+                         {std::to_string(width), std::to_string(height)});
     const std::array<float, 256>& linear = LinearOfLevels();
 
     // Across first, into linear light, then down, back to levels.

@@ -4,6 +4,8 @@
 #include "imaging/PixelRows.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 namespace lumisplit {
 
@@ -19,27 +21,23 @@ std::uint32_t Get32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-BmpHeaderCheck Refuse(Failure failure) {
-    return BmpHeaderCheck{failure, {}, 0, {}};
-}
-BmpHeaderCheck Refuse(Failure failure, std::int64_t number) {
-    return BmpHeaderCheck{failure, {number}, 1, {}};
-}
-BmpHeaderCheck Refuse(Failure failure, std::int64_t first, std::int64_t second) {
-    return BmpHeaderCheck{failure, {first, second}, 2, {}};
-}
-BmpHeaderCheck Refuse(Failure failure, std::int64_t first, std::int64_t second,
-                      std::int64_t third) {
-    return BmpHeaderCheck{failure, {first, second, third}, 3, {}};
+// The file first, then the numbers the message states.
+Fault Refuse(Failure failure, std::string_view name,
+             std::initializer_list<std::int64_t> numbers = {}) {
+    Fault fault{failure, {std::string(name)}};
+    for (const std::int64_t number : numbers)
+        fault.particulars.push_back(std::to_string(number));
+    return fault;
 }
 
 } // namespace
 
-BmpHeaderCheck CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+Result<BmpHeader> CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                 std::string_view name) {
     if (head.size() < 2 || Get16(head.data()) != kBmpSignature)
-        return Refuse(Failure::kBmpNotBmp);
+        return Refuse(Failure::kBmpNotBmp, name);
     if (head.size() < kBmpHeaderBytes || fileSize < kBmpHeaderBytes)
-        return Refuse(Failure::kBmpShortHeaders);
+        return Refuse(Failure::kBmpShortHeaders, name);
 
     const std::uint8_t* p = head.data();
     BmpHeader h;
@@ -60,20 +58,21 @@ BmpHeaderCheck CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t 
     h.clrImportant = Get32(p + 50);
 
     if (h.infoSize < kBmpInfoHeaderBytes)
-        return Refuse(Failure::kBmpInfoHeaderSize, h.infoSize);
+        return Refuse(Failure::kBmpInfoHeaderSize, name, {h.infoSize});
     if (kBmpFileHeaderBytes + h.infoSize > fileSize)
-        return Refuse(Failure::kBmpShortHeaders);
+        return Refuse(Failure::kBmpShortHeaders, name);
     if (h.planes != 1)
-        return Refuse(Failure::kBmpPlanes, h.planes);
+        return Refuse(Failure::kBmpPlanes, name, {h.planes});
     if (!BmpDepthSupported(h.bits))
-        return Refuse(Failure::kBmpDepth, h.bits);
+        return Refuse(Failure::kBmpDepth, name, {h.bits});
     if (h.compression != 0)
-        return Refuse(Failure::kBmpCompressed, h.compression);
+        return Refuse(Failure::kBmpCompressed, name, {h.compression});
     h.paletteLength = BmpPaletteLength(h.clrUsed, h.bits);
     if (h.paletteLength > kMaxPaletteEntries)
-        return Refuse(Failure::kBmpPaletteTooLarge, static_cast<std::int64_t>(h.paletteLength));
+        return Refuse(Failure::kBmpPaletteTooLarge, name,
+                      {static_cast<std::int64_t>(h.paletteLength)});
     if (width < 0)
-        return Refuse(Failure::kBmpNegativeWidth, width);
+        return Refuse(Failure::kBmpNegativeWidth, name, {width});
     // A negative height means rows stored top down.
     h.topDown = height < 0;
     h.rows = h.topDown ? -static_cast<std::int64_t>(height) : height;
@@ -86,20 +85,21 @@ BmpHeaderCheck CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t 
     // Cannot wrap: stride < 2^33, rows <= 2^31.
     h.dataLength = h.stride * h.rows;
     if (h.dataLength > kMaxPixelBytes)
-        return Refuse(Failure::kBmpTooLarge, width, static_cast<std::int64_t>(h.rows));
+        return Refuse(Failure::kBmpTooLarge, name, {width, static_cast<std::int64_t>(h.rows)});
 
     h.paletteAt = kBmpFileHeaderBytes + h.infoSize;
     const std::uint64_t paletteEnd = h.paletteAt + 4 * h.paletteLength;
     if (paletteEnd > fileSize)
-        return Refuse(Failure::kBmpPaletteCutShort);
+        return Refuse(Failure::kBmpPaletteCutShort, name);
     // An offset inside the headers or the table is wrong; one after it leaves a gap.
     if (h.offBits > fileSize)
-        return Refuse(Failure::kBmpOffsetBeyondEnd, h.offBits);
+        return Refuse(Failure::kBmpOffsetBeyondEnd, name, {h.offBits});
     h.dataAt = std::max<std::uint64_t>(h.offBits, paletteEnd);
     if (h.dataLength > fileSize - std::min(fileSize, h.dataAt))
-        return Refuse(Failure::kBmpPixelsCutShort, static_cast<std::int64_t>(h.dataLength),
-                      static_cast<std::int64_t>(h.dataAt), static_cast<std::int64_t>(fileSize));
-    return BmpHeaderCheck{Failure::kNone, {}, 0, h};
+        return Refuse(Failure::kBmpPixelsCutShort, name,
+                      {static_cast<std::int64_t>(h.dataLength), static_cast<std::int64_t>(h.dataAt),
+                       static_cast<std::int64_t>(fileSize)});
+    return h;
 }
 
 } // namespace lumisplit

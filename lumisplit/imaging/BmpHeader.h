@@ -4,10 +4,10 @@
 
 #include "base/Failure.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace lumisplit {
 
@@ -44,17 +44,10 @@ struct BmpHeader {
     std::uint64_t dataAt = 0, dataLength = 0;       // where the pixels start; their bytes
 };
 
-// The header, or why the file is refused: the failure and the numbers its
-// message names after the file.
-struct BmpHeaderCheck {
-    Failure failure = Failure::kNone;
-    std::array<std::int64_t, 3> numbers{};
-    std::size_t numberCount = 0;
-    BmpHeader header; // when failure is kNone
-};
-
 // head: the file's first bytes, kBmpHeaderBytes of them or the whole file
-// when it is shorter; fileSize: the file's length.
-BmpHeaderCheck CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+// when it is shorter; fileSize: the file's length. A refusal names `name`,
+// then the numbers its message states.
+Result<BmpHeader> CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                 std::string_view name);
 
 } // namespace lumisplit

@@ -1,22 +1,20 @@
 #include "imaging/BmpImage.h"
 
-#include "base/Report.h"
 #include "imaging/AtomicFile.h"
 #include "imaging/BmpHeader.h"
 #include "imaging/PixelRows.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace lumisplit {
 
@@ -145,11 +143,9 @@ CBmpImage::CBmpImage(int height, int width) {
     const bool negative = height < 0 || width < 0;
     const std::uint64_t length =
         negative ? 0 : StrideFor(width, 1) * static_cast<std::uint64_t>(height);
-    if (negative || !(m_pPixels = Allocate(length, true))) {
-        // Width and height 0, so callers that loop over them do nothing.
-        Report(Failure::kImageNoMemory);
+    // Width and height 0 when refused, so callers that loop over them do nothing.
+    if (negative || !(m_pPixels = Allocate(length, true)))
         return;
-    }
     m_nPixelBytes = static_cast<std::size_t>(length);
     if (length == 0)
         return; // no pixels at all: width and height 0
@@ -157,6 +153,13 @@ CBmpImage::CBmpImage(int height, int width) {
     biHeight = static_cast<std::uint32_t>(height);
     biSizeImage = static_cast<std::uint32_t>(length);
     bfSize = bfOffBits + biSizeImage;
+}
+
+Result<CBmpImage> CBmpImage::Blank(int height, int width) {
+    CBmpImage image(height, width);
+    if (!image.HasPixels())
+        return MakeFault(Failure::kImageNoMemory);
+    return image;
 }
 
 CBmpImage::~CBmpImage() = default;
@@ -175,14 +178,12 @@ Outcome Open(const std::string& path, int& fd, std::uint64_t& size) {
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
-        Report(Failure::kBmpCannotOpen, {path, std::strerror(errno)});
-        return Outcome(MakeFault(Failure::kBmpCannotOpen, {path, std::strerror(errno)}));
+        const int error = errno; // before anything else can change it
+        return MakeFault(Failure::kBmpCannotOpen, {path, std::strerror(error)});
     }
-    if (!S_ISREG(st.st_mode)) {
-        const Failure failure = S_ISDIR(st.st_mode) ? Failure::kBmpIsFolder : Failure::kBmpNotAFile;
-        Report(failure, {path});
-        return Outcome(MakeFault(failure, {path}));
-    }
+    if (!S_ISREG(st.st_mode))
+        return MakeFault(S_ISDIR(st.st_mode) ? Failure::kBmpIsFolder : Failure::kBmpNotAFile,
+                         {path});
     size = static_cast<std::uint64_t>(st.st_size);
     return Outcome();
 }
@@ -200,34 +201,24 @@ Outcome CBmpImage::Read(const std::string& path) {
     return ReadFrom(source, path);
 }
 
-std::optional<BmpHeader> CBmpImage::ReadHeader(const std::string& file) {
+Result<BmpHeader> CBmpImage::ReadHeader(const std::string& file) {
     int raw = -1;
     std::uint64_t size = 0;
-    const Outcome opened = Open(file, raw, size);
+    Outcome opened = Open(file, raw, size);
     Fd fd(raw);
     if (!opened)
-        return std::nullopt;
+        return std::move(opened).fault();
     FileSource source(fd.get(), size);
-    CBmpImage image;
-    const BmpHeaderCheck check = image.CheckHeader(source, file);
-    if (check.failure != Failure::kNone)
-        return std::nullopt;
-    return check.header;
+    return CheckHeader(source, file);
 }
 
-BmpHeaderCheck CBmpImage::CheckHeader(detail::ByteSource& source, std::string_view name) {
+Result<BmpHeader> CBmpImage::CheckHeader(detail::ByteSource& source, std::string_view name) {
     const std::uint64_t size = source.Size();
     std::uint8_t head[kBmpHeaderBytes] = {};
     const auto headLength = static_cast<std::size_t>(std::min(size, kBmpHeaderBytes));
-    BmpHeaderCheck check;
     if (!source.ReadAt(0, head, headLength))
-        check.failure = Failure::kBmpCannotRead;
-    else
-        check = CheckBmpHeader({head, headLength}, size);
-    if (check.failure != Failure::kNone)
-        static_cast<void>(
-            Refuse(check.failure, name, std::span(check.numbers).first(check.numberCount)));
-    return check;
+        return MakeFault(Failure::kBmpCannotRead, {name});
+    return CheckBmpHeader({head, headLength}, size, name);
 }
 
 Outcome CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
@@ -235,40 +226,30 @@ Outcome CBmpImage::ReadBytes(std::span<const std::uint8_t> bytes, std::string_vi
     return ReadFrom(source, name);
 }
 
-Outcome CBmpImage::Refuse(Failure code, std::string_view name,
-                          std::span<const std::int64_t> numbers) {
-    // Every refusal names the file first.
-    std::vector<std::string> texts;
-    for (const std::int64_t number : numbers)
-        texts.push_back(std::to_string(number));
-    std::vector<std::string_view> particulars{name};
-    particulars.insert(particulars.end(), texts.begin(), texts.end());
-    Report(code, particulars);
+Outcome CBmpImage::Refuse(Fault fault) {
     ResetToDefault();
-    return Outcome(Fault{code, {}});
+    return fault;
 }
 
 Outcome CBmpImage::ReadFrom(detail::ByteSource& source, std::string_view name) {
-    const BmpHeaderCheck check = CheckHeader(source, name);
-    if (check.failure != Failure::kNone)
-        return Outcome(Fault{check.failure, {}});
-    return LoadPixels(source, check.header, name);
+    Result<BmpHeader> header = CheckHeader(source, name);
+    if (!header)
+        return Refuse(std::move(header).fault());
+    return LoadPixels(source, *header, name);
 }
 
 Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h,
                               std::string_view name) {
     std::uint8_t palette[4 * 256];
     if (!source.ReadAt(h.paletteAt, palette, static_cast<std::size_t>(4 * h.paletteLength)))
-        return Refuse(Failure::kBmpPaletteCutShort, name);
+        return Refuse(MakeFault(Failure::kBmpPaletteCutShort, {name}));
     auto pixels = Allocate(h.dataLength, false);
     if (!pixels)
-        return Refuse(Failure::kImageNoMemory, name);
-    if (!source.ReadAt(h.dataAt, pixels.get(), static_cast<std::size_t>(h.dataLength))) {
-        const std::array<std::int64_t, 3> where{static_cast<std::int64_t>(h.dataLength),
-                                                static_cast<std::int64_t>(h.dataAt),
-                                                static_cast<std::int64_t>(source.Size())};
-        return Refuse(Failure::kBmpPixelsCutShort, name, where);
-    }
+        return Refuse(MakeFault(Failure::kImageNoMemory, {name}));
+    if (!source.ReadAt(h.dataAt, pixels.get(), static_cast<std::size_t>(h.dataLength)))
+        return Refuse(MakeFault(Failure::kBmpPixelsCutShort,
+                                {name, std::to_string(h.dataLength), std::to_string(h.dataAt),
+                                 std::to_string(source.Size())}));
     // We keep rows bottom up.
     if (h.topDown && h.rows > 1) {
         for (std::uint64_t low = 0, high = h.rows - 1; low < high; ++low, --high)
@@ -302,9 +283,9 @@ Outcome CBmpImage::LoadPixels(detail::ByteSource& source, const BmpHeader& h,
 }
 
 Outcome CBmpImage::Write(const std::string& path) const {
-    auto refuse = [&path](Failure code, std::string_view particular = {}) {
-        Report(code, {path, particular});
-        return Outcome(Fault{code, {}});
+    // Every refusal names the file, and most say why after it.
+    auto refuse = [&path](Failure code, std::optional<std::string_view> why = {}) -> Outcome {
+        return why ? MakeFault(code, {path, *why}) : MakeFault(code, {path});
     };
     if (!BmpDepthSupported(biBitCount))
         return refuse(Failure::kBmpWriteDepth, std::to_string(biBitCount));

@@ -15,8 +15,8 @@
 // into our bottom-up order; at most kMaxPixelBytes of pixel data. A picture
 // with width or height 0 holds no pixels and is read as 0 x 0. The pixels
 // start at bfOffBits when that lies at or after the end of the colour table,
-// else right after the table. Everything else is refused with a message before
-// any allocation.
+// else right after the table. Everything else is refused before any
+// allocation.
 
 #include "base/Failure.h"
 #include "base/Limits.h"
@@ -26,7 +26,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,18 +48,20 @@ public:
 
     CBmpImage(); // no pixels, width and height 0: the caller follows with Read()
     // Blank 1-bit image, all black. Negative dimensions or a buffer over
-    // kMaxPixelBytes are refused ("ERROR: Can't allocate memory for image!"):
-    // then width and height are 0 and there are no pixels. A zero width or
-    // height gives a 0 x 0 image (with an empty pixel buffer).
+    // kMaxPixelBytes cannot be made: then width and height are 0 and there are
+    // no pixels (Blank() tells why). A zero width or height gives a 0 x 0
+    // image (with an empty pixel buffer).
     CBmpImage(int height, int width);
+    // The blank image above, or kImageNoMemory when it cannot be made.
+    static Result<CBmpImage> Blank(int height, int width);
     virtual ~CBmpImage();
     CBmpImage(const CBmpImage&) = delete; // pixel buffers can be large: move them
     CBmpImage& operator=(const CBmpImage&) = delete;
     CBmpImage(CBmpImage&&) noexcept;
     CBmpImage& operator=(CBmpImage&&) noexcept;
 
-    // All three report a failure through Report() and answer it: the Outcome is
-    // false then, and names the failure.
+    // All three answer a failure as the Outcome's fault, which names the file
+    // and the particulars of its message.
     //
     // Read: a file that cannot be opened leaves the image unchanged. Any later
     // failure (refused header, file cut short, no memory) leaves the image in
@@ -78,9 +79,8 @@ public:
     // no pixel data to write (width or height 0). Messages name `path`.
     Outcome Write(const std::string& path) const;
     // The checked headers of a picture file without its pixels, for budgets
-    // weighed before any picture is read; empty (and reported as Read() would)
-    // when the file is refused.
-    static std::optional<BmpHeader> ReadHeader(const std::string& file);
+    // weighed before any picture is read; refused as Read() would refuse the file.
+    static Result<BmpHeader> ReadHeader(const std::string& file);
 
     // 'b' or 'w'. Out of range, or without pixels: 'w', nothing touched.
     char GetPixelBW(int row, int column) const;
@@ -124,10 +124,10 @@ private:
     Outcome ReadFrom(detail::ByteSource& source, std::string_view name);
     // The colour table and the pixels of a file whose header has passed.
     Outcome LoadPixels(detail::ByteSource& source, const BmpHeader& header, std::string_view name);
-    // Reports the failure, naming the file and then the numbers, and resets the image.
-    Outcome Refuse(Failure code, std::string_view name, std::span<const std::int64_t> numbers = {});
-    // The header check of Read(), reporting a refusal.
-    BmpHeaderCheck CheckHeader(detail::ByteSource& source, std::string_view name);
+    // Resets the image and answers the fault.
+    Outcome Refuse(Fault fault);
+    // The header check of Read().
+    static Result<BmpHeader> CheckHeader(detail::ByteSource& source, std::string_view name);
     void ResetToDefault();
     // Offset of the byte holding pixel (row, column), or -1 when the pixel lies
     // outside the image or its buffer (the header fields are public, so the

@@ -15,9 +15,11 @@ ConvertResult RunConvert(const ConvertRequest& request) {
         Report(Failure::kConvertOverwritesSource, {request.picture});
         return result;
     }
-    const std::optional<GreyImage> grey = ReadGreyPicture(request.picture);
-    if (!grey)
+    const Result<GreyImage> grey = ReadGreyPicture(request.picture);
+    if (!grey) {
+        Resend(grey.fault());
         return result;
+    }
     if (request.choose) {
         const std::optional<BwOptions> chosen = request.choose(*grey);
         if (!chosen) {
@@ -26,18 +28,22 @@ ConvertResult RunConvert(const ConvertRequest& request) {
         }
         result.asked = *chosen;
     }
-    std::optional<BwResult> converted = ConvertToBw(*grey, result.asked);
-    if (!converted)
+    Result<BwResult> converted = ConvertToBw(*grey, result.asked);
+    if (!converted) {
+        Resend(converted.fault());
         return result;
-    CBmpImage image = BmpOfBw(converted->image);
-    if (!image.HasPixels() && !converted->image.black.empty())
-        return result; // reported by the image
-    if (!WritePicture(image, request.output, FormatOfName(request.output)))
+    }
+    const Result<CBmpImage> image = BmpOfBw(converted->image);
+    if (!image) {
+        Resend(image.fault());
         return result;
-    result.width = image.Width();
-    result.height = image.Height();
+    }
+    if (!WritePicture(*image, request.output, FormatOfName(request.output)))
+        return result;
+    result.width = image->Width();
+    result.height = image->Height();
     converted->image = BwImage{};
-    result.done = std::move(converted);
+    result.done = std::move(*converted);
     return result;
 }
 

@@ -20,7 +20,8 @@ InfoResult RunInfo(const std::string& path) {
     result.descriptionPath = DescriptionPath(where);
     if (!folder && !fs::exists(path, ec)) {
         // Named as a picture is, with the reader's own reason.
-        static_cast<void>(ReadBwPicture(path, std::nullopt));
+        if (const Result<BwPicture> picture = ReadBwPicture(path, std::nullopt); !picture)
+            Resend(picture.fault());
         return result;
     }
     const FolderDescription found = ReadSetDescription(where);
@@ -38,10 +39,12 @@ InfoResult RunInfo(const std::string& path) {
         Report(Failure::kInfoNotInSet, {path, result.descriptionPath});
         return result;
     }
-    if (std::optional<BwPicture> share = ReadBwPicture(path, std::nullopt))
+    if (const Result<BwPicture> share = ReadBwPicture(path, std::nullopt))
         result.pixelsMatch =
             PixelHash(share->image) ==
             result.set->shares[static_cast<std::size_t>(result.participant)].pixelHash;
+    else
+        Resend(share.fault());
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "jobs/Pictures.h"
 
+#include "base/Report.h"
 #include "formats/PictureFile.h"
 #include "imaging/PixelRows.h"
 #include "shares/ShareChecks.h"
@@ -13,18 +14,22 @@ std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>&
     for (const std::string& path : paths) {
         if (!TakenAsBmp(path))
             continue;
-        const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
-        if (!header)
+        const Result<BmpHeader> header = CBmpImage::ReadHeader(path);
+        if (!header) {
+            Resend(header.fault());
             return std::nullopt;
+        }
         headers.push_back(*header);
     }
     if (!CheckCoverBudget(headers))
         return std::nullopt;
     std::vector<BwPicture> covers;
     for (const std::string& path : paths) {
-        std::optional<BwPicture> cover = ReadBwPicture(path, conversion);
-        if (!cover)
+        Result<BwPicture> cover = ReadBwPicture(path, conversion);
+        if (!cover) {
+            Resend(cover.fault());
             return std::nullopt;
+        }
         covers.push_back(std::move(*cover));
     }
     return covers;
@@ -37,9 +42,11 @@ std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>&
     std::vector<BmpHeader> headers;
     for (const std::string& path : paths) {
         if (TakenAsBmp(path)) {
-            const std::optional<BmpHeader> header = CBmpImage::ReadHeader(path);
-            if (!header)
+            const Result<BmpHeader> header = CBmpImage::ReadHeader(path);
+            if (!header) {
+                Resend(header.fault());
                 return std::nullopt;
+            }
             headers.push_back(*header);
         } else if (const std::optional<PictureSize> size = ReadPictureSize(path)) {
             BmpHeader decoded;
@@ -54,9 +61,11 @@ std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>&
     std::vector<CBmpImage> layers;
     layers.reserve(paths.size());
     for (const std::string& path : paths) {
-        std::optional<BwPicture> layer = ReadBwPicture(path, std::nullopt);
-        if (!layer)
+        Result<BwPicture> layer = ReadBwPicture(path, std::nullopt);
+        if (!layer) {
+            Resend(layer.fault());
             return std::nullopt;
+        }
         layers.push_back(std::move(layer->image));
     }
     return layers;

@@ -1,5 +1,6 @@
 #include "jobs/ShareFormat.h"
 
+#include "base/Report.h"
 #include "formats/MonoPng.h"
 
 #include <algorithm>
@@ -17,14 +18,20 @@ std::string WithFormatExtension(const std::string& name, ShareFormat format) {
 ShareWriter WriterFor(ShareFormat format) {
     if (format == ShareFormat::kBmp)
         return {};
-    return
-        [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
+    return [](const CBmpImage& share, const std::string& path) {
+        const Outcome written = WriteMonoPng(share, path);
+        if (!written)
+            Resend(written.fault());
+        return static_cast<bool>(written);
+    };
 }
 
 bool WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {
-    if (format == ShareFormat::kPng)
-        return WriteMonoPng(image, path);
-    return static_cast<bool>(image.Write(path));
+    const Outcome written =
+        format == ShareFormat::kPng ? WriteMonoPng(image, path) : image.Write(path);
+    if (!written)
+        Resend(written.fault());
+    return static_cast<bool>(written);
 }
 
 ShareFormat FormatOfName(const std::string& name) {

@@ -142,9 +142,11 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     result.secretPath = request.secret;
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
-    std::optional<BwPicture> secret = ReadBwPicture(request.secret, request.secretConversion);
-    if (!secret)
+    Result<BwPicture> secret = ReadBwPicture(request.secret, request.secretConversion);
+    if (!secret) {
+        Resend(secret.fault());
         return result;
+    }
     result.secretConversion = secret->conversion;
     std::vector<BwPicture> covers;
     std::vector<std::string> coverNames; // the files the refusals name

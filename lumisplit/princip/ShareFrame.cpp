@@ -197,8 +197,9 @@ void CShareFrame::ShowSelectedImage() {
         const int index = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
         auto image = std::make_unique<CBmpImage>();
         std::string path = LocalName(m_strImageNames.at(static_cast<std::size_t>(index)));
-        // A failure is reported; the picture then stays white.
-        static_cast<void>(image->Read(path));
+        // A failure is shown; the picture then stays white.
+        if (const Outcome read = image->Read(path); !read)
+            Resend(read.fault());
         DrawImage(*image);
         m_pCurrentImage = std::move(image);
         m_strCurrentImagePath = std::move(path);
@@ -239,11 +240,7 @@ void CShareFrame::OnOpenSecretImage() {
 }
 
 QImage CShareFrame::ReadPicture(const QString& path, QSize most) const {
-    // The reader's own report went out when the command read the file.
-    class Quiet final : public ReportSink {
-        void Report(const Fault&) override {}
-    } quiet;
-    const ScopedReportSink scope(quiet);
+    // The reader's refusal went out when the command read the file.
     CBmpImage image;
     if (path.isEmpty() || !image.Read(LocalName(path)))
         return {};
@@ -428,9 +425,14 @@ void CShareFrame::OnCombineShares() {
         // A layer that cannot be read stops the command before its viewer
         // starts; an interrupted share set there is completed or undone first.
         const std::string local = LocalName(*path);
-        if (!RecoverShareSet(QFileInfo(*path).absolutePath().toStdString()) ||
-            (TakenAsBmp(local) && !CBmpImage::ReadHeader(local)))
+        if (!RecoverShareSet(QFileInfo(*path).absolutePath().toStdString()))
             return; // shown by the sink
+        if (TakenAsBmp(local)) {
+            if (const Result<BmpHeader> header = CBmpImage::ReadHeader(local); !header) {
+                Resend(header.fault());
+                return;
+            }
+        }
         layers.push_back(local);
         layerPaths << *path;
 
@@ -498,8 +500,10 @@ void CShareFrame::OnSaveCurrentAs() {
     const QString path = info.suffix() == QLatin1String("bmp") ? *chosen : *chosen + ".bmp";
     const CMessageSink sink(m_interaction, this);
     std::string local = LocalName(path);
-    if (!m_pCurrentImage->Write(local))
-        return; // reported by the image; the entry keeps naming a file that exists
+    if (const Outcome written = m_pCurrentImage->Write(local); !written) {
+        Resend(written.fault());
+        return; // the entry keeps naming a file that exists
+    }
     m_strCurrentImagePath = std::move(local);
     QComboBox& selector = ImageSelector();
     const int selected = std::clamp(selector.currentIndex(), 0, m_nCount - 1);

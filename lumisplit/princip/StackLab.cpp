@@ -1,5 +1,6 @@
 #include "princip/StackLab.h"
 
+#include "base/Report.h"
 #include "basis/AccessStructure.h"
 #include "basis/PatternCounts.h"
 #include "formats/BwPictures.h"
@@ -37,8 +38,12 @@ constexpr int kPanelWidth = 300;
 
 // Any picture as black and white; BMP files as they stand. Reported when refused.
 std::optional<CBmpImage> ReadShare(const QString& path) {
-    std::optional<BwPicture> picture = ReadBwPicture(LocalName(path), std::nullopt);
-    if (!picture || !picture->image.HasPixels())
+    Result<BwPicture> picture = ReadBwPicture(LocalName(path), std::nullopt);
+    if (!picture) {
+        Resend(picture.fault());
+        return std::nullopt;
+    }
+    if (!picture->image.HasPixels())
         return std::nullopt;
     return std::move(picture->image);
 }
@@ -415,9 +420,12 @@ void CStackLab::OnExportPng() {
             ? *chosen
             : *chosen + QStringLiteral(".png");
     const CMessageSink sink(m_interaction, this);
-    CBmpImage stacked(frame.height(), frame.width());
-    if (!stacked.HasPixels())
-        return; // the blank constructor has said why
+    Result<CBmpImage> blank = CBmpImage::Blank(frame.height(), frame.width());
+    if (!blank) {
+        Resend(blank.fault());
+        return;
+    }
+    CBmpImage& stacked = *blank;
     const std::vector<PlacedLayer> placed = Placed();
     std::vector<std::uint8_t> black(static_cast<std::size_t>(frame.width()));
     for (int y = 0; y < frame.height(); ++y) {
@@ -425,7 +433,8 @@ void CStackLab::OnExportPng() {
         for (int x = 0; x < frame.width(); ++x)
             stacked.SetPixelBW(frame.height() - 1 - y, x, black[static_cast<std::size_t>(x)]);
     }
-    static_cast<void>(WriteMonoPng(stacked, LocalName(path))); // a failure is reported
+    if (const Outcome written = WriteMonoPng(stacked, LocalName(path)); !written)
+        Resend(written.fault());
 }
 
 } // namespace lumisplit

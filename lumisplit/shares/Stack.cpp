@@ -83,9 +83,12 @@ std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers
             return std::nullopt;
         }
 
-    CBmpImage result(height, width);
-    if (!result.HasPixels())
-        return std::nullopt; // the blank constructor has said why
+    Result<CBmpImage> blank = CBmpImage::Blank(height, width);
+    if (!blank) {
+        Resend(blank.fault());
+        return std::nullopt;
+    }
+    CBmpImage result = std::move(*blank);
     const std::size_t bytes = (static_cast<std::size_t>(width) + 7) / 8;
     // Bits past the last column stay 0, as in a blank image.
     const auto lastMask =

@@ -320,8 +320,13 @@ bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const std::string path = folder.Path(NewName(names[i])).string();
         ShareSetStep("write");
-        const bool written =
-            writer ? writer(shares[i], path) : static_cast<bool>(shares[i].Write(path));
+        bool written = true;
+        if (writer) {
+            written = writer(shares[i], path);
+        } else if (const Outcome share = shares[i].Write(path); !share) {
+            Resend(share.fault());
+            written = false;
+        }
         if (!written) {
             Undo(folder);
             Report(Failure::kShareSetNotWritten, {folder.Name(), names[i]});

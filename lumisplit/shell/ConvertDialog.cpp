@@ -1,6 +1,7 @@
 #include "shell/ConvertDialog.h"
 
 #include "base/Limits.h"
+#include "base/Report.h"
 #include "halftone/Resize.h"
 
 #include <QCheckBox>
@@ -142,12 +143,21 @@ void CConvertDialog::Refresh() {
     const int width = options.width == 0 ? m_picture.width : options.width;
     if (width == m_picture.width)
         m_resized.reset();
-    else if (!m_resized || m_resized->width != width)
-        m_resized = ResizeToWidth(m_picture, width);
+    else if (!m_resized || m_resized->width != width) {
+        Result<GreyImage> resized = ResizeToWidth(m_picture, width);
+        if (resized) {
+            m_resized = std::move(*resized);
+        } else {
+            m_resized.reset();
+            Resend(resized.fault());
+        }
+    }
     options.width = 0;
-    const std::optional<BwResult> result = ConvertToBw(m_resized ? *m_resized : m_picture, options);
-    if (!result)
+    const Result<BwResult> result = ConvertToBw(m_resized ? *m_resized : m_picture, options);
+    if (!result) {
+        Resend(result.fault());
         return;
+    }
     // Enlarged, every dot stays a crisp square; reduced, dots blend into the grey they make.
     const bool enlarged =
         result->image.width < kPreviewWidth && result->image.height < kPreviewHeight;

@@ -62,16 +62,14 @@ TEST(MonoPngTest, WritesTheSameBlackAndWhiteInOneBit) {
 TEST(MonoPngTest, RefusesAFolderItCannotWriteAndLeavesNothing) {
     TempDir dir;
     const std::string path = dir.File("no/such/folder/p.png");
-    RecordingSink sink;
-    EXPECT_FALSE(WriteMonoPng(OneBitPattern(), path));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kPictureWriteFailed});
+    EXPECT_EQ(WriteMonoPng(OneBitPattern(), path).failure(), Failure::kPictureWriteFailed);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(MonoPngTest, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
-    ExpectEveryNodeRefused(
-        "p.png", Failure::kPictureWriteFailed,
-        [](const std::string& node, Failure) { return WriteMonoPng(OneBitPattern(), node); });
+    ExpectEveryNodeRefused("p.png", Failure::kPictureWriteFailed, [](const std::string& node) {
+        return WriteMonoPng(OneBitPattern(), node);
+    });
 }
 
 } // namespace

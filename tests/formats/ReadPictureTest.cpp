@@ -116,7 +116,7 @@ TEST(ReadPictureTest, EveryFormatAndDepthReadsAsItsGreyLevels) {
         SCOPED_TRACE(f.name);
         const std::string path = dir.File(std::string(f.name) + "." + f.format);
         WritePicture(f.make(), path, f.format);
-        const std::optional<GreyImage> grey = ReadGreyPicture(path);
+        const Result<GreyImage> grey = ReadGreyPicture(path);
         ASSERT_TRUE(grey);
         ASSERT_EQ(grey->width, kW);
         ASSERT_EQ(grey->height, kH);
@@ -127,7 +127,7 @@ TEST(ReadPictureTest, EveryFormatAndDepthReadsAsItsGreyLevels) {
 
 TEST(ReadPictureTest, GifReadsAsItsGreyLevels) {
     // Made with ImageMagick from a 4 x 2 grey map of exactly these levels.
-    const std::optional<GreyImage> grey =
+    const Result<GreyImage> grey =
         ReadGreyPicture(std::string(LUMISPLIT_FORMATS_DATA) + "/grey4x2.gif");
     ASSERT_TRUE(grey);
     EXPECT_EQ(grey->width, kW);
@@ -152,7 +152,7 @@ TEST(ReadPictureTest, JpegStandsAsItsExifOrientationSays) {
             stored.scanLine(y)[x] = x < 8 ? 0 : 255;
     TempDir dir;
     WriteFileBytes(dir.File("turned.jpg"), WithExifRotation(Encoded(stored, "jpeg")));
-    const std::optional<GreyImage> grey = ReadGreyPicture(dir.File("turned.jpg"));
+    const Result<GreyImage> grey = ReadGreyPicture(dir.File("turned.jpg"));
     ASSERT_TRUE(grey);
     ASSERT_EQ(grey->width, 8);
     ASSERT_EQ(grey->height, 16);
@@ -190,14 +190,12 @@ TEST(ReadPictureTest, RefusesDamagedForeignAndOversizedFilesNamingThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(dir.File(c.name), c.bytes);
-        RecordingSink sink;
-        EXPECT_FALSE(ReadGreyPicture(dir.File(c.name)));
-        ASSERT_EQ(sink.codes, std::vector<Failure>{c.code});
-        EXPECT_NE(sink.messages[0].find(c.name), std::string::npos) << sink.messages[0];
+        const Result<GreyImage> grey = ReadGreyPicture(dir.File(c.name));
+        ASSERT_EQ(grey.failure(), c.code);
+        const std::string message = grey.fault().Text();
+        EXPECT_NE(message.find(c.name), std::string::npos) << message;
     }
-    RecordingSink sink;
-    EXPECT_FALSE(ReadGreyPicture(dir.File("missing.png")));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kPictureCannotOpen});
+    EXPECT_EQ(ReadGreyPicture(dir.File("missing.png")).failure(), Failure::kPictureCannotOpen);
 }
 
 } // namespace

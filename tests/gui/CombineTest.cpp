@@ -138,13 +138,10 @@ void CombineTest::resultThatCannotBeWrittenIsNotListed() {
     const QString a = WriteBitmap(ws.Path("a.bmp"), 3, 3, [](int r, int) { return r == 0; });
     const QString b = WriteBitmap(ws.Path("b.bmp"), 3, 3, [](int, int c) { return c == 0; });
     QVERIFY(QDir().mkpath(ws.Path("resultado.bmp"))); // a folder where the result goes
-    std::vector<std::string> expected;                // what the image reports for this write
-    {
-        RecordingSink sink;
-        QVERIFY(!ReadBitmap(a).Write("resultado.bmp"));
-        expected = sink.messages;
-    }
-    QCOMPARE(expected.size(), std::size_t{1});
+    // What the image answers for this write.
+    const Outcome refused = ReadBitmap(a).Write("resultado.bmp");
+    QVERIFY(!refused);
+    const std::vector<std::string> expected{refused.fault().Text()};
     ws.ui.fileAnswers = {a, b};
     ws.ui.dialogScripts.push_back(FillAndOk({{"2021", "2"}}));
     ws.frame.OnCombineShares();
@@ -181,16 +178,18 @@ void CombineTest::badLayerStops() {
         RecordingSink sink;
         std::vector<CBmpImage> images;
         for (const QString& path : answers) {
-            images.push_back(ReadBitmap(path));
-            if (!images.back().HasPixels())
+            const Outcome read = images.emplace_back().Read(QFile::encodeName(path).toStdString());
+            if (!read) {
+                expected.push_back(read.fault().Text());
                 break;
+            }
         }
         if (!unreadable)
             QVERIFY(!StackLayers({&images[0], &images[1]},
                                  {QFile::encodeName(answers[0]).toStdString(),
                                   QFile::encodeName(answers[1]).toStdString()})
                          .has_value());
-        expected = sink.messages;
+        expected.insert(expected.end(), sink.messages.begin(), sink.messages.end());
     }
     QCOMPARE(expected.size(), std::size_t{1});
 

@@ -83,8 +83,7 @@ void ConvertTest::greyPictureIsConvertedAsChosenBesideTheOriginal() {
     QCOMPARE(ws.frame.SecretPath(), ws.Path("photo.bw.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 1);
     QCOMPARE(ws.frame.CurrentImage()->biBitCount, 1);
-    const std::optional<BwResult> expected =
-        ConvertToBw(Shading(), {.method = BwMethod::kBlueNoise});
+    const Result<BwResult> expected = ConvertToBw(Shading(), {.method = BwMethod::kBlueNoise});
     QVERIFY(BlackOf(ws.Path("photo.bw.bmp")) == expected->image.black);
     QVERIFY(ws.ui.messages.empty());
 }

@@ -224,11 +224,10 @@ void EncryptTest::innocentImageMissing() {
         ws.ui.fileAnswers = {cover, std::nullopt};
     } else {
         ws.ui.fileAnswers = {cover, unreadable};
-        RecordingSink sink; // the image's own report for this file
-        CBmpImage probe;
-        QVERIFY(!probe.Read(unreadable.toStdString()));
-        QCOMPARE(sink.messages.size(), std::size_t{1});
-        expected = QString::fromStdString(sink.messages[0]);
+        CBmpImage probe; // the image's own refusal of this file
+        const Outcome read = probe.Read(unreadable.toStdString());
+        QVERIFY(!read);
+        expected = QString::fromStdString(read.fault().Text());
     }
     ws.frame.SchemeBar().m_nMethod = kExtendedPreserveSize;
     ws.frame.OnEncrypt();

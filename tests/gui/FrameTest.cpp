@@ -415,18 +415,15 @@ void FrameTest::saveCurrentAsThatCannotWriteKeepsTheEntry() {
     GuiWorkspace ws;
     const QStringList paths = OpenFive(ws);
     const QString target = ws.Path("missing-folder/foo.bmp");
-    std::vector<std::string> expected; // what the image reports for this write
-    {
-        RecordingSink sink;
-        QVERIFY(!ReadBitmap(paths[4]).Write(QFile::encodeName(target).toStdString()));
-        expected = sink.messages;
-    }
-    QCOMPARE(expected.size(), std::size_t{1});
+    // What the image answers for this write.
+    const Outcome refused = ReadBitmap(paths[4]).Write(QFile::encodeName(target).toStdString());
+    QVERIFY(!refused);
+    const std::string expected = refused.fault().Text();
     ws.ui.fileAnswers.push_back(target);
     ws.frame.OnSaveCurrentAs();
 
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
-    QCOMPARE(ws.ui.messages[0].text.toStdString(), expected[0]);
+    QCOMPARE(ws.ui.messages[0].text.toStdString(), expected);
     QCOMPARE(ws.ui.messages[0].caption, QString("lumisplit"));
     QCOMPARE(ws.frame.ImageName(4), paths[4]);
     QCOMPARE(ws.frame.ImageSelector().itemText(4), QString("e.bmp"));

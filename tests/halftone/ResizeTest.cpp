@@ -14,7 +14,7 @@ namespace {
 TEST(ResizeTest, FineBlackAndWhiteAveragesToHalfTheLight) {
     // Columns alternately black and white: each new pixel covers one of each.
     GreyImage stripes{4, 2, {0, 255, 0, 255, 0, 255, 0, 255}};
-    const std::optional<GreyImage> half = ResizeToWidth(stripes, 2);
+    const Result<GreyImage> half = ResizeToWidth(stripes, 2);
     ASSERT_TRUE(half);
     const double encoded = 1.055 * std::pow(0.5, 1 / 2.4) - 0.055;
     const auto expected = static_cast<std::uint8_t>(std::lround(255 * encoded)); // 188
@@ -30,7 +30,7 @@ TEST(ResizeTest, KeepsUniformLevelsAndProportions) {
         GreyImage picture{
             c.width, c.height,
             std::vector<std::uint8_t>(static_cast<std::size_t>(c.width) * c.height, 77)};
-        const std::optional<GreyImage> resized = ResizeToWidth(picture, c.newWidth);
+        const Result<GreyImage> resized = ResizeToWidth(picture, c.newWidth);
         ASSERT_TRUE(resized);
         EXPECT_EQ(resized->width, c.newWidth);
         EXPECT_EQ(resized->height, c.newHeight);
@@ -50,9 +50,7 @@ TEST(ResizeTest, RefusesWidthsItCannotMake) {
                  {65535, Failure::kHalftoneTooLarge}}; // 65535 x 524280 pixels
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        test::RecordingSink sink;
-        EXPECT_FALSE(ResizeToWidth(tall, c.width));
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+        EXPECT_EQ(ResizeToWidth(tall, c.width).failure(), c.code);
     }
 }
 

@@ -19,9 +19,9 @@ GreyImage AllLevels() {
 }
 
 BwResult Convert(const GreyImage& picture, BwOptions options) {
-    std::optional<BwResult> result = ConvertToBw(picture, options);
-    EXPECT_TRUE(result.has_value());
-    return result.value_or(BwResult{});
+    Result<BwResult> result = ConvertToBw(picture, options);
+    EXPECT_TRUE(result);
+    return result ? std::move(*result) : BwResult{};
 }
 
 TEST(ThresholdTest, APercentBlackensExactlyTheLevelsBelowIt) {

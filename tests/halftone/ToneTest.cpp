@@ -33,7 +33,7 @@ TEST(ToneTest, EachBandOfARampKeepsItsLinearTone) {
     for (const BwMethod method :
          {BwMethod::kFloydSteinberg, BwMethod::kJarvis, BwMethod::kOrdered, BwMethod::kBlueNoise}) {
         SCOPED_TRACE(std::string(TokenOf(method)));
-        const std::optional<BwResult> result = ConvertToBw(ramp, {.method = method});
+        const Result<BwResult> result = ConvertToBw(ramp, {.method = method});
         ASSERT_TRUE(result);
         for (std::size_t band = 0; band < kBandLevels.size(); ++band) {
             int black = 0;
@@ -56,7 +56,7 @@ TEST(ToneTest, OrderedDitherIsBayersMatrixInLinearLight) {
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             picture.levels.push_back(static_cast<std::uint8_t>((y * 7 + x * 13) & 0xFF));
-    const std::optional<BwResult> result = ConvertToBw(picture, {.method = BwMethod::kOrdered});
+    const Result<BwResult> result = ConvertToBw(picture, {.method = BwMethod::kOrdered});
     ASSERT_TRUE(result);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {

@@ -6,6 +6,8 @@
 #include "support/BmpFixture.h"
 #include "support/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -62,12 +64,11 @@ TEST(BlankImage, ImpossibleSizesAreRefusedWithoutThrowing) {
         int height, width;
     };
     for (const Case c : {Case{-1, 10}, Case{10, -1}, Case{1 << 30, 1 << 30}, Case{90000, 100000}}) {
-        RecordingSink sink;
         CBmpImage image(c.height, c.width);
         EXPECT_FALSE(image.HasPixels()) << c.height << " x " << c.width;
         EXPECT_EQ(image.biWidth, 0u);
         EXPECT_EQ(image.biHeight, 0u);
-        EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kImageNoMemory});
+        EXPECT_EQ(CBmpImage::Blank(c.height, c.width).failure(), Failure::kImageNoMemory);
     }
 }
 
@@ -207,17 +208,18 @@ TEST(PixelAccess, HeaderEditedAfterAllocationCannotReachPastTheBuffer) {
 
 TEST(ReadFile, MissingFileIsReportedAndLeavesTheImageAsItWas) {
     TempDir dir;
-    RecordingSink sink;
     CBmpImage fresh;
     EXPECT_EQ(fresh.Read(dir.File("missing.bmp")).failure(), Failure::kBmpCannotOpen);
     EXPECT_EQ(fresh.Width(), 0);
     EXPECT_EQ(fresh.biWidth, 0u);
 
     CBmpImage loaded(2, 5);
-    EXPECT_FALSE(loaded.Read(dir.File("missing.bmp")));
+    const Outcome read = loaded.Read(dir.File("missing.bmp"));
+    ASSERT_EQ(read.failure(), Failure::kBmpCannotOpen);
     EXPECT_EQ(loaded.Width(), 5);
-    EXPECT_EQ(sink.codes, (std::vector<Failure>{Failure::kBmpCannotOpen, Failure::kBmpCannotOpen}));
-    EXPECT_NE(sink.messages[1].find(dir.File("missing.bmp")), std::string::npos);
+    // The file, then the system's reason, read before anything could change errno.
+    EXPECT_EQ(read.fault().particulars,
+              (std::vector<std::string>{dir.File("missing.bmp"), std::strerror(ENOENT)}));
 }
 
 // A folder or a pipe is refused at once with its own reason; a pipe that
@@ -231,10 +233,10 @@ TEST(ReadFile, AFolderOrAPipeIsNotAPicture) {
     } cases[] = {{dir.path().string(), Failure::kBmpIsFolder},
                  {dir.File("pipe"), Failure::kBmpNotAFile}};
     for (const auto& c : cases) {
-        RecordingSink sink;
         CBmpImage image;
         EXPECT_EQ(image.Read(c.path).failure(), c.code) << c.path;
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code}) << c.path;
+        // The header alone, read for budgets, is refused alike.
+        EXPECT_EQ(CBmpImage::ReadHeader(c.path).failure(), c.code) << c.path;
     }
 }
 

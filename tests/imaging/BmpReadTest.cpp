@@ -56,11 +56,10 @@ class AcceptedLayout : public testing::TestWithParam<LayoutCase> {};
 TEST_P(AcceptedLayout, ReadsThePixelsWhereTheyAre) {
     BmpFixture f = EightBit();
     GetParam().change(f);
-    RecordingSink sink;
     CBmpImage image;
-    ASSERT_TRUE(image.ReadBytes(MakeBmp(f), "layout.bmp")) << testing::PrintToString(sink.messages);
+    const Outcome read = image.ReadBytes(MakeBmp(f), "layout.bmp");
+    ASSERT_TRUE(read) << read.fault().Text();
     EXPECT_EQ(Picture(image), GetParam().picture);
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,26 +131,26 @@ TEST_P(RefusedFile, ReportsWhyAndLeavesNoPixels) {
     const RefusedCase& c = GetParam();
     Bytes file = MakeBmp(EightBit());
     c.change(file);
-    RecordingSink sink;
     CBmpImage image(4, 4); // had pixels before: a failed read drops them
-    EXPECT_EQ(image.ReadBytes(file, "bad.bmp").failure(), c.code);
-    EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+    const Outcome read = image.ReadBytes(file, "bad.bmp");
+    ASSERT_EQ(read.failure(), c.code);
     EXPECT_FALSE(image.HasPixels());
     EXPECT_EQ(image.biWidth, 0u);
     EXPECT_EQ(image.biHeight, 0u);
     // The message names the file it was told the bytes came from.
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].find("bad.bmp"), std::string::npos) << sink.messages[0];
+    const std::string message = read.fault().Text();
+    EXPECT_NE(message.find("bad.bmp"), std::string::npos) << message;
 
-    // The header check alone finds it, and the numbers the message states.
+    // The header check alone finds it: the file, then the numbers the message states.
+    std::vector<std::string> particulars{"bad.bmp"};
+    for (const std::int64_t number : c.numbers)
+        particulars.push_back(std::to_string(number));
     const auto head = std::span<const std::uint8_t>(file).first(
         std::min<std::size_t>(file.size(), kBmpHeaderBytes));
-    const BmpHeaderCheck check = CheckBmpHeader(head, file.size());
-    EXPECT_EQ(check.failure, c.code);
-    EXPECT_EQ(std::vector<std::int64_t>(check.numbers.begin(),
-                                        check.numbers.begin() +
-                                            static_cast<std::ptrdiff_t>(check.numberCount)),
-              c.numbers);
+    const Result<BmpHeader> check = CheckBmpHeader(head, file.size(), "bad.bmp");
+    ASSERT_EQ(check.failure(), c.code);
+    EXPECT_EQ(check.fault().particulars, particulars);
+    EXPECT_EQ(read.fault(), check.fault());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,11 +214,9 @@ TEST(ReadFile, TruncatedFileOnDiskIsRefusedLikeInMemory) {
     Bytes file = MakeBmp(EightBit());
     file.resize(file.size() - 3);
     WriteFileBytes(dir.File("cut.bmp"), file);
-    RecordingSink sink;
     CBmpImage image;
     EXPECT_EQ(image.Read(dir.File("cut.bmp")).failure(), Failure::kBmpPixelsCutShort);
     EXPECT_FALSE(image.HasPixels());
-    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kBmpPixelsCutShort});
 }
 
 TEST(ReadFile, ReadsTheSameFromDiskAsFromMemory) {

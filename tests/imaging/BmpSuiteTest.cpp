@@ -148,11 +148,9 @@ TEST_F(BmpSuite, EveryFileIsListed) {
 
 TEST_F(BmpSuite, RefusedFilesSayWhyAndKeepNoPixels) {
     for (const auto& [file, code] : kRefused) {
-        RecordingSink sink;
         CBmpImage image;
         EXPECT_EQ(image.Read(kSuite + "/" + file).failure(), code) << file;
         EXPECT_FALSE(image.HasPixels()) << file;
-        EXPECT_EQ(sink.codes, std::vector<Failure>{code}) << file;
     }
 }
 
@@ -160,10 +158,9 @@ TEST_F(BmpSuite, ReadFilesMatchTheirGroup) {
     for (const Group& g : kGroups) {
         std::string first;
         for (const std::string& file : g.files) {
-            RecordingSink sink;
             CBmpImage image;
-            ASSERT_TRUE(image.Read(kSuite + "/" + file)) << file;
-            EXPECT_TRUE(sink.messages.empty()) << file;
+            const Outcome read = image.Read(kSuite + "/" + file);
+            ASSERT_TRUE(read) << file << ": " << read.fault().Text();
             EXPECT_EQ(image.Width(), g.width) << file;
             EXPECT_EQ(image.Height(), g.height) << file;
             const std::string picture = Picture(image);

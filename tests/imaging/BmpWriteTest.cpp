@@ -123,37 +123,29 @@ TEST(Write, RefusalsWriteNothing) {
          Failure::kBmpWritePixelsMismatch},
     };
     for (const Case& c : cases) {
-        RecordingSink sink;
         CBmpImage image;
         c.change(image);
-        EXPECT_EQ(image.Write(dir.File(c.name)).failure(), c.code) << c.name;
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
+        const Outcome written = image.Write(dir.File(c.name));
+        ASSERT_EQ(written.failure(), c.code) << c.name;
         // The message names the file it refused.
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_NE(sink.messages[0].find(dir.File(c.name)), std::string::npos);
+        EXPECT_NE(written.fault().Text().find(dir.File(c.name)), std::string::npos);
     }
     EXPECT_EQ(FilesIn(dir.path()), 0u);
 }
 
 TEST(Write, UnwritableTargetIsReportedAndLeavesNoTemporary) {
     TempDir dir;
-    RecordingSink sink;
     const CBmpImage picture(2, 2);
-    EXPECT_FALSE(picture.Write(dir.File("no/such/folder.bmp")));
+    EXPECT_EQ(picture.Write(dir.File("no/such/folder.bmp")).failure(),
+              Failure::kBmpWriteCannotOpen);
     std::filesystem::create_directory(dir.File("folder.bmp"));
-    EXPECT_FALSE(picture.Write(dir.File("folder.bmp")));
-    EXPECT_EQ(sink.codes,
-              (std::vector<Failure>{Failure::kBmpWriteCannotOpen, Failure::kBmpWriteCannotOpen}));
+    EXPECT_EQ(picture.Write(dir.File("folder.bmp")).failure(), Failure::kBmpWriteCannotOpen);
     EXPECT_EQ(FilesIn(dir.path()), 1u); // only the folder
 }
 
 TEST(Write, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
     ExpectEveryNodeRefused("out.bmp", Failure::kBmpWriteCannotOpen,
-                           [](const std::string& node, Failure expected) {
-                               const Outcome written = CBmpImage(2, 2).Write(node);
-                               EXPECT_EQ(written.failure(), expected);
-                               return static_cast<bool>(written);
-                           });
+                           [](const std::string& node) { return CBmpImage(2, 2).Write(node); });
 }
 
 // A write that fails partway (here: the file-size limit, inside the header,
@@ -178,10 +170,7 @@ TEST(Write, FailureHalfwayKeepsTheOldFile) {
             rlimit limit{};
             limit.rlim_cur = limit.rlim_max = c.limit;
             setrlimit(RLIMIT_FSIZE, &limit);
-            RecordingSink sink;
-            const bool refused = CBmpImage(100, 800).Write(target).failure() == c.code &&
-                                 sink.codes == std::vector<Failure>{c.code};
-            _exit(refused ? 0 : 1);
+            _exit(CBmpImage(100, 800).Write(target).failure() == c.code ? 0 : 1);
         };
         EXPECT_EXIT(writeUnderLimit(), testing::ExitedWithCode(0), "") << "limit " << c.limit;
         EXPECT_EQ(ReadFileBytes(target), before);

@@ -52,9 +52,8 @@ mode_t FileTypeOf(NodeKind kind) {
     return 0;
 }
 
-void ExpectEveryNodeRefused(
-    const std::string& name, Failure folderCode,
-    const std::function<bool(const std::string& node, Failure expected)>& write) {
+void ExpectEveryNodeRefused(const std::string& name, Failure folderCode,
+                            const std::function<Outcome(const std::string& node)>& write) {
     const auto filesIn = [](const TempDir& dir) {
         return std::distance(std::filesystem::directory_iterator(dir.path()), {});
     };
@@ -64,11 +63,11 @@ void ExpectEveryNodeRefused(
         TempDir dir;
         const std::string node = MakeNode(dir, kind, name);
         const auto files = filesIn(dir);
-        RecordingSink sink;
-        EXPECT_FALSE(write(node, code));
-        EXPECT_EQ(sink.codes, std::vector<Failure>{code});
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_NE(sink.messages[0].find(node), std::string::npos) << sink.messages[0];
+        const Outcome written = write(node);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.failure(), code);
+        const std::string message = written.fault().Text();
+        EXPECT_NE(message.find(node), std::string::npos) << message;
         EXPECT_EQ(FileTypeOf(node), FileTypeOf(kind));
         EXPECT_EQ(filesIn(dir), files);
     }

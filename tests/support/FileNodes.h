@@ -28,12 +28,11 @@ mode_t FileTypeOf(const std::string& path);
 mode_t FileTypeOf(NodeKind kind);
 
 // Writes through `write` onto a FIFO, a device and a folder called `name`,
-// each in a fresh folder, and expects every one refused with one report that
+// each in a fresh folder, and expects every one refused with a fault that
 // names it (kFileNotRegular, or folderCode for the folder), left as it was,
-// and nothing else written beside it. write gets the node and the code it
-// should answer; it answers whether it wrote.
-void ExpectEveryNodeRefused(
-    const std::string& name, Failure folderCode,
-    const std::function<bool(const std::string& node, Failure expected)>& write);
+// and nothing else written beside it. write gets the node and answers how
+// writing it went.
+void ExpectEveryNodeRefused(const std::string& name, Failure folderCode,
+                            const std::function<Outcome(const std::string& node)>& write);
 
 } // namespace lumisplit::test
