@@ -88,9 +88,9 @@ TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
     ASSERT_TRUE(WriteShareSet(shares, ShareNames(shares), dir.path().string(), {}, {}, asked));
     EXPECT_EQ(Contents(dir.path()).size(), 4u);
 
-    const FolderDescription found = ReadSetDescription(dir.path().string());
-    ASSERT_TRUE(found.description);
-    const SetDescription& written = *found.description;
+    const Result<std::optional<SetDescription>> found = ReadSetDescription(dir.path().string());
+    ASSERT_TRUE(found && *found);
+    const SetDescription& written = **found;
     ASSERT_EQ(written.shares.size(), shares.size());
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const ShareRecord& record = written.shares[i];
