@@ -1,5 +1,6 @@
 #include "jobs/Pictures.h"
 
+#include "base/Report.h"
 #include "formats/PictureFile.h"
 #include "imaging/PixelRows.h"
 #include "shares/ShareChecks.h"
@@ -49,8 +50,10 @@ std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>&
             headers.push_back(decoded);
         }
     }
-    if (!CheckStackBudget(headers))
+    if (const Outcome budget = CheckStackBudget(headers); !budget) {
+        Resend(budget.fault());
         return std::nullopt;
+    }
     std::vector<CBmpImage> layers;
     layers.reserve(paths.size());
     for (const std::string& path : paths) {

@@ -112,7 +112,9 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     const std::vector<const CBmpImage*> pointers = PointersTo(*layers);
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
-        std::optional<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
+        Result<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
+        if (!stacked)
+            Resend(stacked.fault());
         written = stacked && !progress.StopAsked() &&
                   WritePicture(*stacked, request.output, request.format);
         if (written) {

@@ -185,12 +185,14 @@ void CombineTest::badLayerStops() {
             if (!images.back().HasPixels())
                 break;
         }
-        if (!unreadable)
-            QVERIFY(!StackLayers({&images[0], &images[1]},
-                                 {QFile::encodeName(answers[0]).toStdString(),
-                                  QFile::encodeName(answers[1]).toStdString()})
-                         .has_value());
         expected = sink.messages;
+        if (!unreadable) {
+            const Result<CBmpImage> stacked = StackLayers(
+                {&images[0], &images[1]}, {QFile::encodeName(answers[0]).toStdString(),
+                                           QFile::encodeName(answers[1]).toStdString()});
+            QVERIFY(!stacked);
+            expected.push_back(stacked.fault().Text());
+        }
     }
     QCOMPARE(expected.size(), std::size_t{1});
 

@@ -55,10 +55,10 @@ TEST_P(StopTest, EveryMethodAnswersEmpty) {
 TEST_P(StopTest, StackingAnswersEmpty) {
     const CBmpImage first = RandomPicture(8, 600, 1, 1);
     const CBmpImage second = RandomPicture(8, 600, 1, 2);
-    RecordingSink sink;
-    EXPECT_FALSE(
-        StackLayers({&first, &second}, {"capa1.bmp", "capa2.bmp"}, Stopping()).has_value());
-    EXPECT_TRUE(sink.messages.empty());
+    const Result<CBmpImage> stacked =
+        StackLayers({&first, &second}, {"capa1.bmp", "capa2.bmp"}, Stopping());
+    ASSERT_TRUE(stacked) << stacked.fault().Text();
+    EXPECT_FALSE(stacked->HasPixels());
 }
 
 TEST_P(StopTest, WritingLeavesTheFolderAsItWas) {
