@@ -19,8 +19,10 @@ std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>&
             return std::nullopt;
         headers.push_back(*header);
     }
-    if (!CheckCoverBudget(headers))
+    if (const Outcome budget = CheckCoverBudget(headers); !budget) {
+        Resend(budget.fault());
         return std::nullopt;
+    }
     std::vector<BwPicture> covers;
     for (const std::string& path : paths) {
         std::optional<BwPicture> cover = ReadBwPicture(path, conversion);

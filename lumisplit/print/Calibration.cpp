@@ -57,11 +57,11 @@ std::optional<Page> CalibrationPage(int dpi, const Paper& paper) {
     if (!basis)
         return std::nullopt;
     const SeededRandom random(kCalibrationSeed);
-    const std::optional<ShareSet> shares = MakeShares({.method = kRandomBasisColumn,
-                                                       .secret = secret,
-                                                       .secretName = "calibration.bmp",
-                                                       .basis = basis->counts},
-                                                      random);
+    const Result<ShareSet> shares = MakeShares({.method = kRandomBasisColumn,
+                                                .secret = secret,
+                                                .secretName = "calibration.bmp",
+                                                .basis = basis->counts},
+                                               random);
     if (!shares)
         return std::nullopt;
     const std::vector<ModuleRect> share1 = MergeBlackModules((*shares)[0]);

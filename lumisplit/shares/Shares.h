@@ -1,14 +1,14 @@
 #pragma once
 // The seven share-construction methods, behind one entry, MakeShares. Each
-// turns the secret into n new 1-bit share images in participant order, or refuses through Report()
-// and answers empty, having allocated nothing large.
+// turns the secret into n new 1-bit share images in participant order, or
+// answers the fault that refused it, having allocated nothing large.
 //
 // Refused before anything is allocated: a basis pair without columns or of two
 // different shapes, fewer than 2 or more than 9 participants, a secret without
 // pixels, a secret smaller than one block (pixel sampling), cover images
 // missing, without pixels or smaller than the secret (methods 5 and 6), and
 // shares over the size budget of base/Limits.h. A method told to stop through
-// its progress answers empty without a report. The expansion methods grow
+// its progress answers no share at all, and no fault. The expansion methods grow
 // with the pixel expansion squared, so the budget is what keeps a large scheme
 // from exhausting memory.
 
@@ -75,8 +75,8 @@ struct SplitJob {
 // Checks the job once (the method, the basis, the secret, and the covers of
 // the extended methods) and runs its method on it. Rows are split into blocks,
 // each drawn from its own stream of `random`.
-std::optional<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
-                                   const Progress& progress = {});
+Result<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
+                            const Progress& progress = {});
 
 // Writes one share to a path; reports its own failure.
 using ShareWriter = std::function<bool(const CBmpImage& share, const std::string& path)>;

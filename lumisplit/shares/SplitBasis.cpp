@@ -22,23 +22,25 @@ SplitColumns SplitBasis::Columns() const {
     return std::cref(std::get<BasisPair>(columns));
 }
 
-std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
-                                          const Progress& progress) {
+Result<std::optional<SplitBasis>>
+BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret, const Progress& progress) {
+    using Built = std::optional<SplitBasis>;
     if (UsesPatternCounts(request.method)) {
         std::optional<BuiltCounts> built = BuildPatternCounts(request, progress);
         if (!built)
-            return std::nullopt;
-        return SplitBasis{std::move(built->counts), built->contrast};
+            return Built();
+        return Built(SplitBasis{std::move(built->counts), built->contrast});
     }
     if (const std::optional<std::uint64_t> m = PairColumnCount(request))
-        if (!CheckShareSetSize(request.method, request.n, *m,
-                               static_cast<std::uint64_t>(secret.Width()),
-                               static_cast<std::uint64_t>(secret.Height())))
-            return std::nullopt;
+        if (Outcome size = CheckShareSetSize(request.method, request.n, *m,
+                                             static_cast<std::uint64_t>(secret.Width()),
+                                             static_cast<std::uint64_t>(secret.Height()));
+            !size)
+            return std::move(size).fault();
     std::optional<BuiltPair> built = BuildPairWithContrast(request, progress);
     if (!built)
-        return std::nullopt;
-    return SplitBasis{std::move(built->pair), built->contrast};
+        return Built();
+    return Built(SplitBasis{std::move(built->pair), built->contrast});
 }
 
 } // namespace lumisplit

@@ -27,10 +27,11 @@ struct SplitBasis {
     SplitColumns Columns() const;
 };
 
-// The basis for request.method, refused (reported, empty) as the builders
-// refuse, or when an expansion method's shares of this secret would be over
-// budget.
-std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
-                                          const Progress& progress = {});
+// The basis for request.method; empty when the builders refuse it (they
+// say why) or are told to stop; the fault when an expansion method's shares
+// of this secret would be over budget.
+Result<std::optional<SplitBasis>> BuildSplitBasis(const SchemeRequest& request,
+                                                  const CBmpImage& secret,
+                                                  const Progress& progress = {});
 
 } // namespace lumisplit

@@ -1,6 +1,6 @@
 // Long work told to stop through its progress: every method, the stacking,
-// the writing of a share set and the basis build answer empty, report
-// nothing, and leave no file behind; stopping mid-way does the same.
+// the writing of a share set and the basis build answer empty without a
+// fault, and leave no file behind; stopping mid-way does the same.
 
 #include "ShareTestSupport.h"
 #include "basis/BasisPair.h"
@@ -41,14 +41,13 @@ TEST_P(StopTest, EveryMethodAnswersEmpty) {
     for (int method = kRandomBasisColumn; method <= kExtendedPreserveDetail; ++method) {
         BasisPair pair = Pair22();
         SeededRandom random(3);
-        RecordingSink sink;
         const auto shares = MakeShares({.method = static_cast<Method>(method),
                                         .secret = secret,
                                         .basis = pair,
                                         .covers = covers},
                                        random, Stopping());
-        EXPECT_FALSE(shares.has_value()) << "method " << method;
-        EXPECT_TRUE(sink.messages.empty()) << "method " << method;
+        ASSERT_TRUE(shares) << "method " << method << ": " << shares.fault().Text();
+        EXPECT_TRUE(shares->empty()) << "method " << method;
     }
 }
 
@@ -69,7 +68,7 @@ TEST_P(StopTest, WritingLeavesTheFolderAsItWas) {
     const CBmpImage secret = RandomPicture(9, 4, 1, 5);
     auto shares =
         MakeShares({.method = kRandomBasisColumn, .secret = secret, .basis = pair}, random);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     RecordingSink sink;
     EXPECT_FALSE(WriteShareSet(*shares, ShareNames(*shares), dir.path().string(), {}, Stopping()));
     EXPECT_TRUE(sink.messages.empty());

@@ -42,7 +42,7 @@ ShareSet MakeSet(int n) {
     Pair pair = n == 2 ? Pair22() : PairNN(n);
     SeededRandom random(1);
     auto shares = Split(kRandomBasisColumn, secret, pair, random);
-    EXPECT_TRUE(shares.has_value());
+    EXPECT_TRUE(shares);
     return std::move(*shares);
 }
 
