@@ -1,6 +1,7 @@
 #include "jobs/ShareFormat.h"
 
 #include "formats/MonoPng.h"
+#include "jobs/JobEnd.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,8 +18,19 @@ std::string WithFormatExtension(const std::string& name, ShareFormat format) {
 ShareWriter WriterFor(ShareFormat format) {
     if (format == ShareFormat::kBmp)
         return {};
-    return
-        [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
+    return [](const CBmpImage& share, const std::string& path) -> Outcome {
+        // The PNG writer still tells its reason to the sink: caught here, it
+        // is answered as the share's own fault, once.
+        JobEnd caught;
+        {
+            FaultCapture capture(caught);
+            if (WriteMonoPng(share, path))
+                return {};
+        }
+        if (caught.failures.empty())
+            return MakeFault(Failure::kPictureWriteFailed, {path, "unknown"});
+        return caught.failures.front();
+    };
 }
 
 bool WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {

@@ -244,12 +244,15 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     MadeFolders made;
     if (request.makeFolder && !request.folder.empty() && !made.Make(request.folder))
         return result;
-    bool written = false;
+    ShareSetWrite written;
     const SetDescription description = DescribeSet(request, result, secret->image);
     host.RunStep(Step::kWriteShares, [&](const Progress& progress) {
         written = WriteShareSet(shares, names, request.folder, WriterFor(request.format), progress,
                                 description);
     });
+    result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());
+    for (const Fault& fault : written.faults)
+        Resend(fault);
     if (!written) {
         made.Remove(); // nothing written on failure, folders included
         result.cancelled = host.Cancelled();

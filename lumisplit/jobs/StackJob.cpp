@@ -97,9 +97,14 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     std::set<std::string> folders;
     for (const std::string& path : request.layers)
         folders.insert(std::filesystem::path(path).parent_path().string());
-    for (const std::string& folder : folders)
-        if (!RecoverShareSet(folder))
+    for (const std::string& folder : folders) {
+        const ShareSetWrite recovered = RecoverShareSet(folder);
+        result.notes.insert(result.notes.end(), recovered.notes.begin(), recovered.notes.end());
+        for (const Fault& fault : recovered.faults)
+            Resend(fault);
+        if (!recovered)
             return result;
+    }
 
     std::optional<std::vector<CBmpImage>> layers = ReadLayers(request.layers);
     if (!layers)

@@ -428,8 +428,13 @@ void CShareFrame::OnCombineShares() {
         // A layer that cannot be read stops the command before its viewer
         // starts; an interrupted share set there is completed or undone first.
         const std::string local = LocalName(*path);
-        if (!RecoverShareSet(QFileInfo(*path).absolutePath().toStdString()) ||
-            (TakenAsBmp(local) && !CBmpImage::ReadHeader(local)))
+        const ShareSetWrite recovered =
+            RecoverShareSet(QFileInfo(*path).absolutePath().toStdString());
+        for (const Fault& note : recovered.notes)
+            Resend(note);
+        for (const Fault& fault : recovered.faults)
+            Resend(fault);
+        if (!recovered || (TakenAsBmp(local) && !CBmpImage::ReadHeader(local)))
             return; // shown by the sink
         layers.push_back(local);
         layerPaths << *path;

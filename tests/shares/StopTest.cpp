@@ -69,9 +69,11 @@ TEST_P(StopTest, WritingLeavesTheFolderAsItWas) {
     auto shares =
         MakeShares({.method = kRandomBasisColumn, .secret = secret, .basis = pair}, random);
     ASSERT_TRUE(shares);
-    RecordingSink sink;
-    EXPECT_FALSE(WriteShareSet(*shares, ShareNames(*shares), dir.path().string(), {}, Stopping()));
-    EXPECT_TRUE(sink.messages.empty());
+    const ShareSetWrite written =
+        WriteShareSet(*shares, ShareNames(*shares), dir.path().string(), {}, Stopping());
+    EXPECT_TRUE(written.stopped);
+    EXPECT_TRUE(written.faults.empty());
+    EXPECT_TRUE(written.notes.empty());
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
