@@ -51,7 +51,9 @@ void Split(benchmark::State& state, Method method, Scheme scheme, int n, int k) 
     request.n = n;
     request.k = k;
     request.method = method;
-    std::optional<SplitBasis> basis = BuildSplitBasis(request, Secret());
+    std::optional<SplitBasis> basis;
+    if (auto built = BuildSplitBasis(request, Secret()))
+        basis = std::move(*built);
     if (!basis) {
         state.SkipWithError("no basis");
         return;

@@ -14,6 +14,7 @@ struct Entry {
 // The one place where a failure's words are written.
 constexpr Entry kTexts[] = {
     {Failure::kNone, ""},
+    {Failure::kStopped, "Stopped."},
     {Failure::kBmpCannotOpen, "ERROR: Cannot open {0}: {1}"},
     {Failure::kBmpIsFolder, "ERROR: Cannot open {0}: it is a folder, not a picture"},
     {Failure::kBmpNotAFile,

@@ -16,6 +16,7 @@ namespace lumisplit {
 
 enum class Failure : int {
     kNone = 0,
+    kStopped, // the person asked the work to stop: no failure, nothing to show
     // Reading a BMP file.
     kBmpCannotOpen,      // {0} file, {1} reason
     kBmpIsFolder,        // {0} file

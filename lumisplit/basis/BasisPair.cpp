@@ -29,7 +29,7 @@ public:
         return !m_progress || m_progress(m_done, kTotal);
     }
     // No code: the build was not refused.
-    static Fault Stopped() { return Fault{}; }
+    static Fault Stopped() { return Fault{Failure::kStopped, {}}; }
 
 private:
     static constexpr std::uint64_t kTotal = 4;

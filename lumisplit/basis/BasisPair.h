@@ -22,8 +22,7 @@ struct BasisPair {
 // (PairColumnCount), which is all it ever holds; a general one by its 2^(t-1)
 // columns before. progress hears the steps of the build (the (k,n) and general
 // constructions take seconds at their largest: (9,9) has 92897280 columns);
-// told to stop between two steps, it answers a fault without a code
-// (Failure::kNone): stopping is no failure, and there is nothing to pass on.
+// told to stop between two steps, it answers Failure::kStopped.
 Result<BasisPair> BuildBasisPair(const SchemeRequest& request, const Progress& progress = {});
 
 } // namespace lumisplit

@@ -26,7 +26,7 @@ Result<BuiltCounts> BuildClassicCounts(const SchemeRequest& request, const Progr
     if (Fault* refusal = std::get_if<Fault>(&counted))
         return std::move(*refusal);
     if (progress && !progress(1, 2))
-        return Fault{}; // stopped, not refused
+        return Fault{Failure::kStopped, {}};
     // The counts were made, so the request was accepted.
     const AccessStructure s = AcceptedStructure(request);
     PatternCounts& counts = std::get<PatternCounts>(counted);
@@ -34,7 +34,7 @@ Result<BuiltCounts> BuildClassicCounts(const SchemeRequest& request, const Progr
     if (!contrast)
         return MakeFault(Failure::kPairUnverified, {s.name});
     if (progress && !progress(2, 2))
-        return Fault{};
+        return Fault{Failure::kStopped, {}};
     return BuiltCounts{std::move(counts), *contrast};
 }
 

@@ -52,8 +52,8 @@ std::optional<Fraction> CountsContrast(const PatternCounts& counts,
 // refused as it refuses for bad parameters, but never for size: the classic
 // constructions are counted without enumerating any matrix, so every (k,n)
 // up to n = 9 answers, in milliseconds. progress hears the steps (the counts,
-// then their check); told to stop between two, it answers a fault without a
-// code (Failure::kNone), as BuildBasisPair does.
+// then their check); told to stop between two, it answers Failure::kStopped,
+// as BuildBasisPair does.
 Result<BuiltCounts> BuildPatternCounts(const SchemeRequest& request, const Progress& progress = {});
 
 // m of the classic pair (after the removal of common columns), without

@@ -24,14 +24,16 @@ InfoResult RunInfo(const std::string& path) {
             Resend(picture.fault());
         return result;
     }
-    const FolderDescription found = ReadSetDescription(where);
-    if (found.refused)
+    Result<std::optional<SetDescription>> found = ReadSetDescription(where);
+    if (!found) {
+        Resend(found.fault());
         return result;
-    if (!found.description) {
+    }
+    if (!*found) {
         Report(Failure::kInfoNoDescription, {path, result.descriptionPath});
         return result;
     }
-    result.set = found.description;
+    result.set = std::move(*found);
     if (folder)
         return result;
     result.participant = ParticipantOf(*result.set, path);

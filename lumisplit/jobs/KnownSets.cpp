@@ -11,16 +11,14 @@ namespace lumisplit::jobs {
 
 namespace {
 
-// Reads the folder's description; what it reports goes to `end` as notes.
+// Reads the folder's description; why it is refused goes to `end` as a note.
 std::optional<SetDescription> DescriptionNoted(const std::string& folder, JobEnd& end) {
-    JobEnd quiet;
-    FolderDescription found;
-    {
-        FaultCapture capture(quiet);
-        found = ReadSetDescription(folder);
+    Result<std::optional<SetDescription>> found = ReadSetDescription(folder);
+    if (!found) {
+        end.notes.push_back(std::move(found).fault());
+        return std::nullopt;
     }
-    end.notes.insert(end.notes.end(), quiet.failures.begin(), quiet.failures.end());
-    return found.description;
+    return std::move(*found);
 }
 
 } // namespace

@@ -21,8 +21,10 @@ std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>&
         }
         headers.push_back(*header);
     }
-    if (!CheckCoverBudget(headers))
+    if (const Outcome budget = CheckCoverBudget(headers); !budget) {
+        Resend(budget.fault());
         return std::nullopt;
+    }
     std::vector<BwPicture> covers;
     for (const std::string& path : paths) {
         Result<BwPicture> cover = ReadBwPicture(path, conversion);
@@ -56,8 +58,10 @@ std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>&
             headers.push_back(decoded);
         }
     }
-    if (!CheckStackBudget(headers))
+    if (const Outcome budget = CheckStackBudget(headers); !budget) {
+        Resend(budget.fault());
         return std::nullopt;
+    }
     std::vector<CBmpImage> layers;
     layers.reserve(paths.size());
     for (const std::string& path : paths) {

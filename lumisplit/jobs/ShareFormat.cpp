@@ -2,6 +2,7 @@
 
 #include "base/Report.h"
 #include "formats/MonoPng.h"
+#include "jobs/JobEnd.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,12 +19,7 @@ std::string WithFormatExtension(const std::string& name, ShareFormat format) {
 ShareWriter WriterFor(ShareFormat format) {
     if (format == ShareFormat::kBmp)
         return {};
-    return [](const CBmpImage& share, const std::string& path) {
-        const Outcome written = WriteMonoPng(share, path);
-        if (!written)
-            Resend(written.fault());
-        return static_cast<bool>(written);
-    };
+    return [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
 }
 
 bool WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {

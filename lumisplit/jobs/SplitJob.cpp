@@ -162,7 +162,11 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
 
     std::optional<SplitBasis> basis;
     host.RunStep(Step::kBuildBasis, [&](const Progress& progress) {
-        basis = BuildSplitBasis(scheme, secret->image, progress);
+        Result<SplitBasis> built = BuildSplitBasis(scheme, secret->image, progress);
+        if (built)
+            basis = std::move(*built);
+        else if (built.failure() != Failure::kStopped)
+            Resend(built.fault());
     });
     if (host.Cancelled() || !basis) {
         result.cancelled = host.Cancelled();
@@ -194,28 +198,32 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         coverImages.push_back(std::move(cover.image));
     }
 
-    std::optional<ShareSet> shares;
+    ShareSet shares; // none: refused or stopped
     host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
         std::unique_ptr<KeyedRandom> random;
         if (request.seed)
             random = std::make_unique<SeededRandom>(*request.seed);
         else
             random = std::make_unique<SystemRandom>();
-        shares = MakeShares({.method = scheme.method,
-                             .secret = secret->image,
-                             .secretName = request.secret,
-                             .basis = basis->Columns(),
-                             .covers = coverImages,
-                             .coverNames = coverNames,
-                             .threads = request.threads},
-                            *random, progress);
+        Result<ShareSet> made = MakeShares({.method = scheme.method,
+                                            .secret = secret->image,
+                                            .secretName = request.secret,
+                                            .basis = basis->Columns(),
+                                            .covers = coverImages,
+                                            .coverNames = coverNames,
+                                            .threads = request.threads},
+                                           *random, progress);
+        if (!made)
+            Resend(made.fault());
+        else
+            shares = std::move(*made);
     });
-    if (host.Cancelled() || !shares) {
+    if (host.Cancelled() || shares.empty()) {
         result.cancelled = host.Cancelled();
         return result;
     }
     std::vector<std::string> names; // bare, as the set's folder holds them
-    for (std::size_t i = 0; i < shares->size(); ++i)
+    for (std::size_t i = 0; i < shares.size(); ++i)
         names.push_back(WithFormatExtension(ShareName(static_cast<int>(i)), request.format));
     {
         SystemRandom random;
@@ -224,7 +232,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
 
     // Planned before anything is written, so that a set that cannot be
     // printed writes nothing.
-    const std::vector<const CBmpImage*> pointers = PointersTo(*shares);
+    const std::vector<const CBmpImage*> pointers = PointersTo(shares);
     std::optional<PlannedSheets> sheets;
     if (!request.printOutput.empty() &&
         !(sheets = PlanShareSheets(
@@ -238,12 +246,15 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     MadeFolders made;
     if (request.makeFolder && !request.folder.empty() && !made.Make(request.folder))
         return result;
-    bool written = false;
+    ShareSetWrite written;
     const SetDescription description = DescribeSet(request, result, secret->image);
     host.RunStep(Step::kWriteShares, [&](const Progress& progress) {
-        written = WriteShareSet(*shares, names, request.folder, WriterFor(request.format), progress,
+        written = WriteShareSet(shares, names, request.folder, WriterFor(request.format), progress,
                                 description);
     });
+    result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());
+    for (const Fault& fault : written.faults)
+        Resend(fault);
     if (!written) {
         made.Remove(); // nothing written on failure, folders included
         result.cancelled = host.Cancelled();

@@ -98,9 +98,14 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     std::set<std::string> folders;
     for (const std::string& path : request.layers)
         folders.insert(std::filesystem::path(path).parent_path().string());
-    for (const std::string& folder : folders)
-        if (!RecoverShareSet(folder))
+    for (const std::string& folder : folders) {
+        const ShareSetWrite recovered = RecoverShareSet(folder);
+        result.notes.insert(result.notes.end(), recovered.notes.begin(), recovered.notes.end());
+        for (const Fault& fault : recovered.faults)
+            Resend(fault);
+        if (!recovered)
             return result;
+    }
 
     std::optional<std::vector<CBmpImage>> layers;
     std::vector<KnownShare> known;
@@ -122,7 +127,9 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     const std::vector<const CBmpImage*> pointers = PointersTo(*layers);
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
-        std::optional<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
+        Result<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
+        if (!stacked)
+            Resend(stacked.fault());
         written = stacked && !progress.StopAsked() &&
                   WritePicture(*stacked, request.output, request.format);
         if (written) {

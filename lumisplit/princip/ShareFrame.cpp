@@ -425,7 +425,13 @@ void CShareFrame::OnCombineShares() {
         // A layer that cannot be read stops the command before its viewer
         // starts; an interrupted share set there is completed or undone first.
         const std::string local = LocalName(*path);
-        if (!RecoverShareSet(QFileInfo(*path).absolutePath().toStdString()))
+        const ShareSetWrite recovered =
+            RecoverShareSet(QFileInfo(*path).absolutePath().toStdString());
+        for (const Fault& note : recovered.notes)
+            Resend(note);
+        for (const Fault& fault : recovered.faults)
+            Resend(fault);
+        if (!recovered)
             return; // shown by the sink
         if (TakenAsBmp(local)) {
             if (const Result<BmpHeader> header = CBmpImage::ReadHeader(local); !header) {

@@ -64,7 +64,7 @@ std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner
     return task.Run(QStringLiteral("Counting the basis columns..."),
                     [&](const Progress& progress) -> std::vector<GroupFigures> {
                         const Result<BuiltCounts> built = BuildPatternCounts(request, progress);
-                        if (built.failure() != Failure::kNone) // not when stopped
+                        if (!built && built.failure() != Failure::kStopped)
                             Resend(built.fault());
                         if (!built || progress.StopAsked())
                             return {};

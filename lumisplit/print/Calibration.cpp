@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace lumisplit::print {
 
@@ -57,15 +56,13 @@ Result<Page> CalibrationPage(int dpi, const Paper& paper) {
     if (!basis)
         return std::move(basis).fault();
     const SeededRandom random(kCalibrationSeed);
-    const std::optional<ShareSet> shares = MakeShares({.method = kRandomBasisColumn,
-                                                       .secret = secret,
-                                                       .secretName = "calibration.bmp",
-                                                       .basis = basis->counts},
-                                                      random);
-    // A fixed (2,2) split of a small secret without covers: nothing the split
-    // checks can refuse it.
+    const Result<ShareSet> shares = MakeShares({.method = kRandomBasisColumn,
+                                                .secret = secret,
+                                                .secretName = "calibration.bmp",
+                                                .basis = basis->counts},
+                                               random);
     if (!shares)
-        throw std::logic_error("the calibration shares were refused");
+        return shares.fault();
     const std::vector<ModuleRect> share1 = MergeBlackModules((*shares)[0]);
     const std::vector<ModuleRect> share2 = MergeBlackModules((*shares)[1]);
 

@@ -1,7 +1,6 @@
 // The methods that lay a square block of subpixels per secret pixel (or, for
 // pixel sampling, per block of the secret) into every share.
 
-#include "base/Report.h"
 #include "random/RandomSource.h"
 #include "shares/ColumnDraw.h"
 #include "shares/Methods.h"
@@ -185,9 +184,9 @@ struct BlockPlan {
 // own): choose(y, x, black, random) makes the draws of the block whose first
 // pixel is (y, x) and answers its `period` column patterns.
 template <class MakeChoose>
-std::optional<ShareSet> LaySecretBlocks(const SplitJob& job, const BlockPlan& plan,
-                                        const KeyedRandom& random, const Progress& progress,
-                                        MakeChoose makeChoose) {
+Result<ShareSet> LaySecretBlocks(const SplitJob& job, const BlockPlan& plan,
+                                 const KeyedRandom& random, const Progress& progress,
+                                 MakeChoose makeChoose) {
     const CBmpImage& secret = job.secret;
     const int n = plan.participants;
     const int stride = plan.scale.stride;
@@ -197,7 +196,7 @@ std::optional<ShareSet> LaySecretBlocks(const SplitJob& job, const BlockPlan& pl
     const auto blocksHigh = static_cast<std::uint64_t>(secret.Height()) / s;
     auto shares = MakeBlankShares(n, side * blocksWide, side * blocksHigh);
     if (!shares)
-        return std::nullopt;
+        return shares;
     const SecretReader reader(secret);
     const BlockShape shape{static_cast<int>(blocksWide), static_cast<int>(side), plan.period,
                            plan.scale.beyond};
@@ -227,7 +226,7 @@ std::optional<ShareSet> LaySecretBlocks(const SplitJob& job, const BlockPlan& pl
             return true;
         });
     if (!laid)
-        return std::nullopt; // stopped: the half-made shares go
+        return ShareSet(); // stopped: the half-made shares go
     return shares;
 }
 
@@ -273,9 +272,9 @@ constexpr std::size_t kMostOrderedColumns = 6;
 // filler) from a table of orders: per block one draw and `side` bits per
 // share, gathered 64 at a time; the other rows of a block row are copies of
 // its first.
-std::optional<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders& orders,
-                                       std::size_t period, const BlockScale& scale,
-                                       const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders& orders,
+                                std::size_t period, const BlockScale& scale,
+                                const KeyedRandom& random, const Progress& progress) {
     const CBmpImage& secret = job.secret;
     const int stride = scale.stride;
     const auto side = static_cast<int>(scale.side);
@@ -284,7 +283,7 @@ std::optional<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders&
     auto shares = MakeBlankShares(n, scale.side * static_cast<std::uint64_t>(blocksWide),
                                   scale.side * static_cast<std::uint64_t>(blocksHigh));
     if (!shares)
-        return std::nullopt;
+        return shares;
     // A block row's bits, position 0 the most significant of `side`.
     std::vector<std::uint64_t> firstRows;
     for (const std::uint64_t row : orders.rows) {
@@ -346,7 +345,7 @@ std::optional<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders&
             return true;
         });
     if (!laid)
-        return std::nullopt; // stopped: the half-made shares go
+        return ShareSet(); // stopped: the half-made shares go
     return shares;
 }
 
@@ -354,11 +353,9 @@ std::optional<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders&
 // permuted once per block: a few columns by drawing one of their orders,
 // more by shuffling (each block of rows starts from the given order: a
 // uniform permutation does not depend on where it starts).
-std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n,
-                                            const std::vector<Pattern>& white,
-                                            const std::vector<Pattern>& black,
-                                            const BlockScale& scale, const KeyedRandom& random,
-                                            const Progress& progress) {
+Result<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n, const std::vector<Pattern>& white,
+                                     const std::vector<Pattern>& black, const BlockScale& scale,
+                                     const KeyedRandom& random, const Progress& progress) {
     const BlockPlan plan{
         .participants = n, .period = static_cast<std::int64_t>(white.size()), .scale = scale};
     if (white.size() <= kMostOrderedColumns && scale.side <= 8) {
@@ -385,28 +382,26 @@ std::optional<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n,
     });
 }
 
-std::optional<ShareSet> PermutedPairBlocks(const SplitJob& job, const BasisPair& pair,
-                                           const BlockScale& scale, const KeyedRandom& random,
-                                           const Progress& progress) {
+Result<ShareSet> PermutedPairBlocks(const SplitJob& job, const BasisPair& pair,
+                                    const BlockScale& scale, const KeyedRandom& random,
+                                    const Progress& progress) {
     return PermutedBasisBlocks(job, pair.S0.GetRows(), ColumnPatterns(pair.S0),
                                ColumnPatterns(pair.S1), scale, random, progress);
 }
 
 } // namespace
 
-std::optional<ShareSet> PixelSampling(const SplitJob& job, const PatternCounts& counts,
-                                      const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> PixelSampling(const SplitJob& job, const PatternCounts& counts,
+                               const KeyedRandom& random, const Progress& progress) {
     const CBmpImage& secret = job.secret;
     const std::uint64_t side = SquareFillSide(counts.m);
     // The side is checked before the columns are laid out: m <= side^2 is then
     // at most the secret's pixel count.
     if (static_cast<std::uint64_t>(secret.Width()) < side ||
-        static_cast<std::uint64_t>(secret.Height()) < side) {
-        Report(Failure::kSplitSecretBelowBlock,
-               {std::to_string(side), std::to_string(secret.Width()),
-                std::to_string(secret.Height())});
-        return std::nullopt;
-    }
+        static_cast<std::uint64_t>(secret.Height()) < side)
+        return MakeFault(Failure::kSplitSecretBelowBlock,
+                         {std::to_string(side), std::to_string(secret.Width()),
+                          std::to_string(secret.Height())});
     // A block shows a random arrangement of the side's m columns: every
     // column, once each per period, in an order drawn without replacement.
     return PermutedBasisBlocks(
@@ -416,9 +411,8 @@ std::optional<ShareSet> PixelSampling(const SplitJob& job, const PatternCounts& 
         progress);
 }
 
-std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, const BasisPair& pair,
-                                                const KeyedRandom& random,
-                                                const Progress& progress) {
+Result<ShareSet> SquareSubpixelExpansion(const SplitJob& job, const BasisPair& pair,
+                                         const KeyedRandom& random, const Progress& progress) {
     // An m x m block whose rows all show the m subpixels: the square block
     // fill with side m.
     const auto m = static_cast<std::uint64_t>(pair.S0.GetCols());
@@ -426,9 +420,8 @@ std::optional<ShareSet> SquareSubpixelExpansion(const SplitJob& job, const Basis
                               random, progress);
 }
 
-std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, const BasisPair& pair,
-                                                 const KeyedRandom& random,
-                                                 const Progress& progress) {
+Result<ShareSet> SmallestSquareWithFiller(const SplitJob& job, const BasisPair& pair,
+                                          const KeyedRandom& random, const Progress& progress) {
     const auto m = static_cast<std::uint64_t>(pair.S0.GetCols());
     const std::uint64_t side = FillerSide(m);
     const Beyond beyond = side * side > m ? Beyond::kFiller : Beyond::kRepeat;
@@ -436,17 +429,15 @@ std::optional<ShareSet> SmallestSquareWithFiller(const SplitJob& job, const Basi
                               progress);
 }
 
-std::optional<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, const BasisPair& pair,
-                                                    const KeyedRandom& random,
-                                                    const Progress& progress) {
+Result<ShareSet> SmallestSquareWithoutFiller(const SplitJob& job, const BasisPair& pair,
+                                             const KeyedRandom& random, const Progress& progress) {
     const std::uint64_t side = SquareFillSide(static_cast<std::uint64_t>(pair.S0.GetCols()));
     return PermutedPairBlocks(job, pair, {.stride = 1, .side = side, .beyond = Beyond::kRepeat},
                               random, progress);
 }
 
-std::optional<ShareSet> ExtendedPreserveDetail(const SplitJob& job, const BasisPair& pair,
-                                               const KeyedRandom& random,
-                                               const Progress& progress) {
+Result<ShareSet> ExtendedPreserveDetail(const SplitJob& job, const BasisPair& pair,
+                                        const KeyedRandom& random, const Progress& progress) {
     const int n = pair.S0.GetRows();
     const int m = pair.S0.GetCols();
     const int period = m + n; // the columns of the extended matrix E

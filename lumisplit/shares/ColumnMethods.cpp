@@ -22,13 +22,13 @@ constexpr int kWordPixels = 64;
 // makeRowLayer(stream, shares) answers layRow(y), which lays row y of every
 // share.
 template <class MakeRowLayer>
-std::optional<ShareSet> LayRows(const SplitJob& job, int n, const KeyedRandom& random,
-                                const Progress& progress, MakeRowLayer makeRowLayer) {
+Result<ShareSet> LayRows(const SplitJob& job, int n, const KeyedRandom& random,
+                         const Progress& progress, MakeRowLayer makeRowLayer) {
     const CBmpImage& secret = job.secret;
     auto shares = MakeBlankShares(n, static_cast<std::uint64_t>(secret.Width()),
                                   static_cast<std::uint64_t>(secret.Height()));
     if (!shares)
-        return std::nullopt;
+        return shares;
     const bool laid =
         ForEachRowBlock(static_cast<std::uint64_t>(secret.Height()), job.threads, progress,
                         [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
@@ -39,7 +39,7 @@ std::optional<ShareSet> LayRows(const SplitJob& job, int n, const KeyedRandom& r
                             return true;
                         });
     if (!laid)
-        return std::nullopt; // stopped: the half-made shares go
+        return ShareSet(); // stopped: the half-made shares go
     return shares;
 }
 
@@ -101,8 +101,8 @@ std::optional<AffineColumns> AffineForm(const PatternCounts& counts) {
     return form;
 }
 
-std::optional<ShareSet> AffineRandomColumn(const SplitJob& job, int n, const AffineColumns& form,
-                                           const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> AffineRandomColumn(const SplitJob& job, int n, const AffineColumns& form,
+                                    const KeyedRandom& random, const Progress& progress) {
     const SecretReader reader(job.secret);
     const int width = job.secret.Width();
     return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
@@ -165,9 +165,9 @@ void StoreEightPixels(const ShareRows& rows, int n, int x, int left,
 // first shifted left by kPixels - 1; bit kPixels - 1 - j of dark is set when
 // pixel j is black.
 template <int kPixels, class SpreadOf>
-std::optional<ShareSet> DrawnRandomColumn(const SplitJob& job, int n, std::uint64_t bound,
-                                          const KeyedRandom& random, const Progress& progress,
-                                          SpreadOf spreadOf) {
+Result<ShareSet> DrawnRandomColumn(const SplitJob& job, int n, std::uint64_t bound,
+                                   const KeyedRandom& random, const Progress& progress,
+                                   SpreadOf spreadOf) {
     static_assert(8 % kPixels == 0);
     const SecretReader reader(job.secret);
     const int width = job.secret.Width();
@@ -225,8 +225,8 @@ template <int kPixels> std::vector<SpreadPattern> SpreadTable(const ColumnDraw& 
 constexpr std::uint64_t kLargestTable = 8192;
 
 template <int kPixels>
-std::optional<ShareSet> TabledRandomColumn(const SplitJob& job, int n, const ColumnDraw& draw,
-                                           const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> TabledRandomColumn(const SplitJob& job, int n, const ColumnDraw& draw,
+                                    const KeyedRandom& random, const Progress& progress) {
     const std::vector<SpreadPattern> table = SpreadTable<kPixels>(draw);
     const std::uint64_t draws = table.size() >> kPixels;
     if (n > 8)
@@ -262,8 +262,8 @@ int PixelsPerDraw(std::uint64_t m) {
 
 } // namespace
 
-std::optional<ShareSet> RandomBasisColumn(const SplitJob& job, const PatternCounts& counts,
-                                          const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> RandomBasisColumn(const SplitJob& job, const PatternCounts& counts,
+                                   const KeyedRandom& random, const Progress& progress) {
     if (const std::optional<AffineColumns> form = AffineForm(counts))
         return AffineRandomColumn(job, counts.n, *form, random, progress);
     const ColumnDraw draw(counts);
@@ -284,8 +284,8 @@ std::optional<ShareSet> RandomBasisColumn(const SplitJob& job, const PatternCoun
     }
 }
 
-std::optional<ShareSet> ExtendedPreserveSize(const SplitJob& job, const PatternCounts& counts,
-                                             const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> ExtendedPreserveSize(const SplitJob& job, const PatternCounts& counts,
+                                      const KeyedRandom& random, const Progress& progress) {
     const int n = counts.n;
     const std::uint64_t m = counts.m;
     // The basis columns, white ones then black ones, as spreads when few.

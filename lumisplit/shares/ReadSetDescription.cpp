@@ -1,7 +1,6 @@
 // Reading the description beside a set of shares: a regular file of at most
 // kMaxDescriptionBytes, weighed before its bytes are read.
 
-#include "base/Report.h"
 #include "shares/SetDescription.h"
 
 #include <cerrno>
@@ -24,38 +23,30 @@ struct OpenFile {
     }
 };
 
-FolderDescription Refused() {
-    FolderDescription refused;
-    refused.refused = true;
-    return refused;
-}
-
 } // namespace
 
 std::string DescriptionPath(const std::string& folder) {
     return (std::filesystem::path(folder) / kSetDescriptionName).string();
 }
 
-FolderDescription ReadSetDescription(const std::string& folder) {
+Result<std::optional<SetDescription>> ReadSetDescription(const std::string& folder) {
     const std::string file = DescriptionPath(folder);
     // Non-blocking, so that a pipe in its place cannot hold us before fstat refuses it.
     const OpenFile in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) {
         if (errno == ENOENT)
-            return {}; // an older set, or one written without a description
-        Report(Failure::kDescriptionCannotRead, {file, std::strerror(errno)});
-        return Refused();
+            return std::optional<SetDescription>(); // an older set, or one written without a
+                                                    // description
+        return MakeFault(Failure::kDescriptionCannotRead, {file, std::strerror(errno)});
     }
     struct stat status {};
     if (::fstat(in.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        Report(Failure::kDescriptionCannotRead, {file, "it is not a regular file"});
-        return Refused();
+        return MakeFault(Failure::kDescriptionCannotRead, {file, "it is not a regular file"});
     }
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > kMaxDescriptionBytes) {
-        Report(Failure::kDescriptionTooLarge,
-               {file, std::to_string(size), std::to_string(kMaxDescriptionBytes)});
-        return Refused();
+        return MakeFault(Failure::kDescriptionTooLarge,
+                         {file, std::to_string(size), std::to_string(kMaxDescriptionBytes)});
     }
     std::string text(size, '\0');
     std::size_t got = 0;
@@ -64,18 +55,17 @@ FolderDescription ReadSetDescription(const std::string& folder) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            Report(Failure::kDescriptionCannotRead, {file, std::strerror(errno)});
-            return Refused();
+            return MakeFault(Failure::kDescriptionCannotRead, {file, std::strerror(errno)});
         }
         if (n == 0)
             break; // cut short since fstat: parse what is there
         got += static_cast<std::size_t>(n);
     }
     text.resize(got);
-    FolderDescription found;
-    found.description = ParseDescription(text, file);
-    found.refused = !found.description;
-    return found;
+    Result<SetDescription> parsed = ParseDescription(text, file);
+    if (!parsed)
+        return std::move(parsed).fault();
+    return std::optional<SetDescription>(std::move(*parsed));
 }
 
 } // namespace lumisplit

@@ -5,7 +5,6 @@
 #include "shares/SetDescription.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
 #include "basis/Construction.h"
 
 #include <algorithm>
@@ -27,7 +26,7 @@ constexpr std::string_view kHashPrefix = kPixelHashPrefix;
 constexpr std::size_t kHashDigits = 32; // 128 bits
 
 // Why a description is refused is thrown inside the parser as a Fault whose
-// particulars come after the file's name, and reported once at its top.
+// particulars come after the file's name, and answered once at its top.
 
 [[noreturn]] void Malformed(std::string what) {
     throw Fault{Failure::kDescriptionMalformed, {std::move(what)}};
@@ -252,12 +251,10 @@ std::string DescriptionText(const SetDescription& d) {
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::optional<SetDescription> ParseDescription(std::string_view text, const std::string& file) {
-    if (text.size() > kMaxDescriptionBytes) {
-        Report(Failure::kDescriptionTooLarge,
-               {file, std::to_string(text.size()), std::to_string(kMaxDescriptionBytes)});
-        return std::nullopt;
-    }
+Result<SetDescription> ParseDescription(std::string_view text, const std::string& file) {
+    if (text.size() > kMaxDescriptionBytes)
+        return MakeFault(Failure::kDescriptionTooLarge,
+                         {file, std::to_string(text.size()), std::to_string(kMaxDescriptionBytes)});
     try {
         return FromJson(Json::parse(text));
     } catch (const Json::exception& error) {
@@ -265,14 +262,13 @@ std::optional<SetDescription> ParseDescription(std::string_view text, const std:
         // "[json.exception.parse_error.101] parse error at ...", the part after the tag.
         const std::string what = error.what();
         const std::size_t tag = what.find("] ");
-        Report(Failure::kDescriptionNotJson,
-               {file, tag == std::string::npos ? what : what.substr(tag + 2)});
+        return MakeFault(Failure::kDescriptionNotJson,
+                         {file, tag == std::string::npos ? what : what.substr(tag + 2)});
     } catch (const Fault& refusal) {
         Fault named = refusal;
         named.particulars.insert(named.particulars.begin(), file);
-        Resend(named);
+        return named;
     }
-    return std::nullopt;
 }
 
 } // namespace lumisplit

@@ -7,8 +7,9 @@
 //
 // A description found beside shares may come from anywhere: reading it is
 // bounded (kMaxDescriptionBytes, checked before anything is allocated) and
-// anything malformed is refused through Report() with the file's name.
+// anything malformed is refused with a fault that names the file.
 
+#include "base/Failure.h"
 #include "base/Version.h"
 #include "base/Vocabulary.h"
 #include "basis/Fraction.h"
@@ -71,22 +72,16 @@ std::string UtcNow();
 // The description as JSON text, with "format": 1.
 std::string DescriptionText(const SetDescription& description);
 
-// The description in `text`, or empty when it is refused (reported, naming
-// `file`).
-std::optional<SetDescription> ParseDescription(std::string_view text, const std::string& file);
+// The description in `text`, or the fault that refuses it, naming `file`.
+Result<SetDescription> ParseDescription(std::string_view text, const std::string& file);
 
 // The description's path in `folder` (empty: the current one).
 std::string DescriptionPath(const std::string& folder);
 
-// What a folder says of its share set.
-struct FolderDescription {
-    std::optional<SetDescription> description; // empty: none, or refused
-    bool refused = false; // a description is there but could not be read or was refused (reported)
-};
-
-// The description kSetDescriptionName in `folder` (empty: the current one).
-// Only a regular file is read; a folder without one answers nothing, without
-// a report.
-FolderDescription ReadSetDescription(const std::string& folder);
+// The description kSetDescriptionName in `folder` (empty: the current one),
+// or the fault when one is there but cannot be read or is refused. Only a
+// regular file is read; a folder without one answers nothing, without a
+// fault.
+Result<std::optional<SetDescription>> ReadSetDescription(const std::string& folder);
 
 } // namespace lumisplit

@@ -1,7 +1,6 @@
 #pragma once
 // The refusals every method shares, and the creation of the blank share set.
-// Each check reports its own message and answers false, before anything large
-// is allocated.
+// Each check answers its own fault, before anything large is allocated.
 
 #include "shares/Shares.h"
 
@@ -13,30 +12,30 @@
 namespace lumisplit {
 
 // S0 and S1 of one shape, 2 to 9 rows, at least one column.
-bool CheckBasisForSplit(const CMatrix& S0, const CMatrix& S1);
+Outcome CheckBasisForSplit(const CMatrix& S0, const CMatrix& S1);
 
 // Counts of 2 to 9 participants and at least one column.
-bool CheckCountsForSplit(const PatternCounts& counts);
+Outcome CheckCountsForSplit(const PatternCounts& counts);
 
 // The shares that `method` makes with m subpixels from a width x height secret
 // within the size budget of Shares.h: asked before the basis pair is built.
-bool CheckShareSetSize(Method method, int n, std::uint64_t m, std::uint64_t width,
-                       std::uint64_t height);
+Outcome CheckShareSetSize(Method method, int n, std::uint64_t m, std::uint64_t width,
+                          std::uint64_t height);
 
 // A secret with at least one pixel; a refusal names the file `name`.
-bool CheckSecret(const CBmpImage& secret, const std::string& name);
+Outcome CheckSecret(const CBmpImage& secret, const std::string& name);
 
 // n cover images, each with pixels and at least as large as the secret; a
 // refusal names the cover's file, names[p] for covers[p].
-bool CheckCovers(const std::vector<CBmpImage>& covers, const std::vector<std::string>& names, int n,
-                 const CBmpImage& secret);
+Outcome CheckCovers(const std::vector<CBmpImage>& covers, const std::vector<std::string>& names,
+                    int n, const CBmpImage& secret);
 
 // The cover pictures' pixels, from their headers, within kCoverBudgetBytes:
 // checked before any cover is read.
-bool CheckCoverBudget(const std::vector<BmpHeader>& covers);
+Outcome CheckCoverBudget(const std::vector<BmpHeader>& covers);
 
-// n blank shares of width x height, or empty when
+// n blank shares of width x height, or the fault when
 // they would exceed the size budget of Shares.h or cannot be allocated.
-std::optional<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_t height);
+Result<ShareSet> MakeBlankShares(int n, std::uint64_t width, std::uint64_t height);
 
 } // namespace lumisplit

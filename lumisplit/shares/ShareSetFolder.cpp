@@ -1,7 +1,5 @@
 #include "shares/ShareSetFolder.h"
 
-#include "base/Report.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -34,24 +32,18 @@ ShareSetFolder::~ShareSetFolder() {
         ::close(m_fd); // releases the lock
 }
 
-bool ShareSetFolder::Lock(const Progress& progress) {
+Result<bool> ShareSetFolder::Lock(const Progress& progress) {
     m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0) {
-        Report(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
-        return false;
-    }
+    if (m_fd < 0)
+        return MakeFault(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            Report(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
-            return false;
-        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return MakeFault(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
         if (progress.StopAsked())
             return false; // the user gave up waiting
-        if (std::chrono::steady_clock::now() >= deadline) {
-            Report(Failure::kShareSetBusy, {m_name});
-            return false;
-        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return MakeFault(Failure::kShareSetBusy, {m_name});
         std::this_thread::sleep_for(kLockPoll);
     }
     return true;

@@ -3,6 +3,7 @@
 // writer at a time (an advisory lock on the folder itself, so nothing is left
 // behind), and the folder synced after its entries change.
 
+#include "base/Failure.h"
 #include "base/Progress.h"
 
 #include <chrono>
@@ -21,10 +22,9 @@ public:
     ShareSetFolder(const ShareSetFolder&) = delete;
     ShareSetFolder& operator=(const ShareSetFolder&) = delete;
 
-    // Opens and locks the folder, waiting up to kLockWait; reports and answers
-    // false when it cannot. Asked to stop while it waits, it answers false
-    // without a report.
-    bool Lock(const Progress& progress = {});
+    // Opens and locks the folder, waiting up to kLockWait; the fault when it
+    // cannot. Asked to stop while it waits, it answers false without a fault.
+    Result<bool> Lock(const Progress& progress = {});
     // Makes the folder's entries (new names, removals) durable.
     void Sync() const;
 

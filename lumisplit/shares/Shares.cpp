@@ -1,6 +1,5 @@
 #include "shares/Shares.h"
 
-#include "base/Report.h"
 #include "random/RandomSource.h"
 #include "shares/Methods.h"
 #include "shares/ShareChecks.h"
@@ -11,8 +10,8 @@ namespace lumisplit {
 
 namespace {
 
-std::optional<ShareSet> RunOnCounts(const SplitJob& job, const PatternCounts& counts,
-                                    const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> RunOnCounts(const SplitJob& job, const PatternCounts& counts,
+                             const KeyedRandom& random, const Progress& progress) {
     switch (job.method) {
     case kRandomBasisColumn:
         return RandomBasisColumn(job, counts, random, progress);
@@ -23,8 +22,8 @@ std::optional<ShareSet> RunOnCounts(const SplitJob& job, const PatternCounts& co
     }
 }
 
-std::optional<ShareSet> RunOnPair(const SplitJob& job, const BasisPair& pair,
-                                  const KeyedRandom& random, const Progress& progress) {
+Result<ShareSet> RunOnPair(const SplitJob& job, const BasisPair& pair, const KeyedRandom& random,
+                           const Progress& progress) {
     switch (job.method) {
     case kSquareSubpixelExpansion:
         return SquareSubpixelExpansion(job, pair, random, progress);
@@ -47,23 +46,23 @@ std::string ShareName(int index) {
     return "capa" + std::string(1, static_cast<char>('1' + index)) + ".bmp";
 }
 
-std::optional<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
-                                   const Progress& progress) {
-    if (!KnownMethod(job.method)) {
-        Report(Failure::kSplitUnknownMethod, {std::to_string(job.method)});
-        return std::nullopt;
-    }
+Result<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
+                            const Progress& progress) {
+    if (!KnownMethod(job.method))
+        return MakeFault(Failure::kSplitUnknownMethod, {std::to_string(job.method)});
     const auto* given = std::get_if<std::reference_wrapper<const PatternCounts>>(&job.basis);
     const bool fromCounts = given != nullptr;
-    if (fromCounts
-            ? !CheckCountsForSplit(given->get())
-            : !CheckBasisForSplit(std::get<1>(job.basis).get().S0, std::get<1>(job.basis).get().S1))
-        return std::nullopt;
-    if (!CheckSecret(job.secret, job.secretName))
-        return std::nullopt;
+    if (Outcome basis = fromCounts ? CheckCountsForSplit(given->get())
+                                   : CheckBasisForSplit(std::get<1>(job.basis).get().S0,
+                                                        std::get<1>(job.basis).get().S1);
+        !basis)
+        return std::move(basis).fault();
+    if (Outcome secret = CheckSecret(job.secret, job.secretName); !secret)
+        return std::move(secret).fault();
     const int n = fromCounts ? given->get().n : std::get<1>(job.basis).get().S0.GetRows();
-    if (UsesCovers(job.method) && !CheckCovers(job.covers, job.coverNames, n, job.secret))
-        return std::nullopt;
+    if (UsesCovers(job.method))
+        if (Outcome covers = CheckCovers(job.covers, job.coverNames, n, job.secret); !covers)
+            return std::move(covers).fault();
     if (UsesPatternCounts(job.method)) {
         if (fromCounts)
             return RunOnCounts(job, given->get(), random, progress);

@@ -1,14 +1,14 @@
 #pragma once
 // The seven share-construction methods, behind one entry, MakeShares. Each
-// turns the secret into n new 1-bit share images in participant order, or refuses through Report()
-// and answers empty, having allocated nothing large.
+// turns the secret into n new 1-bit share images in participant order, or
+// answers the fault that refused it, having allocated nothing large.
 //
 // Refused before anything is allocated: a basis pair without columns or of two
 // different shapes, fewer than 2 or more than 9 participants, a secret without
 // pixels, a secret smaller than one block (pixel sampling), cover images
 // missing, without pixels or smaller than the secret (methods 5 and 6), and
 // shares over the size budget of base/Limits.h. A method told to stop through
-// its progress answers empty without a report. The expansion methods grow
+// its progress answers no share at all, and no fault. The expansion methods grow
 // with the pixel expansion squared, so the budget is what keeps a large scheme
 // from exhausting memory.
 
@@ -75,11 +75,23 @@ struct SplitJob {
 // Checks the job once (the method, the basis, the secret, and the covers of
 // the extended methods) and runs its method on it. Rows are split into blocks,
 // each drawn from its own stream of `random`.
-std::optional<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
-                                   const Progress& progress = {});
+Result<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
+                            const Progress& progress = {});
 
-// Writes one share to a path; reports its own failure.
-using ShareWriter = std::function<bool(const CBmpImage& share, const std::string& path)>;
+// Writes one share to a path: nothing, or the fault that refused it.
+using ShareWriter = std::function<Outcome(const CBmpImage& share, const std::string& path)>;
+
+// What writing or recovering a share set answers.
+struct [[nodiscard]] ShareSetWrite {
+    // Why it was refused, in order: a share's own fault first, then the set's.
+    std::vector<Fault> faults;
+    // What was done to an earlier write a crash interrupted (kShareSetCompleted,
+    // kShareSetUndone): notes, which the write goes on after.
+    std::vector<Fault> notes;
+    bool stopped = false; // told to stop: nothing written, no fault
+
+    explicit operator bool() const { return faults.empty() && !stopped; }
+};
 
 // Writes every share to directory/its name, names[i] for shares[i] (bare file
 // names such as ShareName(i) with the format's extension; an empty directory
@@ -89,8 +101,8 @@ using ShareWriter = std::function<bool(const CBmpImage& share, const std::string
 // file. One writer at a time per folder: a second waits a few seconds and then
 // refuses. Shares of an older, larger set beyond the new n are left alone.
 // Shares are written as BMP files unless `writer` is given. progress is told
-// shares written of shares; told to stop, it writes nothing and reports
-// nothing. Names of another number than the shares are the caller's mistake:
+// shares written of shares; told to stop, it writes nothing and answers
+// stopped, without a fault. Names of another number than the shares are the caller's mistake:
 // std::invalid_argument, before anything is touched.
 //
 // Given a description, it is written as kSetDescriptionName, a member of the
@@ -102,14 +114,14 @@ using ShareWriter = std::function<bool(const CBmpImage& share, const std::string
 // would describe shares that are no longer there: after a crash the folder
 // holds the old shares with their description or the new ones with theirs
 // (or none).
-bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names,
-                   const std::string& directory = {}, const ShareWriter& writer = {},
-                   const Progress& progress = {},
-                   const std::optional<SetDescription>& description = std::nullopt);
+ShareSetWrite WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names,
+                            const std::string& directory = {}, const ShareWriter& writer = {},
+                            const Progress& progress = {},
+                            const std::optional<SetDescription>& description = std::nullopt);
 
 // Completes or undoes a share-set write that a crash interrupted in the
-// folder, and says so; false (reported) when that cannot be done. For readers
-// of share files (stacking), before they read.
-bool RecoverShareSet(const std::string& directory);
+// folder, with a note that says so, or the fault when that cannot be done.
+// For readers of share files (stacking), before they read.
+ShareSetWrite RecoverShareSet(const std::string& directory);
 
 } // namespace lumisplit

@@ -23,28 +23,23 @@ SplitColumns SplitBasis::Columns() const {
     return std::cref(std::get<BasisPair>(columns));
 }
 
-std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
-                                          const Progress& progress) {
+Result<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
+                                   const Progress& progress) {
     if (UsesPatternCounts(request.method)) {
         Result<BuiltCounts> built = BuildPatternCounts(request, progress);
-        if (!built) {
-            if (built.failure() != Failure::kNone) // not when stopped
-                Resend(built.fault());
-            return std::nullopt;
-        }
+        if (!built)
+            return std::move(built).fault();
         return SplitBasis{std::move(built->counts), built->contrast};
     }
     if (const std::optional<std::uint64_t> m = PairColumnCount(request))
-        if (!CheckShareSetSize(request.method, request.n, *m,
-                               static_cast<std::uint64_t>(secret.Width()),
-                               static_cast<std::uint64_t>(secret.Height())))
-            return std::nullopt;
+        if (Outcome size = CheckShareSetSize(request.method, request.n, *m,
+                                             static_cast<std::uint64_t>(secret.Width()),
+                                             static_cast<std::uint64_t>(secret.Height()));
+            !size)
+            return std::move(size).fault();
     Result<BuiltPair> built = BuildPairWithContrast(request, progress);
-    if (!built) {
-        if (built.failure() != Failure::kNone) // not when stopped
-            Resend(built.fault());
-        return std::nullopt;
-    }
+    if (!built)
+        return std::move(built).fault();
     return SplitBasis{std::move(built->pair), built->contrast};
 }
 

@@ -27,10 +27,10 @@ struct SplitBasis {
     SplitColumns Columns() const;
 };
 
-// The basis for request.method, refused (reported, empty) as the builders
-// refuse, or when an expansion method's shares of this secret would be over
-// budget.
-std::optional<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
-                                          const Progress& progress = {});
+// The basis for request.method, or the builders' fault (kStopped when told
+// to stop), or the fault when an expansion method's shares of this secret
+// would be over budget.
+Result<SplitBasis> BuildSplitBasis(const SchemeRequest& request, const CBmpImage& secret,
+                                   const Progress& progress = {});
 
 } // namespace lumisplit

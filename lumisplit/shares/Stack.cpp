@@ -1,6 +1,5 @@
 #include "shares/Stack.h"
 
-#include "base/Report.h"
 #include "imaging/PixelRows.h"
 
 #include <algorithm>
@@ -55,39 +54,30 @@ void PackRow(const CBmpImage& layer, int r, int width, std::uint8_t* out) {
 
 } // namespace
 
-std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
-                                     const std::vector<std::string>& names,
-                                     const Progress& progress) {
+Result<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
+                              const std::vector<std::string>& names, const Progress& progress) {
     if (names.size() != layers.size())
         throw std::invalid_argument("StackLayers: names of another number of layers");
-    if (layers.empty()) {
-        Report(Failure::kStackNoLayers);
-        return std::nullopt;
+    if (layers.empty())
+        return MakeFault(Failure::kStackNoLayers);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (!layers[i])
+            return MakeFault(Failure::kStackLayerMissing, {std::to_string(i + 1)});
+        if (!layers[i]->HasPixels())
+            return MakeFault(Failure::kStackLayerUnread, {std::to_string(i + 1), names[i]});
     }
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (!layers[i] || !layers[i]->HasPixels()) {
-            if (layers[i])
-                Report(Failure::kStackLayerUnread, {std::to_string(i + 1), names[i]});
-            else
-                Report(Failure::kStackLayerMissing, {std::to_string(i + 1)});
-            return std::nullopt;
-        }
     const int width = layers[0]->Width();
     const int height = layers[0]->Height();
     for (std::size_t i = 1; i < layers.size(); ++i)
-        if (layers[i]->Width() < width || layers[i]->Height() < height) {
-            Report(Failure::kStackLayerSmaller,
-                   {std::to_string(i + 1), names[i], std::to_string(layers[i]->Width()),
-                    std::to_string(layers[i]->Height()), std::to_string(width),
-                    std::to_string(height)});
-            return std::nullopt;
-        }
+        if (layers[i]->Width() < width || layers[i]->Height() < height)
+            return MakeFault(Failure::kStackLayerSmaller,
+                             {std::to_string(i + 1), names[i], std::to_string(layers[i]->Width()),
+                              std::to_string(layers[i]->Height()), std::to_string(width),
+                              std::to_string(height)});
 
     Result<CBmpImage> blank = CBmpImage::Blank(height, width);
-    if (!blank) {
-        Resend(blank.fault());
-        return std::nullopt;
-    }
+    if (!blank)
+        return std::move(blank).fault();
     CBmpImage result = std::move(*blank);
     const std::size_t bytes = (static_cast<std::size_t>(width) + 7) / 8;
     // Bits past the last column stay 0, as in a blank image.
@@ -111,24 +101,23 @@ std::optional<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers
             out[bytes - 1] &= lastMask;
         if (progress && ((r + 1) % kRowsPerProgress == 0 || r + 1 == height) &&
             !progress(static_cast<std::uint64_t>(r) + 1, static_cast<std::uint64_t>(height)))
-            return std::nullopt; // stopped
+            return CBmpImage(); // stopped
     }
     return result;
 }
 
-bool CheckStackBudget(const std::vector<BmpHeader>& layers) {
+Outcome CheckStackBudget(const std::vector<BmpHeader>& layers) {
     if (layers.empty())
-        return true;
+        return {};
     // Every size here comes from a checked header: at most 1 GiB each, 9 layers.
     std::uint64_t total = RowStride(layers[0].columns, 1).value_or(0) * layers[0].rows;
     for (const BmpHeader& layer : layers)
         total += layer.dataLength;
     if (total <= kStackBudgetBytes)
-        return true;
-    Report(Failure::kStackOverBudget,
-           {std::to_string(layers.size()), std::to_string(WholeMiB(total)),
-            std::to_string(WholeMiB(kStackBudgetBytes))});
-    return false;
+        return {};
+    return MakeFault(Failure::kStackOverBudget,
+                     {std::to_string(layers.size()), std::to_string(WholeMiB(total)),
+                      std::to_string(WholeMiB(kStackBudgetBytes))});
 }
 
 } // namespace lumisplit

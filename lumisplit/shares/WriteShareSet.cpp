@@ -18,7 +18,6 @@
 // A run that finds a journal completes steps 3 and 4; one that finds ".new"
 // files without a journal removes them (the old set was never touched).
 
-#include "base/Report.h"
 #include "imaging/AtomicFile.h"
 #include "shares/ShareSetFolder.h"
 #include "shares/Shares.h"
@@ -199,26 +198,36 @@ bool Undo(const ShareSetFolder& folder) {
     return any;
 }
 
-// Brings an interrupted set to an end, reporting what it did. False when a
-// committed set cannot be completed.
-bool Recover(const ShareSetFolder& folder) {
+// Brings an interrupted set to an end and notes what it did in `end`; a
+// committed set that cannot be completed leaves a fault there instead.
+void Recover(const ShareSetFolder& folder, ShareSetWrite& end) {
     const fs::path journal = folder.Path(kJournalName);
     if (Exists(journal)) {
         const Journal members = ReadJournal(journal);
         if (!members.replaced.empty()) {
             StepFailure failure;
-            if (!Complete(folder, members, failure)) {
-                Report(Failure::kShareSetCannotComplete,
-                       {folder.Name(), failure.share + ": " + failure.reason});
-                return false;
-            }
-            Report(Failure::kShareSetCompleted, {folder.Name()});
-            return true;
+            if (!Complete(folder, members, failure))
+                end.faults.push_back(
+                    MakeFault(Failure::kShareSetCannotComplete,
+                              {folder.Name(), failure.share + ": " + failure.reason}));
+            else
+                end.notes.push_back(MakeFault(Failure::kShareSetCompleted, {folder.Name()}));
+            return;
         }
     }
     if (Undo(folder))
-        Report(Failure::kShareSetUndone, {folder.Name()});
-    return true;
+        end.notes.push_back(MakeFault(Failure::kShareSetUndone, {folder.Name()}));
+}
+
+// Locks the folder for a write or a recovery; false, with the fault or the
+// stop in `end`, when it is not locked.
+bool Locked(ShareSetFolder& folder, const Progress& progress, ShareSetWrite& end) {
+    Result<bool> locked = folder.Lock(progress);
+    if (!locked)
+        end.faults.push_back(std::move(locked).fault());
+    else
+        end.stopped = !*locked;
+    return locked && *locked;
 }
 
 // Puts every old share back after a failed step 3 and removes the new files.
@@ -273,32 +282,43 @@ bool Commit(const ShareSetFolder& folder, const Journal& journal, std::string& w
 
 } // namespace
 
-bool RecoverShareSet(const std::string& directory) {
+ShareSetWrite RecoverShareSet(const std::string& directory) {
     // Most folders never saw an interrupted write: no lock, no message for them.
     const fs::path path = directory.empty() ? fs::path(".") : fs::path(directory);
     std::error_code ec;
     bool traces = false;
     for (const auto& entry : fs::directory_iterator(path, ec))
         traces |= IsTrace(entry.path().filename().string());
+    ShareSetWrite end;
     if (!traces)
-        return true;
+        return end;
     ShareSetFolder folder(directory);
-    if (!folder.Lock())
-        return false;
-    return Recover(folder);
+    if (Locked(folder, {}, end))
+        Recover(folder, end);
+    return end;
 }
 
-bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names,
-                   const std::string& directory, const ShareWriter& writer,
-                   const Progress& progress, const std::optional<SetDescription>& description) {
+ShareSetWrite WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names,
+                            const std::string& directory, const ShareWriter& writer,
+                            const Progress& progress,
+                            const std::optional<SetDescription>& description) {
     if (names.size() != shares.size())
         throw std::invalid_argument("WriteShareSet: names of another number of shares");
     // Written, it would be refused by every reader: the caller's mistake, not the user's.
     if (description && description->n != static_cast<int>(shares.size()))
         throw std::invalid_argument("WriteShareSet: a description of another number of shares");
+    ShareSetWrite end;
     ShareSetFolder folder(directory);
-    if (!folder.Lock(progress) || !Recover(folder))
-        return false;
+    if (!Locked(folder, progress, end))
+        return end;
+    Recover(folder, end);
+    if (!end.faults.empty())
+        return end;
+    // The set's refusal, after the notes and any share's own fault already in `end`.
+    const auto refuse = [&end](Fault fault) {
+        end.faults.push_back(std::move(fault));
+        return end;
+    };
 
     Journal journal;
     journal.replaced = names;
@@ -307,34 +327,28 @@ bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names
     else if (IsFileOrLink(folder.Path(kSetDescriptionName)))
         journal.removed.push_back(kSetDescriptionName); // it would describe other shares
     for (const std::string& name : journal.replaced) {
-        if (!IsFileOrLink(folder.Path(name)) && Exists(folder.Path(name))) {
-            Report(Failure::kShareSetNotAFile, {folder.Name(), folder.Path(name).string()});
-            return false;
-        }
+        if (!IsFileOrLink(folder.Path(name)) && Exists(folder.Path(name)))
+            return refuse(
+                MakeFault(Failure::kShareSetNotAFile, {folder.Name(), folder.Path(name).string()}));
     }
 
     std::vector<std::future<std::string>> hashes;
     if (description)
         hashes = HashesOf(shares);
-    // Step 1. Each share reports its own failure; the set's refusal follows.
+    // Step 1. A share's own fault comes first; the set's refusal follows.
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const std::string path = folder.Path(NewName(names[i])).string();
         ShareSetStep("write");
-        bool written = true;
-        if (writer) {
-            written = writer(shares[i], path);
-        } else if (const Outcome share = shares[i].Write(path); !share) {
-            Resend(share.fault());
-            written = false;
-        }
+        Outcome written = writer ? writer(shares[i], path) : shares[i].Write(path);
         if (!written) {
             Undo(folder);
-            Report(Failure::kShareSetNotWritten, {folder.Name(), names[i]});
-            return false;
+            end.faults.push_back(std::move(written).fault());
+            return refuse(MakeFault(Failure::kShareSetNotWritten, {folder.Name(), names[i]}));
         }
         if (progress && !progress(static_cast<std::uint64_t>(i) + 1, shares.size())) {
             Undo(folder); // stopped before the commit: the older set is untouched
-            return false;
+            end.stopped = true;
+            return end;
         }
     }
     if (description) {
@@ -343,25 +357,23 @@ bool WriteShareSet(const ShareSet& shares, const std::vector<std::string>& names
                          DescriptionText(Described(*description, shares, names, hashes)))) {
             const std::string why = std::strerror(errno);
             Undo(folder);
-            Report(Failure::kDescriptionNotWritten, {folder.Name(), why});
-            return false;
+            return refuse(MakeFault(Failure::kDescriptionNotWritten, {folder.Name(), why}));
         }
     }
     folder.Sync();
 
     if (std::string why; !Commit(folder, journal, why)) {
         Undo(folder);
-        Report(Failure::kShareSetJournal, {folder.Name(), why});
-        return false;
+        return refuse(MakeFault(Failure::kShareSetJournal, {folder.Name(), why}));
     }
     // Steps 3 and 4.
     StepFailure failure;
     if (!Complete(folder, journal, failure)) {
         RollBack(folder, journal.replaced);
-        Report(Failure::kShareSetRenameFailed, {folder.Name(), failure.share, failure.reason});
-        return false;
+        return refuse(MakeFault(Failure::kShareSetRenameFailed,
+                                {folder.Name(), failure.share, failure.reason}));
     }
-    return true;
+    return end;
 }
 
 } // namespace lumisplit

@@ -24,6 +24,7 @@ void PrintTo(const TextCase& c, std::ostream* os) {
 
 const TextCase kTexts[] = {
     {Failure::kNone, {}, ""},
+    {Failure::kStopped, {}, "Stopped."},
     {Failure::kBmpCannotOpen,
      {"a.bmp", "No such file or directory"},
      "ERROR: Cannot open a.bmp: No such file or directory"},
@@ -195,6 +196,10 @@ const TextCase kTexts[] = {
      {"out"},
      "Note: a share set whose writing was interrupted in out has been removed; the shares there "
      "are all the older ones."},
+    {Failure::kShareSetReadBusy,
+     {"out"},
+     "Cannot read the shares in out: another run has been writing a share set there for several "
+     "seconds; nothing was read. Try again when it has finished."},
     {Failure::kDescriptionCannotRead,
      {"out/lumisplit-set.json", "Permission denied"},
      "The share-set description out/lumisplit-set.json cannot be read: Permission denied."},

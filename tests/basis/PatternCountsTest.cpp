@@ -273,7 +273,7 @@ TEST(CountsProgressTest, TellsItsStepsAndStopsSilently) {
     const std::atomic<bool> stop = true;
     const Result<BuiltCounts> stopped = BuildPatternCounts(request, Progress({}, stop));
     EXPECT_FALSE(stopped);
-    EXPECT_EQ(stopped.failure(), Failure::kNone);
+    EXPECT_EQ(stopped.failure(), Failure::kStopped);
 }
 
 } // namespace

@@ -175,7 +175,6 @@ void CombineTest::badLayerStops() {
 
     std::vector<std::string> expected; // the core's own report of the fault
     {
-        RecordingSink sink;
         std::vector<CBmpImage> images;
         for (const QString& path : answers) {
             const Outcome read = images.emplace_back().Read(QFile::encodeName(path).toStdString());
@@ -184,12 +183,13 @@ void CombineTest::badLayerStops() {
                 break;
             }
         }
-        if (!unreadable)
-            QVERIFY(!StackLayers({&images[0], &images[1]},
-                                 {QFile::encodeName(answers[0]).toStdString(),
-                                  QFile::encodeName(answers[1]).toStdString()})
-                         .has_value());
-        expected.insert(expected.end(), sink.messages.begin(), sink.messages.end());
+        if (!unreadable) {
+            const Result<CBmpImage> stacked = StackLayers(
+                {&images[0], &images[1]}, {QFile::encodeName(answers[0]).toStdString(),
+                                           QFile::encodeName(answers[1]).toStdString()});
+            QVERIFY(!stacked);
+            expected.push_back(stacked.fault().Text());
+        }
     }
     QCOMPARE(expected.size(), std::size_t{1});
 

@@ -317,7 +317,7 @@ private slots:
         QVERIFY(secret.Read(QFile::encodeName(m_smallSecret).toStdString()) &&
                 first.Read("capa1.bmp") && second.Read("capa2.bmp"));
         const auto stacked = lumisplit::StackLayers({&first, &second}, {"capa1.bmp", "capa2.bmp"});
-        QVERIFY(stacked.has_value());
+        QVERIFY(stacked);
         int blackOverWhite = 0, white = 0;
         for (int r = 0; r < secret.Height(); ++r)
             for (int c = 0; c < secret.Width(); ++c) {

@@ -263,5 +263,43 @@ TEST_P(JobRefusalTest, TheJobAndTheCommandLineRefuseAlikeAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, JobRefusalTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+std::vector<Failure> Codes(const std::vector<Fault>& faults) {
+    std::vector<Failure> codes;
+    for (const Fault& fault : faults)
+        codes.push_back(fault.code);
+    return codes;
+}
+
+// A share the writer refuses ends the split with the writer's own reason
+// first, then the set's.
+TEST(ShareSetJobEndTest, AShareNotWrittenEndsTheSplitWithItsOwnReasonFirst) {
+    const CaseFolder folder;
+    // Where the first share is written before it takes its name.
+    fs::create_directories(folder.Path("out/.capa1.png.new"));
+    jobs::SplitRequest request = Split("s.bmp", "out");
+    request.format = jobs::ShareFormat::kPng;
+    const jobs::JobEnd end = RunSplit(request);
+    EXPECT_EQ(Codes(end.failures),
+              (std::vector<Failure>{Failure::kPictureWriteFailed, Failure::kShareSetNotWritten}));
+    EXPECT_FALSE(fs::exists("out/capa1.png"));
+}
+
+// What a share-set write left behind when it was interrupted is undone by
+// the next split or stack there, which says so in a note and goes on.
+TEST(ShareSetJobEndTest, AnInterruptedSetUndoneIsANoteOfTheSplitAndTheStack) {
+    const CaseFolder folder;
+    fs::create_directory(folder.Path("out"));
+    WriteFileBytes(folder.Path("out/.capa1.bmp.new"), {'x'});
+    const jobs::JobEnd split = RunSplit(Split("s.bmp", "out"));
+    EXPECT_TRUE(split.Done());
+    EXPECT_EQ(Codes(split.notes), std::vector<Failure>{Failure::kShareSetUndone});
+
+    WriteFileBytes(folder.Path("out/.capa2.bmp.new"), {'x'});
+    const jobs::JobEnd stack = RunStack({"out/capa1.bmp", "out/capa2.bmp"}, "r.bmp");
+    EXPECT_TRUE(stack.Done());
+    EXPECT_EQ(Codes(stack.notes), std::vector<Failure>{Failure::kShareSetUndone});
+    EXPECT_FALSE(fs::exists("out/.capa2.bmp.new"));
+}
+
 } // namespace
 } // namespace lumisplit::test

@@ -55,9 +55,9 @@ protected:
 
 TEST_F(SetDescriptionJobTest, TheSplitDescribesItsSetBesideTheShares) {
     const jobs::SplitResult split = SplitInto("a", 3, 2, jobs::ShareFormat::kPng);
-    const FolderDescription found = ReadSetDescription(dir.File("a"));
-    ASSERT_TRUE(found.description);
-    const SetDescription& set = *found.description;
+    const Result<std::optional<SetDescription>> found = ReadSetDescription(dir.File("a"));
+    ASSERT_TRUE(found && *found);
+    const SetDescription& set = **found;
     EXPECT_EQ(set.setId, split.setId);
     EXPECT_EQ(set.scheme, kSchemeKN);
     EXPECT_EQ(set.n, 3);
@@ -106,9 +106,9 @@ TEST_P(StackNotesTest, SaysWhichSetAndGroupAndWarns) {
         EXPECT_EQ(result.set->participants.size(), c.layers.size());
     }
     if (std::string(c.name) == "TwoSets") {
-        EXPECT_EQ(result.notes[0].particulars[0],
-                  "layer 1 of set " + a.setId + ", layer 2 of set " +
-                      ReadSetDescription(dir.File("b")).description->setId);
+        EXPECT_EQ(result.notes[0].particulars[0], "layer 1 of set " + a.setId +
+                                                      ", layer 2 of set " +
+                                                      (*ReadSetDescription(dir.File("b")))->setId);
     }
 }
 

@@ -82,7 +82,7 @@ TEST_P(CountsDrawTest, PatternsTurnUpInProportionToTheirCounts) {
         const CBmpImage secret = MakePicture(256, 256, 1, [black](int, int) { return black; });
         const auto shares = MakeShares(
             {.method = kRandomBasisColumn, .secret = secret, .basis = counts}, SeededRandom(2));
-        ASSERT_TRUE(shares.has_value());
+        ASSERT_TRUE(shares);
         const std::vector<PatternCount>& side = black ? counts.black : counts.white;
         std::map<unsigned, std::size_t> index;
         std::vector<double> weights;

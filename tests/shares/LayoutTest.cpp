@@ -75,7 +75,7 @@ TEST_P(ShareSizeTest, OneBitSharesNamedInParticipantOrder) {
     const std::vector<CBmpImage> covers = RandomCovers(n, c.width, c.height, 10);
     SeededRandom random(1);
     const auto shares = Split(c.method, secret, pair, random, covers);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     ASSERT_EQ(shares->size(), static_cast<std::size_t>(n));
     for (int p = 0; p < n; ++p) {
         const CBmpImage& share = (*shares)[static_cast<std::size_t>(p)];
@@ -108,7 +108,7 @@ TEST(RandomBasisColumnTest, TwoTwoSharesAgreeOnWhiteAndDifferOnBlack) {
             Pair pair = Pair22();
             SeededRandom random(1);
             const auto shares = Split(kRandomBasisColumn, secret, pair, random);
-            ASSERT_TRUE(shares.has_value());
+            ASSERT_TRUE(shares);
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < width; ++x) {
                     const bool same =
@@ -124,7 +124,7 @@ TEST(RandomBasisColumnTest, NnThreeBlackCountParityFollowsTheSecret) {
     Pair pair = PairNN(3);
     SeededRandom random(2);
     const auto shares = Split(kRandomBasisColumn, secret, pair, random);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 9; ++x) {
             int black = 0;
@@ -141,7 +141,7 @@ TEST(PixelSamplingTest, OnlyEachBlocksFirstPixelIsRead) {
     Pair pair = Pair22();
     SeededRandom random(3);
     const auto shares = Split(kPixelSampling, secret, pair, random);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 10; ++x)
             EXPECT_EQ(ShareBlack((*shares)[0], y, x), ShareBlack((*shares)[1], y, x));
@@ -159,7 +159,7 @@ TEST(PixelSamplingTest, BlocksRepeatTheRowOfSubpixels) {
         const CBmpImage secret = RandomPicture(3 * c.side, 2 * c.side, 1, 7);
         SeededRandom random(4);
         const auto shares = Split(kPixelSampling, secret, pair, random);
-        ASSERT_TRUE(shares.has_value());
+        ASSERT_TRUE(shares);
         const int m = pair.S0.GetCols();
         for (const CBmpImage& share : *shares)
             for (int by = 0; by < 2; ++by)
@@ -178,7 +178,7 @@ TEST(SquareSubpixelExpansionTest, TwoTwoBlocksAreStripesEqualOnWhiteComplementar
     Pair pair = Pair22();
     SeededRandom random(5);
     const auto shares = Split(kSquareSubpixelExpansion, secret, pair, random);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
             const auto first = Block((*shares)[0], 2, y, x);
@@ -196,7 +196,7 @@ TEST(SquareSubpixelExpansionTest, OnePixelTwoOfThreeGivesOneBlackStripePerShare)
     Pair pair = Pair2N(3);
     SeededRandom random(6);
     const auto shares = Split(kSquareSubpixelExpansion, secret, pair, random);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     for (const CBmpImage& share : *shares) {
         const auto block = Block(share, 3, 0, 0);
         EXPECT_EQ(block[0], block[1]);
@@ -294,7 +294,7 @@ TEST_P(ExtendedPreserveSizeTest, EveryColumnOfTheExtendedMatrixShowsUp) {
     Pair pair = Pair22();
     SeededRandom random(3);
     const auto shares = Split(kExtendedPreserveSize, secret, pair, random, covers);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     std::set<std::string> seen;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
@@ -326,7 +326,7 @@ TEST(ExtendedPreserveSizeTest, TheNinthParticipantShowsTheirCoverInTheirInnocent
     Pair pair = PairNN(9);
     SeededRandom random(4);
     const auto shares = Split(kExtendedPreserveSize, secret, pair, random, covers);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     int ninthWhite = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 512; ++x) {
@@ -357,7 +357,7 @@ TEST(ExtendedPreserveDetailTest, WhiteSubpixelsAreIZeroTimesTheZerosOfTheExtende
         const std::vector<CBmpImage> covers = RandomCovers(n, 6, 5, 20);
         SeededRandom random(9);
         const auto shares = Split(kExtendedPreserveDetail, secret, pair, random, covers);
-        ASSERT_TRUE(shares.has_value());
+        ASSERT_TRUE(shares);
         for (int p = 0; p < n; ++p)
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 6; ++x) {

@@ -87,7 +87,7 @@ TEST_P(SharesMatchLiteral, SameDistributionAsTheLiteralLoops) {
         for (int run = 0; run < kRuns; ++run) {
             const SeededRandom fastRandom(seed * 1000 + run);
             const auto shares = Split(method, secret, pair, fastRandom, covers);
-            ASSERT_TRUE(shares.has_value());
+            ASSERT_TRUE(shares);
             Tally(secret, *shares, stride, outcomes, 0);
             Pair literal = named.make();
             SeededRandom literalRandom(seed * 1000 + kRuns + run);

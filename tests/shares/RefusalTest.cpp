@@ -109,26 +109,24 @@ const RefusalCase kRefusals[] = {
 
 class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusalTest, ReportsAndMakesNoShares) {
+TEST_P(RefusalTest, AnswersItsFaultAndMakesNoShares) {
     const RefusalCase& c = GetParam();
     for (int method : c.methods) {
         SCOPED_TRACE(method);
         Inputs in = Valid();
         c.spoil(in);
-        RecordingSink sink;
         SeededRandom random(1);
-        EXPECT_FALSE(MakeShares({.method = static_cast<Method>(method),
-                                 .secret = in.secret,
-                                 .secretName = in.secretName,
-                                 .basis = in.basis,
-                                 .covers = in.covers,
-                                 .coverNames = in.coverNames},
-                                random)
-                         .has_value());
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
-        if (!c.figures.empty() && !sink.messages.empty()) {
-            EXPECT_NE(sink.messages[0].find(c.figures), std::string::npos) << sink.messages[0];
-        }
+        const Result<ShareSet> shares = MakeShares({.method = static_cast<Method>(method),
+                                                    .secret = in.secret,
+                                                    .secretName = in.secretName,
+                                                    .basis = in.basis,
+                                                    .covers = in.covers,
+                                                    .coverNames = in.coverNames},
+                                                   random);
+        ASSERT_FALSE(shares);
+        EXPECT_EQ(shares.failure(), c.code);
+        const std::string text = shares.fault().Text();
+        EXPECT_NE(text.find(c.figures), std::string::npos) << text;
     }
 }
 
@@ -138,10 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RefusalTest, ::testing::ValuesIn(kRefusals),
 TEST(MakeSharesTest, UnknownMethodIsRefused) {
     for (int method : {-1, 7}) {
         Inputs in = Valid();
-        RecordingSink sink;
         SeededRandom random(1);
-        EXPECT_FALSE(Split(method, in.secret, in.basis, random, in.covers).has_value());
-        EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kSplitUnknownMethod});
+        EXPECT_EQ(Split(method, in.secret, in.basis, random, in.covers).failure(),
+                  Failure::kSplitUnknownMethod);
     }
 }
 

@@ -76,7 +76,7 @@ TEST_P(SecurityTest, ForbiddenGroupsSeeNothingQualifiedGroupsSeeTheSecret) {
     const bool extended = method == kExtendedPreserveSize || method == kExtendedPreserveDetail;
     SeededRandom random(77);
     const auto shares = Split(method, secret, *pair, random, covers);
-    ASSERT_TRUE(shares.has_value());
+    ASSERT_TRUE(shares);
     const int side = method == kPixelSampling ? sampling : (*shares)[0].Width() / secret.Width();
     const int area = side * side;
 

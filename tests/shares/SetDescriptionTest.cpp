@@ -42,10 +42,16 @@ SetDescription GeneralSet() {
     return d;
 }
 
+// The description read back from its own text; a refusal fails the test.
+SetDescription RoundTrip(const SetDescription& description) {
+    const Result<SetDescription> back = ParseDescription(DescriptionText(description), "set.json");
+    EXPECT_TRUE(back) << back.fault().Text();
+    return back ? *back : SetDescription{};
+}
+
 TEST(SetDescriptionTest, EveryFieldComesBackExactly) {
-    RecordingSink sink;
     const SetDescription general = GeneralSet();
-    EXPECT_EQ(ParseDescription(DescriptionText(general), "set.json"), general);
+    EXPECT_EQ(RoundTrip(general), general);
 
     // Every scheme and method token maps back to its own value.
     SetDescription threshold = GeneralSet();
@@ -59,11 +65,9 @@ TEST(SetDescriptionTest, EveryFieldComesBackExactly) {
         for (const MethodTerm& method : kMethodTerms) {
             threshold.scheme = scheme.value;
             threshold.method = method.value;
-            EXPECT_EQ(ParseDescription(DescriptionText(threshold), "set.json"), threshold)
-                << scheme.token << " " << method.token;
+            EXPECT_EQ(RoundTrip(threshold), threshold) << scheme.token << " " << method.token;
         }
     }
-    EXPECT_TRUE(sink.codes.empty());
 }
 
 TEST(SetDescriptionTest, ReadsAsTheCommandLineSaysIt) {
@@ -149,10 +153,10 @@ std::vector<RefusalCase> RefusalCases() {
 class DescriptionRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(DescriptionRefusalTest, IsRefusedWithItsCodeAndTheFileName) {
-    RecordingSink sink;
-    EXPECT_FALSE(ParseDescription(GetParam().text, "away/lumisplit-set.json"));
-    ASSERT_EQ(sink.codes, std::vector<Failure>{GetParam().code});
-    EXPECT_NE(sink.messages[0].find("away/lumisplit-set.json"), std::string::npos);
+    const Result<SetDescription> parsed =
+        ParseDescription(GetParam().text, "away/lumisplit-set.json");
+    ASSERT_EQ(parsed.failure(), GetParam().code);
+    EXPECT_NE(parsed.fault().Text().find("away/lumisplit-set.json"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, DescriptionRefusalTest, ::testing::ValuesIn(RefusalCases()),
@@ -162,20 +166,16 @@ TEST(ReadSetDescriptionTest, ReadsTheFileBesideTheShares) {
     TempDir dir;
     const std::string text = DescriptionText(GeneralSet());
     WriteFileBytes(dir.File(kSetDescriptionName), {text.begin(), text.end()});
-    RecordingSink sink;
-    const FolderDescription found = ReadSetDescription(dir.path().string());
-    EXPECT_EQ(found.description, GeneralSet());
-    EXPECT_FALSE(found.refused);
-    EXPECT_TRUE(sink.codes.empty());
+    const Result<std::optional<SetDescription>> found = ReadSetDescription(dir.path().string());
+    ASSERT_TRUE(found) << found.fault().Text();
+    EXPECT_EQ(*found, GeneralSet());
 }
 
 TEST(ReadSetDescriptionTest, AFolderWithoutOneSaysNothing) {
     TempDir dir;
-    RecordingSink sink;
-    const FolderDescription found = ReadSetDescription(dir.path().string());
-    EXPECT_FALSE(found.description);
-    EXPECT_FALSE(found.refused);
-    EXPECT_TRUE(sink.codes.empty());
+    const Result<std::optional<SetDescription>> found = ReadSetDescription(dir.path().string());
+    ASSERT_TRUE(found) << found.fault().Text();
+    EXPECT_FALSE(*found);
 }
 
 struct PlaceCase {
@@ -189,11 +189,8 @@ class ReadSetDescriptionRefusalTest : public ::testing::TestWithParam<PlaceCase>
 TEST_P(ReadSetDescriptionRefusalTest, IsRefusedBeforeItsBytesAreRead) {
     TempDir dir;
     GetParam().make(dir.path() / kSetDescriptionName);
-    RecordingSink sink;
-    const FolderDescription found = ReadSetDescription(dir.path().string());
-    EXPECT_FALSE(found.description);
-    EXPECT_TRUE(found.refused);
-    EXPECT_EQ(sink.codes, std::vector<Failure>{GetParam().code});
+    const Result<std::optional<SetDescription>> found = ReadSetDescription(dir.path().string());
+    EXPECT_EQ(found.failure(), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,10 +46,10 @@ inline std::vector<std::string> ShareNames(const ShareSet& shares) {
 
 // MakeShares for a method given by its number, as the tables of cases count
 // through them, on every core.
-inline std::optional<ShareSet> Split(int method, const CBmpImage& secret, Pair& pair,
-                                     const KeyedRandom& random,
-                                     const std::vector<CBmpImage>& covers = kNoCovers,
-                                     unsigned threads = 0) {
+inline Result<ShareSet> Split(int method, const CBmpImage& secret, Pair& pair,
+                              const KeyedRandom& random,
+                              const std::vector<CBmpImage>& covers = kNoCovers,
+                              unsigned threads = 0) {
     return MakeShares({.method = static_cast<Method>(method),
                        .secret = secret,
                        .basis = pair,

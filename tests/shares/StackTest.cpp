@@ -60,7 +60,7 @@ TEST(StackedPixel, BlackWhereAnyLayerIsBlack) {
             dot.SetPixelBW(r, c, r == 1 && c == 2);
         }
     const std::vector<const CBmpImage*> layers = {&white, &dot};
-    const std::optional<CBmpImage> result = StackLayers(layers, {"white.bmp", "dot.bmp"});
+    const Result<CBmpImage> result = StackLayers(layers, {"white.bmp", "dot.bmp"});
     ASSERT_TRUE(result);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -98,7 +98,7 @@ TEST_P(StackMix, MatchesPixelByPixelStackingByteForByte) {
         names.push_back("layer" + std::to_string(names.size() + 1) + ".bmp");
     }
 
-    const std::optional<CBmpImage> result = StackLayers(pointers, names);
+    const Result<CBmpImage> result = StackLayers(pointers, names);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->biBitCount, 1);
     EXPECT_EQ(result->Width(), c.width);
@@ -150,12 +150,11 @@ TEST(StackLayers, RefusesUnusableLayersByName) {
          "Layer 2 (low.bmp) is smaller than the first layer (20 x 3 against 8 x 4)"},
     };
     for (const Case& c : cases) {
-        RecordingSink sink;
-        EXPECT_FALSE(StackLayers(c.layers, namesOf(c.layers)));
-        EXPECT_EQ(sink.codes, std::vector<Failure>{c.code});
-        if (!sink.messages.empty()) {
-            EXPECT_NE(sink.messages[0].find(c.names), std::string::npos) << sink.messages[0];
-        }
+        const Result<CBmpImage> stacked = StackLayers(c.layers, namesOf(c.layers));
+        ASSERT_FALSE(stacked);
+        EXPECT_EQ(stacked.failure(), c.code);
+        const std::string text = stacked.fault().Text();
+        EXPECT_NE(text.find(c.names), std::string::npos) << text;
     }
 }
 

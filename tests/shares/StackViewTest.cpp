@@ -57,7 +57,7 @@ TEST(StackViewTest, AlignedViewAtOneToOneIsTheStackedResult) {
     std::vector<const CBmpImage*> pointers;
     for (const CBmpImage& image : layers.images)
         pointers.push_back(&image);
-    const std::optional<CBmpImage> stacked = StackLayers(pointers, {"a.bmp", "b.bmp", "c.bmp"});
+    const Result<CBmpImage> stacked = StackLayers(pointers, {"a.bmp", "b.bmp", "c.bmp"});
     ASSERT_TRUE(stacked);
     const int width = stacked->Width();
     const int height = stacked->Height();

@@ -1,6 +1,6 @@
 // Long work told to stop through its progress: every method, the stacking,
-// the writing of a share set and the basis build answer empty, report
-// nothing, and leave no file behind; stopping mid-way does the same.
+// the writing of a share set and the basis build answer empty without a
+// fault, and leave no file behind; stopping mid-way does the same.
 
 #include "ShareTestSupport.h"
 #include "basis/BasisPair.h"
@@ -41,24 +41,23 @@ TEST_P(StopTest, EveryMethodAnswersEmpty) {
     for (int method = kRandomBasisColumn; method <= kExtendedPreserveDetail; ++method) {
         BasisPair pair = Pair22();
         SeededRandom random(3);
-        RecordingSink sink;
         const auto shares = MakeShares({.method = static_cast<Method>(method),
                                         .secret = secret,
                                         .basis = pair,
                                         .covers = covers},
                                        random, Stopping());
-        EXPECT_FALSE(shares.has_value()) << "method " << method;
-        EXPECT_TRUE(sink.messages.empty()) << "method " << method;
+        ASSERT_TRUE(shares) << "method " << method << ": " << shares.fault().Text();
+        EXPECT_TRUE(shares->empty()) << "method " << method;
     }
 }
 
 TEST_P(StopTest, StackingAnswersEmpty) {
     const CBmpImage first = RandomPicture(8, 600, 1, 1);
     const CBmpImage second = RandomPicture(8, 600, 1, 2);
-    RecordingSink sink;
-    EXPECT_FALSE(
-        StackLayers({&first, &second}, {"capa1.bmp", "capa2.bmp"}, Stopping()).has_value());
-    EXPECT_TRUE(sink.messages.empty());
+    const Result<CBmpImage> stacked =
+        StackLayers({&first, &second}, {"capa1.bmp", "capa2.bmp"}, Stopping());
+    ASSERT_TRUE(stacked) << stacked.fault().Text();
+    EXPECT_FALSE(stacked->HasPixels());
 }
 
 TEST_P(StopTest, WritingLeavesTheFolderAsItWas) {
@@ -69,10 +68,12 @@ TEST_P(StopTest, WritingLeavesTheFolderAsItWas) {
     const CBmpImage secret = RandomPicture(9, 4, 1, 5);
     auto shares =
         MakeShares({.method = kRandomBasisColumn, .secret = secret, .basis = pair}, random);
-    ASSERT_TRUE(shares.has_value());
-    RecordingSink sink;
-    EXPECT_FALSE(WriteShareSet(*shares, ShareNames(*shares), dir.path().string(), {}, Stopping()));
-    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_TRUE(shares);
+    const ShareSetWrite written =
+        WriteShareSet(*shares, ShareNames(*shares), dir.path().string(), {}, Stopping());
+    EXPECT_TRUE(written.stopped);
+    EXPECT_TRUE(written.faults.empty());
+    EXPECT_TRUE(written.notes.empty());
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
@@ -85,7 +86,7 @@ TEST_P(StopTest, BasisBuildAnswersEmpty) {
         const CMatrix sets = MatrixOf({{1, 1, 0, 0}, {0, 0, 1, 1}});
         const Result<BasisPair> pair = test::BuildBasisPair(scheme, 4, 3, &sets, Stopping());
         EXPECT_FALSE(pair);
-        EXPECT_EQ(pair.failure(), Failure::kNone); // stopped, not refused
+        EXPECT_EQ(pair.failure(), Failure::kStopped);
     }
 }
 

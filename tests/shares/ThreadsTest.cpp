@@ -22,10 +22,10 @@ TEST_P(ThreadCountTest, SameSeedSameSharesOnOneTwoAndThreeThreads) {
     Pair pair = PairKN22();
     const SeededRandom random(9);
     const auto one = Split(method, secret, pair, random, covers, 1);
-    ASSERT_TRUE(one.has_value());
+    ASSERT_TRUE(one);
     for (const unsigned threads : {2u, 3u}) {
         const auto more = Split(method, secret, pair, random, covers, threads);
-        ASSERT_TRUE(more.has_value());
+        ASSERT_TRUE(more);
         EXPECT_TRUE(SameShares(*one, *more)) << threads << " threads";
     }
 }

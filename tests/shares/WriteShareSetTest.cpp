@@ -42,8 +42,15 @@ ShareSet MakeSet(int n) {
     Pair pair = n == 2 ? Pair22() : PairNN(n);
     SeededRandom random(1);
     auto shares = Split(kRandomBasisColumn, secret, pair, random);
-    EXPECT_TRUE(shares.has_value());
+    EXPECT_TRUE(shares);
     return std::move(*shares);
+}
+
+std::vector<Failure> Codes(const std::vector<Fault>& faults) {
+    std::vector<Failure> codes;
+    for (const Fault& fault : faults)
+        codes.push_back(fault.code);
+    return codes;
 }
 
 // Every file in the folder with its bytes.
@@ -70,9 +77,9 @@ TEST(WriteShareSetTest, WritesEveryShareReplacingOlderFiles) {
     TempDir dir;
     WriteFileBytes(dir.File("capa1.bmp"), {'o', 'l', 'd'});
     ShareSet shares = MakeSet(3);
-    RecordingSink sink;
-    ASSERT_TRUE(WriteShareSet(shares, ShareNames(shares), dir.path().string()));
-    EXPECT_TRUE(sink.messages.empty());
+    const ShareSetWrite written = WriteShareSet(shares, ShareNames(shares), dir.path().string());
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written.notes.empty());
     const auto files = Contents(dir.path());
     EXPECT_EQ(files.size(), 3u); // no temporary or backup left
     for (std::size_t i = 0; i < shares.size(); ++i)
@@ -84,13 +91,15 @@ TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
     ShareSet shares = MakeSet(3);
     SetDescription asked = CallerDescription(3, "D813-550E");
     asked.date.clear(); // the time of writing goes in
-    RecordingSink sink;
-    ASSERT_TRUE(WriteShareSet(shares, ShareNames(shares), dir.path().string(), {}, {}, asked));
+    const ShareSetWrite done =
+        WriteShareSet(shares, ShareNames(shares), dir.path().string(), {}, {}, asked);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done.notes.empty());
     EXPECT_EQ(Contents(dir.path()).size(), 4u);
 
-    const FolderDescription found = ReadSetDescription(dir.path().string());
-    ASSERT_TRUE(found.description);
-    const SetDescription& written = *found.description;
+    const Result<std::optional<SetDescription>> found = ReadSetDescription(dir.path().string());
+    ASSERT_TRUE(found && *found);
+    const SetDescription& written = **found;
     ASSERT_EQ(written.shares.size(), shares.size());
     for (std::size_t i = 0; i < shares.size(); ++i) {
         const ShareRecord& record = written.shares[i];
@@ -106,7 +115,6 @@ TEST(WriteShareSetTest, WritesTheSetsDescriptionWithItsShares) {
     expected.shares = written.shares;
     expected.date = written.date;
     EXPECT_EQ(written, expected);
-    EXPECT_TRUE(sink.codes.empty());
 }
 
 TEST(WriteShareSetTest, ADescriptionOfAnotherNumberOfSharesIsTheCallersMistake) {
@@ -142,7 +150,7 @@ TEST(WriteShareSetTest, EmptyFolderMeansTheCurrentOne) {
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     ShareSet shares = MakeSet(2);
-    const bool written = WriteShareSet(shares, ShareNames(shares));
+    const bool written = static_cast<bool>(WriteShareSet(shares, ShareNames(shares)));
     fs::current_path(before);
     ASSERT_TRUE(written);
     EXPECT_EQ(Contents(dir.path()).size(), 2u);
@@ -151,8 +159,8 @@ TEST(WriteShareSetTest, EmptyFolderMeansTheCurrentOne) {
 
 struct FailureCase {
     const char* what;
-    // Spoils the set or the folder; answers the failure the set must end with.
-    std::function<Failure(ShareSet&, const TempDir&)> spoil;
+    // Spoils the set or the folder; answers the faults the write must answer.
+    std::function<std::vector<Failure>(ShareSet&, const TempDir&)> spoil;
 };
 
 class WriteShareSetFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -163,13 +171,12 @@ TEST_P(WriteShareSetFailureTest, LeavesTheOlderSetUntouched) {
     for (const char* name : {"capa1.bmp", "capa2.bmp", "capa3.bmp", kSetDescriptionName})
         WriteFileBytes(dir.File(name), {'o', 'l', 'd', static_cast<unsigned char>(name[4])});
     ShareSet shares = MakeSet(3);
-    const Failure expected = GetParam().spoil(shares, dir);
+    const std::vector<Failure> expected = GetParam().spoil(shares, dir);
     const auto before = Contents(dir.path());
-    RecordingSink sink;
-    EXPECT_FALSE(WriteShareSet(shares, ShareNames(shares), dir.path().string()));
+    const ShareSetWrite written = WriteShareSet(shares, ShareNames(shares), dir.path().string());
+    EXPECT_FALSE(written);
     EXPECT_EQ(Contents(dir.path()), before);
-    ASSERT_FALSE(sink.codes.empty());
-    EXPECT_EQ(sink.codes.back(), expected);
+    EXPECT_EQ(Codes(written.faults), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, WriteShareSetFailureTest,
@@ -182,24 +189,27 @@ INSTANTIATE_TEST_SUITE_P(Failures, WriteShareSetFailureTest,
                                              broken.biHeight = 4;
                                              broken.biBitCount = 1;
                                              shares[2] = std::move(broken);
-                                             return Failure::kShareSetNotWritten;
+                                             // The share's own reason, then the set's.
+                                             return std::vector<Failure>{
+                                                 Failure::kBmpWriteNoPixels,
+                                                 Failure::kShareSetNotWritten};
                                          }},
                              FailureCase{"a folder in the place of a share",
                                          [](ShareSet&, const TempDir& dir) {
                                              fs::remove(dir.path() / "capa2.bmp");
                                              fs::create_directory(dir.path() / "capa2.bmp");
-                                             return Failure::kShareSetNotAFile;
+                                             return std::vector<Failure>{
+                                                 Failure::kShareSetNotAFile};
                                          }}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(WriteShareSetTest, MissingFolderWritesNothing) {
     TempDir dir;
     ShareSet shares = MakeSet(2);
-    RecordingSink sink;
-    EXPECT_FALSE(WriteShareSet(shares, ShareNames(shares), dir.File("absent")));
+    const ShareSetWrite written = WriteShareSet(shares, ShareNames(shares), dir.File("absent"));
     EXPECT_FALSE(fs::exists(dir.path() / "absent"));
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetNoFolder});
+    EXPECT_EQ(Codes(written.faults), std::vector<Failure>{Failure::kShareSetNoFolder});
 }
 
 using Files = std::map<std::string, std::vector<unsigned char>>;
@@ -310,17 +320,17 @@ TEST_P(ShareSetCrashTest, AKillAtAnyStepLeavesTheOldSetOrTheNewOneOnceRecovered)
             }
         }
 
-        RecordingSink sink;
-        ASSERT_TRUE(RecoverShareSet(dir.path().string()));
+        const ShareSetWrite recovered = RecoverShareSet(dir.path().string());
+        ASSERT_TRUE(recovered);
         const FolderState state = StateOf(dir.path(), oldBytes, newBytes);
         EXPECT_NE(state.set, "mixed");
         EXPECT_TRUE(state.clean);
         outcomes.insert(state.set);
         // And says what it did: a committed set completed, anything before undone.
         if (state.set == "new") {
-            EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetCompleted});
-        } else if (!sink.codes.empty()) {
-            EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetUndone});
+            EXPECT_EQ(Codes(recovered.notes), std::vector<Failure>{Failure::kShareSetCompleted});
+        } else if (!recovered.notes.empty()) {
+            EXPECT_EQ(Codes(recovered.notes), std::vector<Failure>{Failure::kShareSetUndone});
         }
     }
     // Early kills keep the older set, late ones complete the new one.
@@ -340,9 +350,9 @@ TEST(ShareSetRecoveryTest, TheNextWriteRecoversFirstAndSaysSo) {
     TempDir dir;
     ASSERT_TRUE(WriteShareSet(older, ShareNames(older), dir.path().string()));
     WriteInChildKilledAt(newer, dir.path(), 1); // the first share written, nothing committed
-    RecordingSink sink;
-    ASSERT_TRUE(WriteShareSet(newer, ShareNames(newer), dir.path().string()));
-    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kShareSetUndone});
+    const ShareSetWrite written = WriteShareSet(newer, ShareNames(newer), dir.path().string());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Codes(written.notes), std::vector<Failure>{Failure::kShareSetUndone});
     EXPECT_EQ(Contents(dir.path()).size(), 2u);
 }
 
@@ -384,14 +394,14 @@ TEST(ShareSetLockTest, AFolderHeldByAnotherWriterIsRefusedAfterTheWaitOrAtAStop)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ShareSet shares = MakeSet(2);
-        RecordingSink sink;
-        const bool refused = !WriteShareSet(shares, ShareNames(shares), dir.path().string()) &&
-                             sink.codes == std::vector<Failure>{Failure::kShareSetBusy};
+        const bool refused =
+            Codes(WriteShareSet(shares, ShareNames(shares), dir.path().string()).faults) ==
+            std::vector<Failure>{Failure::kShareSetBusy};
         // A writer told to stop gives up waiting, without a word: the user cancelled.
         const std::atomic<bool> stop{true};
-        const bool stopped = !WriteShareSet(shares, ShareNames(shares), dir.path().string(), {},
-                                            Progress({}, stop)) &&
-                             sink.codes == std::vector<Failure>{Failure::kShareSetBusy};
+        const ShareSetWrite given =
+            WriteShareSet(shares, ShareNames(shares), dir.path().string(), {}, Progress({}, stop));
+        const bool stopped = given.stopped && given.faults.empty();
         ::_exit(refused && stopped ? 0 : 1);
     }
     int status = 0;
