@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of lumisplit-cli's subcommands.
 
+#include "base/Failure.h"
+
 #include <span>
 #include <string_view>
 
@@ -21,5 +23,7 @@ int RunInfo(std::span<const std::string_view> args);
 
 // Prints "lumisplit-cli: <message>" and a hint to --help on stderr; answers kExitUsage.
 int UsageError(std::string_view message);
+// Prints a failure the core answered on stderr; answers the exit status of a refusal.
+int Refused(const Fault& fault);
 
 } // namespace lumisplit::cli

@@ -1,7 +1,7 @@
 #include "cli/ContrastTable.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
+#include "cli/Cli.h"
 #include "basis/PatternCounts.h"
 
 namespace lumisplit::cli {
@@ -18,7 +18,7 @@ bool PrintContrastTable(std::ostream& out) {
                 BuildPatternCounts(ThresholdRequest(n, k, Construction::kOptimal));
             for (const Result<BuiltCounts>* built : {&classic, &optimal})
                 if (!*built)
-                    Resend(built->fault());
+                    Refused(built->fault());
             if (!classic || !optimal)
                 return false;
             out << "| (" << k << "," << n << ") | " << classic->counts.m << " | "

@@ -30,10 +30,9 @@ void TerminalHost::RunStep(jobs::Step step, const std::function<void(const Progr
 }
 
 int ReportEnd(const jobs::JobEnd& end) {
-    for (const Fault& note : end.notes)
-        std::cerr << "lumisplit-cli: " << note.Text() << '\n';
-    for (const Fault& failure : end.failures)
-        std::cerr << "lumisplit-cli: " << failure.Text() << '\n';
+    for (const std::vector<Fault>* list : {&end.notes, &end.failures})
+        for (const Fault& fault : *list)
+            Refused(fault);
     std::cout.flush();
     return end.Done() && std::cout ? kExitOk : kExitFailed;
 }

@@ -1,4 +1,3 @@
-#include "base/Report.h"
 #include "basis/BasisPair.h"
 #include "basis/General.h"
 #include "basis/Verify.h"
@@ -103,10 +102,8 @@ int RunBasis(std::span<const std::string_view> args) {
         TerminalProgress progress("basis: building the basis matrices");
         return BuildPairWithContrast(request, progress.Callback());
     }();
-    if (!built) {
-        Resend(built.fault());
-        return kExitFailed;
-    }
+    if (!built)
+        return Refused(built.fault());
     const BasisPair& pair = built->pair;
 
     std::optional<PairVerdict> check;

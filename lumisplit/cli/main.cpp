@@ -1,4 +1,3 @@
-#include "base/Report.h"
 #include "base/Version.h"
 #include "cli/Cli.h"
 
@@ -28,14 +27,6 @@ constexpr const char* kUsage =
     "'lumisplit-cli --version' for the version.\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
-// Core failures go to stderr, each on its own line.
-class StderrSink final : public lumisplit::ReportSink {
-public:
-    void Report(const lumisplit::Fault& fault) override {
-        std::cerr << "lumisplit-cli: " << fault.Text() << '\n';
-    }
-};
-
 } // namespace
 
 namespace lumisplit::cli {
@@ -44,6 +35,11 @@ int UsageError(std::string_view message) {
     std::cerr << "lumisplit-cli: " << message << "\n"
               << "Try 'lumisplit-cli --help' for more information.\n";
     return kExitUsage;
+}
+
+int Refused(const Fault& fault) {
+    std::cerr << "lumisplit-cli: " << fault.Text() << '\n';
+    return kExitFailed;
 }
 
 } // namespace lumisplit::cli
@@ -65,8 +61,6 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with EFBIG and is reported like
     // any other failed write, instead of the signal killing us without a word.
     std::signal(SIGXFSZ, SIG_IGN);
-    StderrSink sink;
-    lumisplit::ScopedReportSink scope(sink);
     const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);
     try {
         if (command == "stack")

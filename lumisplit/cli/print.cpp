@@ -2,7 +2,6 @@
 // their true physical size, or the calibration sheet that finds the settings.
 
 #include "base/Limits.h"
-#include "base/Report.h"
 #include "cli/Cli.h"
 #include "cli/PrintOptions.h"
 #include "cli/TerminalHost.h"
@@ -95,16 +94,12 @@ int RunPrint(std::span<const std::string_view> args) {
         if (!paths.empty() || scheme || !onlyPaper)
             return UsageError("print: --calibration takes only -o, --dpi and --paper");
         const Result<print::Page> page = print::CalibrationPage(layout.dpi, layout.paper);
-        if (!page) {
-            Resend(page.fault());
-            return kExitFailed;
-        }
+        if (!page)
+            return Refused(page.fault());
         if (const Outcome written = print::WritePages(output, *print::FormatOfPath(output), 1,
                                                       false, [&page](int) { return *page; });
-            !written) {
-            Resend(written.fault());
-            return kExitFailed;
-        }
+            !written)
+            return Refused(written.fault());
         std::cout << output << '\n';
         std::cout.flush();
         return std::cout ? kExitOk : kExitFailed;

@@ -1,6 +1,5 @@
 #include "jobs/ConvertJob.h"
 
-#include "base/Report.h"
 #include "formats/BwPictures.h"
 #include "formats/PictureFile.h"
 #include "jobs/SameFile.h"
@@ -10,16 +9,13 @@ namespace lumisplit::jobs {
 
 ConvertResult RunConvert(const ConvertRequest& request) {
     ConvertResult result;
-    FaultCapture capture(result);
     if (SameFile(request.picture, request.output)) {
-        Report(Failure::kConvertOverwritesSource, {request.picture});
+        result.Take(MakeFault(Failure::kConvertOverwritesSource, {request.picture}));
         return result;
     }
     const Result<GreyImage> grey = ReadGreyPicture(request.picture);
-    if (!grey) {
-        Resend(grey.fault());
+    if (result.Refused(grey))
         return result;
-    }
     if (request.choose) {
         const std::optional<BwOptions> chosen = request.choose(*grey);
         if (!chosen) {
@@ -29,16 +25,12 @@ ConvertResult RunConvert(const ConvertRequest& request) {
         result.asked = *chosen;
     }
     Result<BwResult> converted = ConvertToBw(*grey, result.asked);
-    if (!converted) {
-        Resend(converted.fault());
+    if (result.Refused(converted))
         return result;
-    }
     const Result<CBmpImage> image = BmpOfBw(converted->image);
-    if (!image) {
-        Resend(image.fault());
+    if (result.Refused(image))
         return result;
-    }
-    if (!WritePicture(*image, request.output, FormatOfName(request.output)))
+    if (result.Refused(WritePicture(*image, request.output, FormatOfName(request.output))))
         return result;
     result.width = image->Width();
     result.height = image->Height();

@@ -1,6 +1,5 @@
 #include "jobs/InfoJob.h"
 
-#include "base/Report.h"
 #include "basis/Construction.h"
 #include "formats/BwPictures.h"
 #include "jobs/KnownSets.h"
@@ -13,7 +12,6 @@ namespace fs = std::filesystem;
 
 InfoResult RunInfo(const std::string& path) {
     InfoResult result;
-    FaultCapture capture(result);
     std::error_code ec;
     const bool folder = fs::is_directory(path, ec);
     const std::string where = folder ? path : fs::path(path).parent_path().string();
@@ -21,16 +19,14 @@ InfoResult RunInfo(const std::string& path) {
     if (!folder && !fs::exists(path, ec)) {
         // Named as a picture is, with the reader's own reason.
         if (const Result<BwPicture> picture = ReadBwPicture(path, std::nullopt); !picture)
-            Resend(picture.fault());
+            result.Take(picture.fault());
         return result;
     }
     Result<std::optional<SetDescription>> found = ReadSetDescription(where);
-    if (!found) {
-        Resend(found.fault());
+    if (result.Refused(found))
         return result;
-    }
     if (!*found) {
-        Report(Failure::kInfoNoDescription, {path, result.descriptionPath});
+        result.Take(MakeFault(Failure::kInfoNoDescription, {path, result.descriptionPath}));
         return result;
     }
     result.set = std::move(*found);
@@ -38,7 +34,7 @@ InfoResult RunInfo(const std::string& path) {
         return result;
     result.participant = ParticipantOf(*result.set, path);
     if (result.participant < 0) {
-        Report(Failure::kInfoNotInSet, {path, result.descriptionPath});
+        result.Take(MakeFault(Failure::kInfoNotInSet, {path, result.descriptionPath}));
         return result;
     }
     if (const Result<BwPicture> share = ReadBwPicture(path, std::nullopt))
@@ -46,7 +42,7 @@ InfoResult RunInfo(const std::string& path) {
             PixelHash(share->image) ==
             result.set->shares[static_cast<std::size_t>(result.participant)].pixelHash;
     else
-        Resend(share.fault());
+        result.Take(share.fault());
     return result;
 }
 

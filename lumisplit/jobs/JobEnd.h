@@ -5,9 +5,7 @@
 // Only the programs turn these into words.
 
 #include "base/Failure.h"
-#include "base/Report.h"
 
-#include <mutex>
 #include <vector>
 
 namespace lumisplit::jobs {
@@ -18,21 +16,21 @@ struct JobEnd {
     std::vector<Fault> notes;
 
     bool Done() const { return failures.empty() && !cancelled; }
-};
 
-// Catches what the core reports while the job runs, from any thread, into the
-// job's end; the sink that was installed before gets nothing meanwhile.
-class FaultCapture final : public ReportSink {
-public:
-    explicit FaultCapture(JobEnd& end) : m_end(end), m_scope(*this) {}
-    void Report(const Fault& fault) override;
-    // Whether a failure has been caught so far.
-    bool Failed();
-
-private:
-    std::mutex m_mutex;
-    JobEnd& m_end;
-    ScopedReportSink m_scope;
+    // Takes the fault of an answer that was refused (a stop counts as a
+    // cancel, not a failure); true when it was refused.
+    template <class Answer> bool Refused(const Answer& answer) {
+        if (answer)
+            return false;
+        Take(answer.fault());
+        return true;
+    }
+    void Take(Fault fault) {
+        if (fault.code == Failure::kStopped)
+            cancelled = true;
+        else
+            (IsNote(fault.code) ? notes : failures).push_back(std::move(fault));
+    }
 };
 
 } // namespace lumisplit::jobs

@@ -1,6 +1,5 @@
 #include "jobs/Pictures.h"
 
-#include "base/Report.h"
 #include "formats/PictureFile.h"
 #include "imaging/PixelRows.h"
 #include "shares/ShareChecks.h"
@@ -8,36 +7,30 @@
 
 namespace lumisplit::jobs {
 
-std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
+Result<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
                                                  const std::optional<BwOptions>& conversion) {
     std::vector<BmpHeader> headers;
     for (const std::string& path : paths) {
         if (!TakenAsBmp(path))
             continue;
         const Result<BmpHeader> header = CBmpImage::ReadHeader(path);
-        if (!header) {
-            Resend(header.fault());
-            return std::nullopt;
-        }
+        if (!header)
+            return header.fault();
         headers.push_back(*header);
     }
-    if (const Outcome budget = CheckCoverBudget(headers); !budget) {
-        Resend(budget.fault());
-        return std::nullopt;
-    }
+    if (const Outcome budget = CheckCoverBudget(headers); !budget)
+        return budget.fault();
     std::vector<BwPicture> covers;
     for (const std::string& path : paths) {
         Result<BwPicture> cover = ReadBwPicture(path, conversion);
-        if (!cover) {
-            Resend(cover.fault());
-            return std::nullopt;
-        }
+        if (!cover)
+            return cover.fault();
         covers.push_back(std::move(*cover));
     }
     return covers;
 }
 
-std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths) {
+Result<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths) {
     // A layer of another format is held as a 1-bit picture once decoded (its
     // decoding has a pixel budget of its own); one whose format does not tell
     // its size is weighed by that budget when it is read.
@@ -45,10 +38,8 @@ std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>&
     for (const std::string& path : paths) {
         if (TakenAsBmp(path)) {
             const Result<BmpHeader> header = CBmpImage::ReadHeader(path);
-            if (!header) {
-                Resend(header.fault());
-                return std::nullopt;
-            }
+            if (!header)
+                return header.fault();
             headers.push_back(*header);
         } else if (const std::optional<PictureSize> size = ReadPictureSize(path)) {
             BmpHeader decoded;
@@ -58,18 +49,14 @@ std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>&
             headers.push_back(decoded);
         }
     }
-    if (const Outcome budget = CheckStackBudget(headers); !budget) {
-        Resend(budget.fault());
-        return std::nullopt;
-    }
+    if (const Outcome budget = CheckStackBudget(headers); !budget)
+        return budget.fault();
     std::vector<CBmpImage> layers;
     layers.reserve(paths.size());
     for (const std::string& path : paths) {
         Result<BwPicture> layer = ReadBwPicture(path, std::nullopt);
-        if (!layer) {
-            Resend(layer.fault());
-            return std::nullopt;
-        }
+        if (!layer)
+            return layer.fault();
         layers.push_back(std::move(layer->image));
     }
     return layers;

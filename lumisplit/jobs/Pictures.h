@@ -13,15 +13,15 @@
 namespace lumisplit::jobs {
 
 // The covers in order, weighed against kCoverBudgetBytes first (the BMP ones;
-// the other formats' decoder has a pixel budget of its own). Empty once
-// refused (reported).
-std::optional<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
+// the other formats' decoder has a pixel budget of its own), or the first
+// refusal.
+Result<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
                                                  const std::optional<BwOptions>& conversion);
 
 // The layers in order, weighed with the 1-bit result against
 // kStackBudgetBytes first; pictures of other formats become black and white
-// as bw does. Empty once refused (reported).
-std::optional<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths);
+// as bw does; or the first refusal.
+Result<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths);
 
 // Pointers to the pictures, for the core's calls that take several.
 std::vector<const CBmpImage*> PointersTo(const std::vector<CBmpImage>& pictures);

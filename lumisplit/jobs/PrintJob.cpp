@@ -1,6 +1,5 @@
 #include "jobs/PrintJob.h"
 
-#include "base/Report.h"
 #include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
 #include "print/SetId.h"
@@ -9,20 +8,17 @@
 
 namespace lumisplit::jobs {
 
-std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
-                                               const std::optional<std::string>& scheme,
-                                               JobEnd& end) {
+Result<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
+                                        const std::optional<std::string>& scheme, JobEnd& end) {
     // Read as a stack's layers are: every format split writes, within the same budget.
     // Held while the shares and their set's description are read, so that a
     // split rewriting the set is never read half done.
     const Result<SetReadLock> whole = SetReadLock::Take(files);
-    if (!whole) {
-        Resend(whole.fault());
-        return std::nullopt;
-    }
-    std::optional<std::vector<CBmpImage>> shares = ReadLayers(files);
+    if (!whole)
+        return whole.fault();
+    Result<std::vector<CBmpImage>> shares = ReadLayers(files);
     if (!shares)
-        return std::nullopt;
+        return std::move(shares).fault();
     SharesToPrint read{std::move(*shares), files, {}};
     const std::vector<KnownShare> known = IdentifyShares(files, end);
     if (const std::optional<SetDescription> set = CommonSet(known)) {
@@ -38,29 +34,27 @@ std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& f
     return read;
 }
 
-std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
-                                          const std::string& output) {
+Result<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
+                                   const std::string& output) {
     return PlanShareSheets(PointersTo(read.shares), read.names, read.labels, request, output);
 }
 
-std::optional<std::vector<std::string>>
+Result<std::vector<std::string>>
 WriteSheetsOf(const SharesToPrint& read, const PlannedSheets& sheets, const std::string& output) {
     return WriteShareSheets(sheets, PointersTo(read.shares), output);
 }
 
 PrintResult RunPrint(const PrintRequest& request) {
     PrintResult result;
-    FaultCapture capture(result);
-    const std::optional<SharesToPrint> read =
-        ReadSharesToPrint(request.shares, request.scheme, result);
-    if (!read)
+    const Result<SharesToPrint> read = ReadSharesToPrint(request.shares, request.scheme, result);
+    if (result.Refused(read))
         return result;
-    const std::optional<PlannedSheets> sheets = PlanSheetsOf(*read, request.sheets, request.output);
-    if (!sheets)
+    const Result<PlannedSheets> sheets = PlanSheetsOf(*read, request.sheets, request.output);
+    if (result.Refused(sheets))
         return result;
     result.printedSize = print::PrintedSize(sheets->plan);
-    std::optional<std::vector<std::string>> written = WriteSheetsOf(*read, *sheets, request.output);
-    if (written)
+    Result<std::vector<std::string>> written = WriteSheetsOf(*read, *sheets, request.output);
+    if (!result.Refused(written))
         result.written = std::move(*written);
     return result;
 }

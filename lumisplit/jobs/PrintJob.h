@@ -22,18 +22,17 @@ struct SharesToPrint {
     SheetLabels labels;
 };
 
-// Reads the files; scheme, when given, overrides what the set says. Empty
-// after a refusal (reported); notes on the descriptions go to end.
-std::optional<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
-                                               const std::optional<std::string>& scheme,
-                                               JobEnd& end);
+// Reads the files; scheme, when given, overrides what the set says. Notes
+// on the descriptions go to end.
+Result<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
+                                        const std::optional<std::string>& scheme, JobEnd& end);
 
 // Plans the sheets of the shares read (output as for PlanShareSheets).
-std::optional<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
-                                          const std::string& output);
+Result<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsRequest& request,
+                                   const std::string& output);
 
 // Writes the planned sheets of the shares read (as WriteShareSheets).
-std::optional<std::vector<std::string>>
+Result<std::vector<std::string>>
 WriteSheetsOf(const SharesToPrint& read, const PlannedSheets& sheets, const std::string& output);
 
 struct PrintRequest {

@@ -1,8 +1,6 @@
 #include "jobs/ShareFormat.h"
 
-#include "base/Report.h"
 #include "formats/MonoPng.h"
-#include "jobs/JobEnd.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,12 +20,8 @@ ShareWriter WriterFor(ShareFormat format) {
     return [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
 }
 
-bool WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {
-    const Outcome written =
-        format == ShareFormat::kPng ? WriteMonoPng(image, path) : image.Write(path);
-    if (!written)
-        Resend(written.fault());
-    return static_cast<bool>(written);
+Outcome WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {
+    return format == ShareFormat::kPng ? WriteMonoPng(image, path) : image.Write(path);
 }
 
 ShareFormat FormatOfName(const std::string& name) {

@@ -16,8 +16,8 @@ std::string WithFormatExtension(const std::string& name, ShareFormat format);
 // The writer WriteShareSet uses for the format (empty: its own BMP writer).
 ShareWriter WriterFor(ShareFormat format);
 
-// Writes one black-and-white picture in the format; reports its own failure.
-bool WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format);
+// Writes one black-and-white picture in the format.
+Outcome WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format);
 
 // kPng for a name ending in .png (any case), else kBmp.
 ShareFormat FormatOfName(const std::string& name);

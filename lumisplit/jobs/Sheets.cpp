@@ -1,6 +1,5 @@
 #include "jobs/Sheets.h"
 
-#include "base/Report.h"
 #include "print/Render.h"
 
 #include <algorithm>
@@ -40,23 +39,19 @@ std::optional<Fault> OutputRefusal(const std::string& output, int count) {
 
 } // namespace
 
-std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
+Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
                                              const std::vector<std::string>& names,
                                              const SheetLabels& labels,
                                              const SheetsRequest& request,
                                              const std::string& output) {
     if (!output.empty())
-        if (const std::optional<Fault> refusal =
-                OutputRefusal(output, static_cast<int>(shares.size()))) {
-            Resend(*refusal);
-            return std::nullopt;
-        }
+        if (std::optional<Fault> refusal = OutputRefusal(output, static_cast<int>(shares.size())))
+            return std::move(*refusal);
     int columns = 0;
     int rows = 0;
     for (std::size_t i = 0; i < shares.size(); ++i) {
         if (!shares[i]->HasPixels() || shares[i]->Width() == 0 || shares[i]->Height() == 0) {
-            Report(Failure::kPrintNoPixels, {names[i]});
-            return std::nullopt;
+            return MakeFault(Failure::kPrintNoPixels, {names[i]});
         }
         columns = std::max(columns, shares[i]->Width());
         rows = std::max(rows, shares[i]->Height());
@@ -65,16 +60,13 @@ std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>
                              (shares.size() == 1 ? " share of " : " shares of ") +
                              std::to_string(columns) + " x " + std::to_string(rows) + " pixels";
     Result<print::SheetPlan> plan = print::PlanSheets(columns, rows, request.layout, what);
-    if (!plan) {
-        Resend(plan.fault());
-        return std::nullopt;
-    }
+    if (!plan)
+        return plan.fault();
     if (const std::optional<print::PrintFormat> format = print::FormatOfPath(output))
         if (const Outcome fit = print::PagesFit(output, *format, static_cast<int>(shares.size()),
                                                 plan->pageWidth, plan->pageHeight);
             !fit) {
-            Resend(fit.fault());
-            return std::nullopt;
+            return fit.fault();
         }
     PlannedSheets sheets{*plan, {}};
     const int printed = static_cast<int>(shares.size());
@@ -88,14 +80,13 @@ std::optional<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>
     return sheets;
 }
 
-std::optional<std::vector<std::string>>
+Result<std::vector<std::string>>
 WriteShareSheets(const PlannedSheets& sheets, const std::vector<const CBmpImage*>& shares,
                  const std::string& output) {
     const std::optional<print::PrintFormat> format = print::FormatOfPath(output);
-    if (!format) {
-        Report(Failure::kPrintCannotWrite, {output, "it does not end in .pdf, .svg or .png"});
-        return std::nullopt;
-    }
+    if (!format)
+        return MakeFault(Failure::kPrintCannotWrite,
+                         {output, "it does not end in .pdf, .svg or .png"});
     const int count = static_cast<int>(shares.size());
     if (const Outcome written = print::WritePages(
             output, *format, count, true,
@@ -104,8 +95,7 @@ WriteShareSheets(const PlannedSheets& sheets, const std::vector<const CBmpImage*
                 return print::SharePage(sheets.plan, *shares[i], sheets.labels[i]);
             });
         !written) {
-        Resend(written.fault());
-        return std::nullopt;
+        return written.fault();
     }
     return print::OutputPaths(output, *format, count, true);
 }

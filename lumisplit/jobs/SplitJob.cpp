@@ -1,6 +1,5 @@
 #include "jobs/SplitJob.h"
 
-#include "base/Report.h"
 #include "basis/AccessStructure.h"
 #include "basis/RequestCheck.h"
 #include "jobs/Pictures.h"
@@ -29,18 +28,17 @@ constexpr std::uint64_t kLargeShareSetBytes = 200'000'000;
 // The folders a split makes, so that a split that fails can take them away again.
 class MadeFolders {
 public:
-    bool Make(const std::string& folder) {
+    Outcome Make(const std::string& folder) {
         std::error_code ec;
         for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !fs::exists(p, ec);
              p = p.parent_path())
             m_folders.push_back(p); // innermost first
         fs::create_directories(folder, ec);
         if (ec) {
-            Report(Failure::kSplitCannotMakeFolder, {folder, ec.message()});
             Remove();
-            return false;
+            return MakeFault(Failure::kSplitCannotMakeFolder, {folder, ec.message()});
         }
-        return true;
+        return {};
     }
     // Only empty folders go: whatever someone else put there stays.
     void Remove() {
@@ -55,16 +53,14 @@ private:
     std::vector<fs::path> m_folders;
 };
 
-// Reported when a file the split would write is one it reads.
-bool OverwritesInput(const std::vector<std::string>& outputs,
-                     const std::vector<std::string>& inputs) {
+// Refused when a file the split would write is one it reads.
+Outcome OverwritesNoInput(const std::vector<std::string>& outputs,
+                          const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs)
         for (const std::string& output : outputs)
-            if (SameFile(input, output)) {
-                Report(Failure::kSplitOverwritesInput, {input, output});
-                return true;
-            }
-    return false;
+            if (SameFile(input, output))
+                return MakeFault(Failure::kSplitOverwritesInput, {input, output});
+    return {};
 }
 
 // The questions before a split that may not be worth it; false when the person stops.
@@ -126,10 +122,9 @@ std::vector<std::string> SharePaths(const std::string& folder, int n, ShareForma
 
 SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     SplitResult result;
-    FaultCapture capture(result);
     const SchemeRequest& scheme = request.scheme;
-    if (const std::optional<Fault> refusal = RequestRefusal(scheme)) {
-        Resend(*refusal);
+    if (std::optional<Fault> refusal = RequestRefusal(scheme)) {
+        result.Take(std::move(*refusal));
         return result;
     }
     const int n = AcceptedStructure(scheme).n;
@@ -137,24 +132,21 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     outputs.push_back(DescriptionPath(request.folder));
     std::vector<std::string> inputs{request.secret};
     inputs.insert(inputs.end(), request.covers.begin(), request.covers.end());
-    if (OverwritesInput(outputs, inputs))
+    if (result.Refused(OverwritesNoInput(outputs, inputs)))
         return result;
     result.secretPath = request.secret;
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
     Result<BwPicture> secret = ReadBwPicture(request.secret, request.secretConversion);
-    if (!secret) {
-        Resend(secret.fault());
+    if (result.Refused(secret))
         return result;
-    }
     result.secretConversion = secret->conversion;
     std::vector<BwPicture> covers;
     std::vector<std::string> coverNames; // the files the refusals name
     const bool extended = UsesCovers(scheme.method);
     if (extended && !request.covers.empty()) {
-        std::optional<std::vector<BwPicture>> read =
-            ReadCovers(request.covers, request.coverConversion);
-        if (!read)
+        Result<std::vector<BwPicture>> read = ReadCovers(request.covers, request.coverConversion);
+        if (result.Refused(read))
             return result;
         covers = std::move(*read);
         coverNames = request.covers;
@@ -163,13 +155,11 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     std::optional<SplitBasis> basis;
     host.RunStep(Step::kBuildBasis, [&](const Progress& progress) {
         Result<SplitBasis> built = BuildSplitBasis(scheme, secret->image, progress);
-        if (built)
+        if (!result.Refused(built))
             basis = std::move(*built);
-        else if (built.failure() != Failure::kStopped)
-            Resend(built.fault());
     });
     if (host.Cancelled() || !basis) {
-        result.cancelled = host.Cancelled();
+        result.cancelled = result.cancelled || host.Cancelled();
         return result;
     }
     result.m = basis->Subpixels();
@@ -184,10 +174,10 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
             result.cancelled = true;
             return result;
         }
-        if (OverwritesInput(outputs, *chosen))
+        if (result.Refused(OverwritesNoInput(outputs, *chosen)))
             return result;
-        std::optional<std::vector<BwPicture>> read = ReadCovers(*chosen, request.coverConversion);
-        if (!read)
+        Result<std::vector<BwPicture>> read = ReadCovers(*chosen, request.coverConversion);
+        if (result.Refused(read))
             return result;
         covers = std::move(*read);
         coverNames = *chosen;
@@ -213,9 +203,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                                             .coverNames = coverNames,
                                             .threads = request.threads},
                                            *random, progress);
-        if (!made)
-            Resend(made.fault());
-        else
+        if (!result.Refused(made))
             shares = std::move(*made);
     });
     if (host.Cancelled() || shares.empty()) {
@@ -234,17 +222,19 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     // printed writes nothing.
     const std::vector<const CBmpImage*> pointers = PointersTo(shares);
     std::optional<PlannedSheets> sheets;
-    if (!request.printOutput.empty() &&
-        !(sheets = PlanShareSheets(
-              pointers, names,
-              {print::SchemeLabel(scheme.scheme, scheme.n, scheme.k), result.setId, {}, 0},
-              request.sheets, request.printOutput)))
-        return result;
-    if (sheets)
+    if (!request.printOutput.empty()) {
+        Result<PlannedSheets> planned = PlanShareSheets(
+            pointers, names,
+            {print::SchemeLabel(scheme.scheme, scheme.n, scheme.k), result.setId, {}, 0},
+            request.sheets, request.printOutput);
+        if (result.Refused(planned))
+            return result;
+        sheets = std::move(*planned);
         result.printedSize = print::PrintedSize(sheets->plan);
+    }
 
     MadeFolders made;
-    if (request.makeFolder && !request.folder.empty() && !made.Make(request.folder))
+    if (request.makeFolder && !request.folder.empty() && result.Refused(made.Make(request.folder)))
         return result;
     ShareSetWrite written;
     const SetDescription description = DescribeSet(request, result, secret->image);
@@ -253,8 +243,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                                 description);
     });
     result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());
-    for (const Fault& fault : written.faults)
-        Resend(fault);
+    result.failures.insert(result.failures.end(), written.faults.begin(), written.faults.end());
     if (!written) {
         made.Remove(); // nothing written on failure, folders included
         result.cancelled = host.Cancelled();
@@ -265,9 +254,9 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     if (const auto* counts = std::get_if<PatternCounts>(&basis->columns))
         result.counts = *counts;
     if (sheets) {
-        std::optional<std::vector<std::string>> printed =
+        Result<std::vector<std::string>> printed =
             WriteShareSheets(*sheets, pointers, request.printOutput);
-        if (printed)
+        if (!result.Refused(printed))
             result.printed = std::move(*printed);
     }
     return result;

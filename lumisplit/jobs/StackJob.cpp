@@ -1,6 +1,5 @@
 #include "jobs/StackJob.h"
 
-#include "base/Report.h"
 #include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
@@ -86,10 +85,9 @@ WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
 
 StackResult RunStack(const StackRequest& request, JobHost& host) {
     StackResult result;
-    FaultCapture capture(result);
     for (std::size_t i = 0; i < request.layers.size(); ++i)
         if (SameFile(request.layers[i], request.output)) {
-            Report(Failure::kStackOverwritesLayer, {std::to_string(i + 1), request.layers[i]});
+            result.Take(MakeFault(Failure::kStackOverwritesLayer, {std::to_string(i + 1), request.layers[i]}));
             return result;
         }
     // A share set whose writing was interrupted is first completed or undone,
@@ -101,8 +99,8 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     for (const std::string& folder : folders) {
         const ShareSetWrite recovered = RecoverShareSet(folder);
         result.notes.insert(result.notes.end(), recovered.notes.begin(), recovered.notes.end());
-        for (const Fault& fault : recovered.faults)
-            Resend(fault);
+        result.failures.insert(result.failures.end(), recovered.faults.begin(),
+                               recovered.faults.end());
         if (!recovered)
             return result;
     }
@@ -111,13 +109,12 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     std::vector<KnownShare> known;
     {
         const Result<SetReadLock> whole = SetReadLock::Take(request.layers);
-        if (!whole) {
-            Resend(whole.fault());
+        if (result.Refused(whole))
             return result;
-        }
-        layers = ReadLayers(request.layers);
-        if (!layers)
+        Result<std::vector<CBmpImage>> read = ReadLayers(request.layers);
+        if (result.Refused(read))
             return result;
+        layers = std::move(*read);
         known = IdentifyShares(request.layers, result);
     }
     // The layers' hashes are worked out while they are stacked: both read the
@@ -128,10 +125,8 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
         Result<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
-        if (!stacked)
-            Resend(stacked.fault());
-        written = stacked && !progress.StopAsked() &&
-                  WritePicture(*stacked, request.output, request.format);
+        written = !result.Refused(stacked) && !progress.StopAsked() &&
+                  !result.Refused(WritePicture(*stacked, request.output, request.format));
         if (written) {
             result.width = stacked->Width();
             result.height = stacked->Height();

@@ -1,6 +1,7 @@
 #include "princip/DesktopHost.h"
 
 #include "princip/EncryptWarnings.h"
+#include "shell/FaultMessage.h"
 #include "shell/Interaction.h"
 
 #include <QString>
@@ -54,7 +55,7 @@ std::optional<std::vector<std::string>> CDesktopHost::CoverFiles(int count) {
 void ShowJobEnd(CInteraction& interaction, QWidget* owner, const jobs::JobEnd& end) {
     for (const std::vector<Fault>* list : {&end.notes, &end.failures})
         for (const Fault& fault : *list)
-            interaction.ShowMessage(owner, QString::fromStdString(fault.Text()));
+            ShowFault(interaction, owner, fault);
 }
 
 } // namespace lumisplit

@@ -1,6 +1,5 @@
 #include "princip/ShareFrame.h"
 
-#include "base/Report.h"
 #include "base/Version.h"
 #include "basis/BasisPair.h"
 #include "basis/Construction.h"
@@ -21,7 +20,7 @@
 #include "shell/CoalesceDialog.h"
 #include "shell/ConvertDialog.h"
 #include "shell/Interaction.h"
-#include "shell/MessageSink.h"
+#include "shell/FaultMessage.h"
 #include "shell/SchemeBar.h"
 #include "shell/ScreenPlacement.h"
 
@@ -191,15 +190,13 @@ void CShareFrame::DrawImage(const CBmpImage& image) {
 }
 
 void CShareFrame::ShowSelectedImage() {
-    const CMessageSink sink(m_interaction, this);
     ClearCanvas();
     if (m_nCount > 0) {
         const int index = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
         auto image = std::make_unique<CBmpImage>();
         std::string path = LocalName(m_strImageNames.at(static_cast<std::size_t>(index)));
         // A failure is shown; the picture then stays white.
-        if (const Outcome read = image->Read(path); !read)
-            Resend(read.fault());
+        ShownIfRefused(m_interaction, this, image->Read(path));
         DrawImage(*image);
         m_pCurrentImage = std::move(image);
         m_strCurrentImagePath = std::move(path);
@@ -402,7 +399,6 @@ void CShareFrame::OnCombineShares() {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
-    const CMessageSink sink(m_interaction, this);
     m_lastOutcome = CommandEnd::kFailed; // until the result is shown
     CCoalesceDialog count(m_interaction, m_pSchemeBar->m_nParticipants, this);
     if (!m_interaction.RunDialog(count)) {
@@ -427,18 +423,14 @@ void CShareFrame::OnCombineShares() {
         const std::string local = LocalName(*path);
         const ShareSetWrite recovered =
             RecoverShareSet(QFileInfo(*path).absolutePath().toStdString());
-        for (const Fault& note : recovered.notes)
-            Resend(note);
-        for (const Fault& fault : recovered.faults)
-            Resend(fault);
+        for (const std::vector<Fault>* list : {&recovered.notes, &recovered.faults})
+            for (const Fault& fault : *list)
+                ShowFault(m_interaction, this, fault);
         if (!recovered)
-            return; // shown by the sink
-        if (TakenAsBmp(local)) {
-            if (const Result<BmpHeader> header = CBmpImage::ReadHeader(local); !header) {
-                Resend(header.fault());
-                return;
-            }
-        }
+            return;
+        if (TakenAsBmp(local) &&
+            ShownIfRefused(m_interaction, this, CBmpImage::ReadHeader(local)))
+            return;
         layers.push_back(local);
         layerPaths << *path;
 
@@ -504,12 +496,9 @@ void CShareFrame::OnSaveCurrentAs() {
 
     const QFileInfo info(*chosen);
     const QString path = info.suffix() == QLatin1String("bmp") ? *chosen : *chosen + ".bmp";
-    const CMessageSink sink(m_interaction, this);
     std::string local = LocalName(path);
-    if (const Outcome written = m_pCurrentImage->Write(local); !written) {
-        Resend(written.fault());
+    if (ShownIfRefused(m_interaction, this, m_pCurrentImage->Write(local)))
         return; // the entry keeps naming a file that exists
-    }
     m_strCurrentImagePath = std::move(local);
     QComboBox& selector = ImageSelector();
     const int selected = std::clamp(selector.currentIndex(), 0, m_nCount - 1);

@@ -5,7 +5,7 @@
 #include "princip/PrintSetupDialog.h"
 #include "print/Render.h"
 #include "shell/Interaction.h"
-#include "shell/MessageSink.h"
+#include "shell/FaultMessage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +36,6 @@ std::optional<CSharePrinting::Choice> CSharePrinting::Ask(bool forPrinter) {
 }
 
 std::optional<jobs::SharesToPrint> CSharePrinting::Load(const Choice& choice) {
-    const CMessageSink sink(m_interaction, &m_owner);
     std::vector<std::string> files;
     for (const QString& file : choice.files)
         files.push_back(LocalName(file));
@@ -45,9 +44,11 @@ std::optional<jobs::SharesToPrint> CSharePrinting::Load(const Choice& choice) {
     if (choice.files == m_lastSet && !m_strLastScheme.isEmpty())
         scheme = m_strLastScheme.toStdString();
     jobs::JobEnd notes;
-    std::optional<jobs::SharesToPrint> read = jobs::ReadSharesToPrint(files, scheme, notes);
+    Result<jobs::SharesToPrint> read = jobs::ReadSharesToPrint(files, scheme, notes);
     ShowJobEnd(m_interaction, &m_owner, notes);
-    return read;
+    if (ShownIfRefused(m_interaction, &m_owner, read))
+        return std::nullopt;
+    return std::move(*read);
 }
 
 void CSharePrinting::PaintSheets(const jobs::PlannedSheets& sheets,
@@ -90,12 +91,9 @@ void CSharePrinting::OnPrintShares() {
         return;
     // Planned on the paper and resolution chosen before any preview: a set
     // that cannot be printed is refused here, not shown as empty pages.
-    std::optional<jobs::PlannedSheets> sheets;
-    {
-        const CMessageSink sink(m_interaction, &m_owner);
-        sheets = jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, {});
-    }
-    if (!sheets)
+    const Result<jobs::PlannedSheets> sheets =
+        jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, {});
+    if (ShownIfRefused(m_interaction, &m_owner, sheets))
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true); // the layout keeps its own margins, from the paper's edge
@@ -119,10 +117,9 @@ void CSharePrinting::OnPrintShares() {
             const QRectF area = layout.fullRect(QPageLayout::Millimeter);
             options.paper = {layout.pageSize().name().toStdString(), area.width(), area.height(),
                              layout.pageSize().id() == QPageSize::Letter};
-            const CMessageSink sink(m_interaction, &m_owner);
-            const std::optional<jobs::PlannedSheets> planned =
+            const Result<jobs::PlannedSheets> planned =
                 jobs::PlanSheetsOf(*read, {options, choice->title.toStdString()}, {});
-            if (!planned)
+            if (ShownIfRefused(m_interaction, &m_owner, planned))
                 return;
             QPainter painter(device);
             PaintSheets(*planned, read->shares, painter, [device] { device->newPage(); });
@@ -150,14 +147,12 @@ void CSharePrinting::OnExportShares() {
     const std::optional<jobs::SharesToPrint> read = Load(*choice);
     if (!read)
         return;
-    const CMessageSink sink(m_interaction, &m_owner);
-    const std::optional<jobs::PlannedSheets> sheets =
+    const Result<jobs::PlannedSheets> sheets =
         jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, output);
-    if (!sheets)
+    if (ShownIfRefused(m_interaction, &m_owner, sheets))
         return;
-    const std::optional<std::vector<std::string>> files =
-        jobs::WriteSheetsOf(*read, *sheets, output);
-    if (!files)
+    const Result<std::vector<std::string>> files = jobs::WriteSheetsOf(*read, *sheets, output);
+    if (ShownIfRefused(m_interaction, &m_owner, files))
         return;
     QStringList written;
     for (const std::string& file : *files)

@@ -1,6 +1,5 @@
 #include "princip/StackLab.h"
 
-#include "base/Report.h"
 #include "basis/AccessStructure.h"
 #include "basis/PatternCounts.h"
 #include "formats/BwPictures.h"
@@ -10,7 +9,7 @@
 #include "princip/PictureView.h"
 #include "shell/BackgroundTask.h"
 #include "shell/Interaction.h"
-#include "shell/MessageSink.h"
+#include "shell/FaultMessage.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QAction>
@@ -36,14 +35,11 @@ const QString kPictureFilter =
     QStringLiteral("Pictures(*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.webp *.gif);;All Files(*.*)");
 constexpr int kPanelWidth = 300;
 
-// Any picture as black and white; BMP files as they stand. Reported when refused.
-std::optional<CBmpImage> ReadShare(const QString& path) {
+// Any picture as black and white; BMP files as they stand. Shown when refused.
+std::optional<CBmpImage> ReadShare(CInteraction& interaction, QWidget* owner,
+                                   const QString& path) {
     Result<BwPicture> picture = ReadBwPicture(LocalName(path), std::nullopt);
-    if (!picture) {
-        Resend(picture.fault());
-        return std::nullopt;
-    }
-    if (!picture->image.HasPixels())
+    if (ShownIfRefused(interaction, owner, picture) || !picture->image.HasPixels())
         return std::nullopt;
     return std::move(picture->image);
 }
@@ -54,34 +50,37 @@ std::vector<GroupFigures> SchemeGroups(CInteraction& interaction, QWidget* owner
                                        const SchemeRequest& request,
                                        const std::optional<PatternCounts>& known) {
     const Result<AccessStructure> structure = SchemeStructure(request);
-    if (!structure) {
-        Resend(structure.fault());
+    if (ShownIfRefused(interaction, owner, structure))
         return {};
-    }
     if (known)
         return GroupFiguresTable(*known, structure->qualified);
     CBackgroundTask task(interaction, owner);
-    return task.Run(QStringLiteral("Counting the basis columns..."),
-                    [&](const Progress& progress) -> std::vector<GroupFigures> {
-                        const Result<BuiltCounts> built = BuildPatternCounts(request, progress);
-                        if (!built && built.failure() != Failure::kStopped)
-                            Resend(built.fault());
-                        if (!built || progress.StopAsked())
-                            return {};
-                        return GroupFiguresTable(built->counts, structure->qualified);
-                    });
+    std::optional<Fault> refused; // set on the helper thread, shown once it has ended
+    std::vector<GroupFigures> groups =
+        task.Run(QStringLiteral("Counting the basis columns..."),
+                 [&](const Progress& progress) -> std::vector<GroupFigures> {
+                     const Result<BuiltCounts> built = BuildPatternCounts(request, progress);
+                     if (!built)
+                         refused = built.fault();
+                     if (!built || progress.StopAsked())
+                         return {};
+                     return GroupFiguresTable(built->counts, structure->qualified);
+                 });
+    if (refused)
+        ShowFault(interaction, owner, *refused);
+    return groups;
 }
 
 // Shares of no known scheme: when their set describes itself, the whole set
 // with its scheme, the shares given chosen.
-LabSet WithItsSet(const LabSet& given) {
+LabSet WithItsSet(CInteraction& interaction, QWidget* owner, const LabSet& given) {
     std::vector<std::string> files;
     for (const QString& path : given.sharePaths)
         files.push_back(LocalName(path));
     jobs::JobEnd notes;
     const jobs::SetOnDisk found = jobs::OpenSetOnDisk(files, notes);
     for (const Fault& note : notes.notes)
-        Resend(note);
+        ShowFault(interaction, owner, note);
     if (!found.scheme)
         return given;
     LabSet set;
@@ -193,20 +192,19 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
 CStackLab::~CStackLab() = default;
 
 bool CStackLab::Open(const LabSet& given) {
-    const CMessageSink sink(m_interaction, this);
-    const LabSet set = given.scheme ? given : WithItsSet(given);
+    const LabSet set = given.scheme ? given : WithItsSet(m_interaction, this, given);
     if (set.sharePaths.isEmpty() || set.sharePaths.size() > kMaxParticipants)
         return false;
     std::vector<CBmpImage> shares;
     for (const QString& path : set.sharePaths) {
-        std::optional<CBmpImage> share = ReadShare(path);
+        std::optional<CBmpImage> share = ReadShare(m_interaction, this, path);
         if (!share)
             return false;
         shares.push_back(std::move(*share));
     }
     std::optional<CBmpImage> secret;
     if (!set.secretPath.isEmpty()) {
-        secret = ReadShare(set.secretPath);
+        secret = ReadShare(m_interaction, this, set.secretPath);
         if (!secret)
             return false;
     }
@@ -394,8 +392,7 @@ void CStackLab::OnOpenSecret() {
         m_interaction.AskFile(this, OpenFileRequest(QStringLiteral("The secret"), kPictureFilter));
     if (!path)
         return;
-    const CMessageSink sink(m_interaction, this);
-    std::optional<CBmpImage> secret = ReadShare(*path);
+    std::optional<CBmpImage> secret = ReadShare(m_interaction, this, *path);
     if (!secret)
         return;
     m_secret = std::move(secret);
@@ -419,12 +416,9 @@ void CStackLab::OnExportPng() {
         QFileInfo(*chosen).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
             ? *chosen
             : *chosen + QStringLiteral(".png");
-    const CMessageSink sink(m_interaction, this);
     Result<CBmpImage> blank = CBmpImage::Blank(frame.height(), frame.width());
-    if (!blank) {
-        Resend(blank.fault());
+    if (ShownIfRefused(m_interaction, this, blank))
         return;
-    }
     CBmpImage& stacked = *blank;
     const std::vector<PlacedLayer> placed = Placed();
     std::vector<std::uint8_t> black(static_cast<std::size_t>(frame.width()));
@@ -433,8 +427,7 @@ void CStackLab::OnExportPng() {
         for (int x = 0; x < frame.width(); ++x)
             stacked.SetPixelBW(frame.height() - 1 - y, x, black[static_cast<std::size_t>(x)]);
     }
-    if (const Outcome written = WriteMonoPng(stacked, LocalName(path)); !written)
-        Resend(written.fault());
+    ShownIfRefused(m_interaction, this, WriteMonoPng(stacked, LocalName(path)));
 }
 
 } // namespace lumisplit

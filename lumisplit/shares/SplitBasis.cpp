@@ -1,6 +1,5 @@
 #include "shares/SplitBasis.h"
 
-#include "base/Report.h"
 #include "shares/ShareChecks.h"
 
 namespace lumisplit {

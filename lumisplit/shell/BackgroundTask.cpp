@@ -1,6 +1,5 @@
 #include "shell/BackgroundTask.h"
 
-#include "base/Report.h"
 #include "shell/Interaction.h"
 
 #include <condition_variable>
@@ -81,23 +80,6 @@ private:
     std::condition_variable m_finishedChanged;
 };
 
-// Keeps the reports of the helper thread until the step has ended.
-class CCollectingSink final : public ReportSink {
-public:
-    void Report(const Fault& fault) override {
-        const std::lock_guard lock(m_mutex);
-        m_reports.push_back(fault);
-    }
-    std::vector<Fault> Take() {
-        const std::lock_guard lock(m_mutex);
-        return std::move(m_reports);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Fault> m_reports;
-};
-
 } // namespace
 
 CBackgroundTask::CBackgroundTask(CInteraction& interaction, QWidget* owner)
@@ -105,17 +87,13 @@ CBackgroundTask::CBackgroundTask(CInteraction& interaction, QWidget* owner)
 
 void CBackgroundTask::RunOnHelper(const QString& step,
                                   const std::function<void(const Progress&)>& body) {
-    CCollectingSink collected;
     std::exception_ptr failure;
     {
-        const ScopedReportSink scope(collected);
         CStep state(step, m_stop, body);
         m_interaction.WaitForWork(m_pOwner, state);
         state.WaitUntilFinished();
         failure = state.Failure();
     }
-    for (const Fault& fault : collected.Take())
-        Resend(fault);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -1,7 +1,6 @@
 #include "shell/ConvertDialog.h"
 
 #include "base/Limits.h"
-#include "base/Report.h"
 #include "halftone/Resize.h"
 
 #include <QCheckBox>
@@ -148,14 +147,18 @@ void CConvertDialog::Refresh() {
         if (resized) {
             m_resized = std::move(*resized);
         } else {
+            // Said where the preview is: the person is still choosing.
             m_resized.reset();
-            Resend(resized.fault());
+            m_pPreview->clear();
+            m_pDescription->setText(QString::fromStdString(resized.fault().Text()));
+            return;
         }
     }
     options.width = 0;
     const Result<BwResult> result = ConvertToBw(m_resized ? *m_resized : m_picture, options);
     if (!result) {
-        Resend(result.fault());
+        m_pPreview->clear();
+        m_pDescription->setText(QString::fromStdString(result.fault().Text()));
         return;
     }
     // Enlarged, every dot stays a crisp square; reduced, dots blend into the grey they make.

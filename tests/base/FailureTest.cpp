@@ -1,7 +1,7 @@
 // Every failure's exact words, with its particulars in place: the one test of
 // each text. The other tests assert codes.
 
-#include "base/Report.h"
+#include "base/Failure.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -346,15 +346,7 @@ TEST(FailureTextTest, EveryCodeHasItsCase) {
         EXPECT_EQ(static_cast<std::size_t>(kTexts[i].code), i);
 }
 
-TEST(ReportTest, TheSinkGetsTheCodeAndItsText) {
-    RecordingSink sink;
-    Report(Failure::kBmpCannotOpen, {"x.bmp", "Permission denied"});
-    EXPECT_EQ(sink.codes, std::vector<Failure>{Failure::kBmpCannotOpen});
-    EXPECT_EQ(sink.messages,
-              std::vector<std::string>{"ERROR: Cannot open x.bmp: Permission denied"});
-}
-
-TEST(ReportTest, AnOutcomeIsTrueOnlyWithoutAFailure) {
+TEST(OutcomeTest, AnOutcomeIsTrueOnlyWithoutAFailure) {
     EXPECT_TRUE(Outcome());
     EXPECT_FALSE(Outcome(MakeFault(Failure::kBmpNotBmp, {"x.bmp"})));
     EXPECT_EQ(Outcome(MakeFault(Failure::kBmpNotBmp, {"x.bmp"})).failure(), Failure::kBmpNotBmp);

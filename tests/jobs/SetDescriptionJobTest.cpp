@@ -154,7 +154,7 @@ TEST_F(SetDescriptionJobTest, ABrokenDescriptionIsANoteNotARefusal) {
 TEST_F(SetDescriptionJobTest, PrintLabelsTheSheetsFromTheDescription) {
     const jobs::SplitResult split = SplitInto("a", 3, 2);
     jobs::JobEnd notes;
-    const std::optional<jobs::SharesToPrint> described = jobs::ReadSharesToPrint(
+    const Result<jobs::SharesToPrint> described = jobs::ReadSharesToPrint(
         {dir.File("a/capa3.bmp"), dir.File("a/capa1.bmp")}, std::nullopt, notes);
     ASSERT_TRUE(described);
     EXPECT_EQ(described->labels.scheme, "(2,3)");
@@ -162,13 +162,13 @@ TEST_F(SetDescriptionJobTest, PrintLabelsTheSheetsFromTheDescription) {
     EXPECT_EQ(described->labels.numbers, (std::vector<int>{3, 1}));
     EXPECT_EQ(described->labels.count, 3);
 
-    const std::optional<jobs::SharesToPrint> overridden =
+    const Result<jobs::SharesToPrint> overridden =
         jobs::ReadSharesToPrint({dir.File("a/capa1.bmp")}, std::string("(9,9)"), notes);
     ASSERT_TRUE(overridden);
     EXPECT_EQ(overridden->labels.scheme, "(9,9)");
 
     fs::remove(dir.File("a/lumisplit-set.json"));
-    const std::optional<jobs::SharesToPrint> unknown = jobs::ReadSharesToPrint(
+    const Result<jobs::SharesToPrint> unknown = jobs::ReadSharesToPrint(
         {dir.File("a/capa1.bmp"), dir.File("a/capa2.bmp")}, std::nullopt, notes);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->labels.scheme, "(?,2)");

@@ -64,7 +64,6 @@ class SharesMatchLiteral : public ::testing::TestWithParam<std::tuple<int, int>>
 TEST_P(SharesMatchLiteral, SameDistributionAsTheLiteralLoops) {
     const auto [method, pairIndex] = GetParam();
     const NamedPair& named = kPairs[pairIndex];
-    RecordingSink sink;
     std::uint64_t seed = 1;
     for (const SecretShape& shape : kSecrets) {
         SCOPED_TRACE(::testing::Message()
@@ -100,7 +99,6 @@ TEST_P(SharesMatchLiteral, SameDistributionAsTheLiteralLoops) {
             table.push_back(counts);
         EXPECT_GT(SameDistributionPValue(table), 1e-6);
     }
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMethods, SharesMatchLiteral, EveryMethodWith(kPairs),

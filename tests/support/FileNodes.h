@@ -2,6 +2,7 @@
 // Things other than regular files standing where a writer is told to write:
 // every writer must refuse them and leave them as they are.
 
+#include "base/Failure.h"
 #include "support/TestSupport.h"
 
 #include <functional>

@@ -1,28 +1,11 @@
 #pragma once
 // Small helpers shared by the tests.
 
-#include "base/Report.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace lumisplit::test {
-
-// Records every failure the core reports while it is alive.
-class RecordingSink final : public ReportSink {
-public:
-    RecordingSink() : m_scope(*this) {}
-    void Report(const Fault& fault) override {
-        codes.push_back(fault.code);
-        messages.push_back(fault.Text());
-    }
-    std::vector<Failure> codes;
-    std::vector<std::string> messages;
-
-private:
-    ScopedReportSink m_scope;
-};
 
 // A fresh empty folder, removed with everything in it at the end of the test.
 class TempDir {
