@@ -1,8 +1,8 @@
 #include "cli/ContrastTable.h"
 
 #include "base/Limits.h"
-#include "cli/Cli.h"
 #include "basis/PatternCounts.h"
+#include "cli/Cli.h"
 
 namespace lumisplit::cli {
 

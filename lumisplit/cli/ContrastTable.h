@@ -11,7 +11,7 @@ namespace lumisplit::cli {
 // A Markdown table of m and the contrast of the classic and the optimal
 // construction for every (k,n), 2 <= k <= n <= 9. Classic pairs too large to
 // build quickly show their size before common columns are removed. False
-// when a pair the table needs could not be built (reported) or out fails.
+// when a pair the table needs could not be built (printed) or out fails.
 bool PrintContrastTable(std::ostream& out);
 
 } // namespace lumisplit::cli

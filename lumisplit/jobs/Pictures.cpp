@@ -8,7 +8,7 @@
 namespace lumisplit::jobs {
 
 Result<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
-                                                 const std::optional<BwOptions>& conversion) {
+                                          const std::optional<BwOptions>& conversion) {
     std::vector<BmpHeader> headers;
     for (const std::string& path : paths) {
         if (!TakenAsBmp(path))

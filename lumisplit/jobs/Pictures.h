@@ -16,7 +16,7 @@ namespace lumisplit::jobs {
 // the other formats' decoder has a pixel budget of its own), or the first
 // refusal.
 Result<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
-                                                 const std::optional<BwOptions>& conversion);
+                                          const std::optional<BwOptions>& conversion);
 
 // The layers in order, weighed with the 1-bit result against
 // kStackBudgetBytes first; pictures of other formats become black and white

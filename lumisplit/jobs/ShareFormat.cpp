@@ -17,7 +17,8 @@ std::string WithFormatExtension(const std::string& name, ShareFormat format) {
 ShareWriter WriterFor(ShareFormat format) {
     if (format == ShareFormat::kBmp)
         return {};
-    return [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
+    return
+        [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
 }
 
 Outcome WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {

@@ -40,10 +40,9 @@ std::optional<Fault> OutputRefusal(const std::string& output, int count) {
 } // namespace
 
 Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
-                                             const std::vector<std::string>& names,
-                                             const SheetLabels& labels,
-                                             const SheetsRequest& request,
-                                             const std::string& output) {
+                                      const std::vector<std::string>& names,
+                                      const SheetLabels& labels, const SheetsRequest& request,
+                                      const std::string& output) {
     if (!output.empty())
         if (std::optional<Fault> refusal = OutputRefusal(output, static_cast<int>(shares.size())))
             return std::move(*refusal);
@@ -80,9 +79,9 @@ Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& share
     return sheets;
 }
 
-Result<std::vector<std::string>>
-WriteShareSheets(const PlannedSheets& sheets, const std::vector<const CBmpImage*>& shares,
-                 const std::string& output) {
+Result<std::vector<std::string>> WriteShareSheets(const PlannedSheets& sheets,
+                                                  const std::vector<const CBmpImage*>& shares,
+                                                  const std::string& output) {
     const std::optional<print::PrintFormat> format = print::FormatOfPath(output);
     if (!format)
         return MakeFault(Failure::kPrintCannotWrite,

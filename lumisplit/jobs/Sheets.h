@@ -32,14 +32,15 @@ struct PlannedSheets {
 // Plans one sheet per share; names label them (their file names). With an
 // output file, its pages are checked to be writable in its format. After a
 // refusal nothing is written.
-Result<PlannedSheets>
-PlanShareSheets(const std::vector<const CBmpImage*>& shares, const std::vector<std::string>& names,
-                const SheetLabels& labels, const SheetsRequest& request, const std::string& output);
+Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
+                                      const std::vector<std::string>& names,
+                                      const SheetLabels& labels, const SheetsRequest& request,
+                                      const std::string& output);
 
 // Writes the planned sheets to output (its format by the extension): the
 // paths written, or the failure (nothing left behind).
-Result<std::vector<std::string>>
-WriteShareSheets(const PlannedSheets& sheets, const std::vector<const CBmpImage*>& shares,
-                 const std::string& output);
+Result<std::vector<std::string>> WriteShareSheets(const PlannedSheets& sheets,
+                                                  const std::vector<const CBmpImage*>& shares,
+                                                  const std::string& output);
 
 } // namespace lumisplit::jobs

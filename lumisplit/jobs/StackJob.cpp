@@ -87,7 +87,8 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     StackResult result;
     for (std::size_t i = 0; i < request.layers.size(); ++i)
         if (SameFile(request.layers[i], request.output)) {
-            result.Take(MakeFault(Failure::kStackOverwritesLayer, {std::to_string(i + 1), request.layers[i]}));
+            result.Take(MakeFault(Failure::kStackOverwritesLayer,
+                                  {std::to_string(i + 1), request.layers[i]}));
             return result;
         }
     // A share set whose writing was interrupted is first completed or undone,

@@ -19,8 +19,8 @@
 #include "shell/BackgroundTask.h"
 #include "shell/CoalesceDialog.h"
 #include "shell/ConvertDialog.h"
-#include "shell/Interaction.h"
 #include "shell/FaultMessage.h"
+#include "shell/Interaction.h"
 #include "shell/SchemeBar.h"
 #include "shell/ScreenPlacement.h"
 
@@ -226,7 +226,7 @@ void CShareFrame::OnOpenSecretImage() {
     EnterFolderOf(*path);
     const std::optional<QString> secret = BlackAndWhiteFile(*path);
     if (!secret) {
-        m_lastOutcome = CommandEnd::kFailed; // unreadable (reported), or not converted
+        m_lastOutcome = CommandEnd::kFailed; // unreadable (shown), or not converted
         return;
     }
     m_strSecretPath = *secret;
@@ -428,8 +428,7 @@ void CShareFrame::OnCombineShares() {
                 ShowFault(m_interaction, this, fault);
         if (!recovered)
             return;
-        if (TakenAsBmp(local) &&
-            ShownIfRefused(m_interaction, this, CBmpImage::ReadHeader(local)))
+        if (TakenAsBmp(local) && ShownIfRefused(m_interaction, this, CBmpImage::ReadHeader(local)))
             return;
         layers.push_back(local);
         layerPaths << *path;

@@ -89,7 +89,7 @@ private:
     // The black-and-white BMP file for a chosen picture: a BMP file itself; any
     // other picture converted (asking how, unless it is black and white
     // already) and written beside it as NAME.bw.bmp. Nothing when the user
-    // cancels or the picture is refused (reported).
+    // cancels or the picture is refused (shown).
     std::optional<QString> BlackAndWhiteFile(const QString& path);
     void DrawImage(const CBmpImage& image);
     // Which window asked for the encryption: the folder question speaks its language.

@@ -4,8 +4,8 @@
 #include "princip/LocalFiles.h"
 #include "princip/PrintSetupDialog.h"
 #include "print/Render.h"
-#include "shell/Interaction.h"
 #include "shell/FaultMessage.h"
+#include "shell/Interaction.h"
 
 #include <QFile>
 #include <QFileInfo>

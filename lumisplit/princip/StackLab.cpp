@@ -8,8 +8,8 @@
 #include "princip/LocalFiles.h"
 #include "princip/PictureView.h"
 #include "shell/BackgroundTask.h"
-#include "shell/Interaction.h"
 #include "shell/FaultMessage.h"
+#include "shell/Interaction.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QAction>
@@ -36,8 +36,7 @@ const QString kPictureFilter =
 constexpr int kPanelWidth = 300;
 
 // Any picture as black and white; BMP files as they stand. Shown when refused.
-std::optional<CBmpImage> ReadShare(CInteraction& interaction, QWidget* owner,
-                                   const QString& path) {
+std::optional<CBmpImage> ReadShare(CInteraction& interaction, QWidget* owner, const QString& path) {
     Result<BwPicture> picture = ReadBwPicture(LocalName(path), std::nullopt);
     if (ShownIfRefused(interaction, owner, picture) || !picture->image.HasPixels())
         return std::nullopt;

@@ -24,9 +24,8 @@ public:
     CBackgroundTask(const CBackgroundTask&) = delete;
     CBackgroundTask& operator=(const CBackgroundTask&) = delete;
 
-    // Runs work(progress) on a helper thread and answers what it answered.
-    // Failures the core reports meanwhile reach the sink installed around this
-    // call once the step has ended, on the calling thread.
+    // Runs work(progress) on a helper thread and answers what it answered
+    // (a refusal among it, to be shown by the caller on its own thread).
     template <class Work> auto Run(const QString& step, Work work) {
         std::optional<decltype(work(std::declval<const Progress&>()))> result;
         RunOnHelper(step, [&](const Progress& progress) { result.emplace(work(progress)); });

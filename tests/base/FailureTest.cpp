@@ -2,6 +2,7 @@
 // each text. The other tests assert codes.
 
 #include "base/Failure.h"
+
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
