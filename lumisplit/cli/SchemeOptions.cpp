@@ -2,6 +2,7 @@
 
 #include "base/Limits.h"
 #include "base/Numbers.h"
+#include "basis/RequestCheck.h"
 
 #include <algorithm>
 
@@ -157,7 +158,7 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
             result.error = "--sets is only for the general scheme";
             return result;
         }
-        // An n out of range is refused by BuildBasisPair; there is no table to read then.
+        // An n out of range is refused below; there is no table to read then.
         if (request.n >= kMinParticipants && request.n <= kMaxParticipants) {
             std::optional<CMatrix> sets = ParseSets(*setsText, request.n, result.error);
             if (!sets)
@@ -179,6 +180,11 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
         request.construction = *construction;
     }
 
+    // A scheme that cannot be is a wrong command line, found before any work.
+    if (const std::optional<Fault> refusal = RequestRefusal(request)) {
+        result.error = refusal->Text();
+        return result;
+    }
     result.request = std::move(request);
     return result;
 }

@@ -289,6 +289,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BasisCliUsageErrorTest,
     testing::Values(
         FailureCase{"NoScheme", "-n 3", "--scheme is required"},
+        FailureCase{"NOutOfRange", "--scheme n-n -n 10",
+                    "The number of participants n must be from 2 to 9, not 10."},
+        // The sets are not read against a count of participants that cannot be.
+        FailureCase{"NegativeNWithSets", "--scheme general -n -3 --sets '1 2'",
+                    "The number of participants n must be from 2 to 9, not -3."},
+        FailureCase{"KOutOfRange", "--scheme k-n -n 4 -k 5",
+                    "The threshold k must be from 2 to n = 4, not 5."},
+        FailureCase{"EmptySelection", "--scheme general -n 3 --sets ''",
+                    "No minimal qualified set was chosen: the scheme has no subpixels to "
+                    "share."},
+        FailureCase{"OptimalKOutOfRange", "--scheme k-n -n 4 -k 5 --construction optimal",
+                    "The threshold k must be from 2 to n = 4, not 5."},
+        FailureCase{"OptimalEmptySelection",
+                    "--scheme general -n 3 --sets '' --construction optimal",
+                    "No minimal qualified set was chosen: the scheme has no subpixels to "
+                    "share."},
         FailureCase{"UnknownScheme", "--scheme 3-3 -n 3",
                     "unknown scheme '3-3' (use 2-2, 2-n, n-n, k-n, general or 0 to 4)"},
         FailureCase{"SchemeIndexOutOfRange", "--scheme 5 -n 3", "unknown scheme '5'"},
@@ -322,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--table takes no other argument"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Parameters the core refuses: exit status 1 and the core's own message.
+// A scheme beyond what the core builds: exit status 1 and the core's own message.
 class BasisCliRefusalTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(BasisCliRefusalTest, ExitsWithTheMessageAndPrintsNothing) {
@@ -331,26 +347,10 @@ TEST_P(BasisCliRefusalTest, ExitsWithTheMessageAndPrintsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BasisCliRefusalTest,
-    testing::Values(
-        FailureCase{"NOutOfRange", "--scheme n-n -n 10",
-                    "The number of participants n must be from 2 to 9, not 10."},
-        // The sets are not read against a count of participants that cannot be.
-        FailureCase{"NegativeNWithSets", "--scheme general -n -3 --sets '1 2'",
-                    "The number of participants n must be from 2 to 9, not -3."},
-        FailureCase{"KOutOfRange", "--scheme k-n -n 4 -k 5",
-                    "The threshold k must be from 2 to n = 4, not 5."},
-        FailureCase{"OverBudget", "--scheme k-n -n 8 -k 7",
-                    "The (k,n) scheme with n = 8, k = 7 needs 3556224000 subpixels per share, "
-                    "more than this tool can build (limit 134217728)."},
-        FailureCase{"EmptySelection", "--scheme general -n 3 --sets ''",
-                    "No minimal qualified set was chosen: the scheme has no subpixels to "
-                    "share."},
-        FailureCase{"OptimalKOutOfRange", "--scheme k-n -n 4 -k 5 --construction optimal",
-                    "The threshold k must be from 2 to n = 4, not 5."},
-        FailureCase{"OptimalEmptySelection",
-                    "--scheme general -n 3 --sets '' --construction optimal",
-                    "No minimal qualified set was chosen: the scheme has no subpixels to "
-                    "share."}),
+    testing::Values(FailureCase{
+        "OverBudget", "--scheme k-n -n 8 -k 7",
+        "The (k,n) scheme with n = 8, k = 7 needs 3556224000 subpixels per share, "
+        "more than this tool can build (limit 134217728)."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -72,6 +72,7 @@ struct RefusalCase {
     Failure code;                                 // the failure that ends both
     std::vector<const char*> untouched;           // files that keep every byte
     std::vector<const char*> absent;              // files that must not appear
+    int exitCode = 1; // 2 where the command line finds it wrong before any work
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -136,7 +137,8 @@ const RefusalCase kCases[] = {
      "split s.bmp --scheme k-n -n 3 -k 4 -o out",
      Failure::kBasisThreshold,
      {},
-     {"out"}},
+     {"out"},
+     2},
     {"CoversOverTheirBudget",
      [](const CaseFolder& f) {
          for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"})
@@ -255,8 +257,11 @@ TEST_P(JobRefusalTest, TheJobAndTheCommandLineRefuseAlikeAndWriteNothing) {
     c.setUp(folder);
     const auto before = Snapshot(c);
     const CommandResult cli = RunCommand(std::string(LUMISPLIT_CLI) + " " + c.command);
-    EXPECT_EQ(cli.exitCode, 1) << cli.err;
-    EXPECT_NE(cli.err.find("lumisplit-cli: " + text), std::string::npos) << cli.err;
+    EXPECT_EQ(cli.exitCode, c.exitCode) << cli.err;
+    EXPECT_NE(
+        cli.err.find("lumisplit-cli: " + std::string(c.exitCode == 2 ? "split: " : "") + text),
+        std::string::npos)
+        << cli.err;
     ExpectNothingWritten(c, before);
 }
 
