@@ -12,8 +12,9 @@ namespace {
 constexpr const char* kUsage =
     "Usage: lumisplit-cli COMMAND [ARGS]\n"
     "\n"
-    "Visual cryptography: split a black-and-white BMP picture into shares that\n"
-    "show it only when enough of them are stacked.\n"
+    "Visual cryptography: split any picture into shares for any access\n"
+    "structure (threshold or general), print them at true size on transparencies,\n"
+    "and only a qualified group of them laid on each other shows the picture.\n"
     "\n"
     "Commands:\n"
     "  split   split a secret picture into share files capa1.bmp ... capaN.bmp\n"

@@ -19,7 +19,7 @@ namespace lumisplit::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: lumisplit-cli print SHARE.bmp... -o OUT.pdf|OUT.svg|OUT.png [--module SIZE]\n"
+    "Usage: lumisplit-cli print SHARE... -o OUT.pdf|OUT.svg|OUT.png [--module SIZE]\n"
     "                          [--dpi N] [--paper PAPER] [--dot-gain SIZE] [--no-marks]\n"
     "                          [--title TEXT] [--scheme TEXT]\n"
     "       lumisplit-cli print --calibration -o OUT [--dpi N] [--paper PAPER]\n"
@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "a label (share, count, scheme, the set's id, module size) and a scale bar.\n"
     "Print the sheets at 100 %, never \"fit to page\": the scale bar must measure\n"
     "its length. A PDF holds one page per share; SVG and PNG give one file per\n"
-    "share, OUT-1.svg, OUT-2.svg, ... The paths written are printed.\n"
+    "share, OUT-1.svg, OUT-2.svg, ... The paths written are printed. The shares\n"
+    "may be BMP or PNG files, as split writes them.\n"
     "\n"
     "Options:\n"
     "  -o OUT           the file to write; its extension chooses the format\n";

@@ -26,17 +26,17 @@ constexpr const char* kSplitUsage =
     "                           [--format bmp|png] [conversion options]\n"
     "                           [--print OUT.pdf|OUT.svg|OUT.png [print options]]\n"
     "\n"
-    "Splits a black-and-white picture into the shares capa1.bmp ... capaN.bmp,\n"
-    "one per participant, and prints the path of each, then m and the contrast of\n"
-    "the basis matrices on the last line. A BMP picture is taken as\n"
-    "it stands: a pixel counts as black when its value is 0 (at 24 bits, all\n"
-    "three bytes 0), as white otherwise. Pictures of other formats (PNG, JPEG,\n"
-    "TIFF, WebP, GIF), and BMP pictures given a conversion option, are first\n"
-    "converted to black and white as 'lumisplit-cli bw' does; what was chosen is\n"
-    "told on stderr. Covers are converted the same way with the --cover-\n"
-    "options.\n"
+    "Splits a picture, the secret, into share pictures capa1.bmp ... capaN.bmp,\n"
+    "one per participant: printed on transparencies, any qualified group of\n"
+    "shares stacked shows the secret, any other group nothing of it. Prints the\n"
+    "path of each share, then m and the contrast of the basis matrices on the\n"
+    "last line. A BMP picture is taken as it stands: a pixel counts as black when\n"
+    "its value is 0 (at 24 bits, all three bytes 0), as white otherwise.\n"
+    "Pictures of other formats (PNG, JPEG, TIFF, WebP, GIF, in colour or grey),\n"
+    "and BMP pictures given a conversion option, are first converted to black\n"
+    "and white as 'lumisplit-cli bw' does; what was chosen is told on stderr.\n"
     "\n"
-    "Options:\n";
+    "The scheme:\n";
 
 // The --method lines, one entry per method of the vocabulary.
 std::string MethodHelp() {
@@ -58,22 +58,30 @@ std::string MethodHelp() {
     return text;
 }
 
-constexpr const char* kSplitOptions =
-    "  --cover FILE     a cover picture (methods 5 and 6 only): give exactly N, in\n"
-    "                   participant order, each at least as large as the secret\n"
+constexpr const char* kShareOptions =
+    "The shares:\n"
     "  -o DIR           the folder for the shares (default: the current folder; created\n"
     "                   if missing). Older shares there are replaced all together or,\n"
     "                   on failure, not at all.\n"
+    "  --format FORMAT  bmp (default) or png: 1-bit PNG shares capa1.png ...\n"
     "  --seed S         key the generator with S (0 to 2^64-1) instead of a fresh key\n"
     "                   from the system: the same S gives the same shares. Seeded\n"
     "                   shares are NOT secret: anyone who knows or guesses S can\n"
     "                   recompute them. For tests.\n"
     "  --threads N      split on N threads (1 to 256; default: every available core).\n"
-    "                   The shares do not depend on N.\n"
+    "                   The shares do not depend on N.\n";
+
+constexpr const char* kCoverOptions =
+    "Covers (methods 5 and 6 only), and how they become black and white:\n"
+    "  --cover FILE     a cover picture: give exactly N, in participant order, each\n"
+    "                   at least as large as the secret\n";
+
+constexpr const char* kPrintAndHelp =
+    "Printing:\n"
     "  --print OUT      also lay the shares out for printing, as 'lumisplit-cli print'\n"
     "                   does, with its options --module, --dpi, --paper, --dot-gain,\n"
     "                   --no-marks and --title; the sheets name the scheme\n"
-    "  --format FORMAT  bmp (default) or png: 1-bit PNG shares capa1.png ...\n"
+    "\n"
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
@@ -166,8 +174,8 @@ int RunSplit(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
         std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp()
                   << "Conversion of the secret to black and white:\n"
-                  << ConversionOptionsHelp("") << "Conversion of the covers:\n"
-                  << ConversionOptionsHelp("cover-") << kSplitOptions;
+                  << ConversionOptionsHelp("") << kShareOptions << kCoverOptions
+                  << ConversionOptionsHelp("cover-") << kPrintAndHelp;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);

@@ -18,10 +18,11 @@ namespace {
 using jobs::kMaxLayers;
 
 constexpr const char* kUsage =
-    "Usage: lumisplit-cli stack LAYER.bmp [LAYER.bmp ...] [-o OUT.bmp] [--format bmp|png]\n"
+    "Usage: lumisplit-cli stack LAYER [LAYER ...] [-o OUT.bmp] [--format bmp|png]\n"
     "\n"
-    "Stacks one to nine BMP pictures as printed transparencies would: a pixel of\n"
-    "the result is black wherever any layer is black (value 0 at any depth).\n"
+    "Stacks one to nine shares (or any pictures) as printed transparencies would:\n"
+    "a pixel of the result is black wherever any layer is black (in a BMP layer,\n"
+    "value 0 at any depth).\n"
     "The result is a 1-bit picture the size of the first layer; every other\n"
     "layer must be at least that large. A single layer gives its black-and-white\n"
     "reading. Layers of other formats (PNG shares, say) are converted to black\n"

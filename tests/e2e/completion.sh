@@ -38,7 +38,7 @@ expect "$(printf '%s\n' $commands --help --version | sort | paste -sd' ')" lumis
 # Options: every option that a command's --help shows, and no other.
 for command in $commands; do
     # An option line starts with "  -x" or "  --xx", maybe followed by ", --xx".
-    listed=$("$cli" "$command" --help | sed -n '/^Options:/,$p' |
+    listed=$("$cli" "$command" --help | sed '1,/^$/d' |
         grep -oE '^ +(-[a-z]|--[a-z-]+)(, --[a-z-]+)?' | tr -d ',' | tr -s ' ' '\n' | sed '/^$/d' | sort -u | paste -sd' ')
     [ -n "$listed" ] || fail "no options found in '$command --help'"
     expect "$listed" lumisplit-cli "$command" -
