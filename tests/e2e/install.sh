@@ -43,7 +43,7 @@ done
 
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
 [ -f "${metainfo[0]}" ] || fail "no AppStream metainfo"
-appstreamcli validate --no-net "${metainfo[0]}" >/dev/null || fail "${metainfo[0]} does not validate"
+appstreamcli validate --pedantic --no-net "${metainfo[0]}" >/dev/null || fail "${metainfo[0]} does not validate"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "${metainfo[0]}")
 [ -f "$prefix/share/applications/$launchable" ] || fail "the metainfo launches '$launchable', which is not installed"
 grep -q "<release version=\"$version\"" "${metainfo[0]}" || fail "the metainfo names no release $version"
