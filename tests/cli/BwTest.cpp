@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace lumisplit::test {
 namespace {
@@ -121,6 +122,52 @@ TEST_F(CliBwTest, BadInputIsRefusedWithItsNameAndNothingWritten) {
             Bw(In(file) + arguments.substr(file.size()) + " -o " + In("out.bmp"));
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
+    }
+}
+
+// The decoders' libraries write to stderr themselves (libtiff, libpng); a
+// broken picture leaves only our own line there, with the reason in our words.
+TEST_F(CliBwTest, BrokenPicturesLeaveOnlyOurWordsOnStderr) {
+    const QImage grey =
+        GreyPicture(kWidth * 8, kHeight * 8, ScatteredLevels(kWidth * 8, kHeight * 8, 5));
+    WritePicture(grey, dir.File("whole.tif"), "tiff");
+    WritePicture(grey, dir.File("whole.jpg"), "jpeg");
+    WriteGreyGif(kWidth * 8, kHeight * 8, ScatteredLevels(kWidth * 8, kHeight * 8, 5),
+                 dir.File("whole.gif"));
+    const auto cut = [this](const std::string& from, const std::string& to, double part) {
+        const std::vector<unsigned char> bytes = ReadFileBytes(dir.File(from));
+        WriteFileBytes(dir.File(to),
+                       {bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() * part)});
+    };
+    cut("grey.png", "cut.png", 0.5);
+    cut("whole.tif", "cut.tif", 0.9);
+    cut("whole.jpg", "cut.jpg", 0.5);
+    cut("whole.gif", "cut.gif", 0.5);
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"cut.png", "the file ends before its picture data does"},
+        {"cut.tif", "the file ends before its picture data does"},
+        {"cut.jpg", "the file ends before its picture data does"},
+        {"cut.gif", "the file ends before its picture data does"},
+        {"grey.png", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CommandResult result = Bw(In(c.file) + " -o " + In("out.bmp"));
+        if (!c.says) {
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.err, "");
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.file), std::string::npos) << result.err;
+        std::istringstream lines(result.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("lumisplit-cli: ", 0), 0u) << line;
         EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
     }
 }
