@@ -12,6 +12,7 @@
 #include <QRgba64>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -53,40 +54,58 @@ std::uint8_t GreyOf(QRgba64 pixel) {
 
 // The grey levels of row `y` of `image` into `out` (image.width() of them).
 // One row at a time, so that no second copy of a large picture is ever made.
-void GreyRow(const QImage& image, int y, std::uint8_t* out) {
+// False when the row's conversion finds no memory.
+bool GreyRow(const QImage& image, const std::vector<std::uint8_t>& palette, int y,
+             std::uint8_t* out) {
     const int width = image.width();
+    if (!palette.empty()) {
+        // Indices past the colour table are black, as Qt converts them.
+        const uchar* in = image.constScanLine(y);
+        for (int x = 0; x < width; ++x)
+            out[x] = in[x] < palette.size() ? palette[in[x]] : 0;
+        return true;
+    }
     if (image.format() == QImage::Format_Grayscale8) {
         const uchar* in = image.constScanLine(y);
         std::copy(in, in + width, out);
-        return;
+        return true;
     }
     if (image.format() == QImage::Format_Grayscale16) {
         const auto* in = reinterpret_cast<const quint16*>(image.constScanLine(y));
         for (int x = 0; x < width; ++x)
             out[x] = LevelOf16(in[x]);
-        return;
+        return true;
     }
     QImage row(image.constScanLine(y), width, 1, image.bytesPerLine(), image.format());
     if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
         image.format() == QImage::Format_MonoLSB)
         row.setColorTable(image.colorTable());
     const QImage wide = row.convertToFormat(QImage::Format_RGBA64);
+    if (wide.isNull())
+        return false;
     const auto* in = reinterpret_cast<const QRgba64*>(wide.constScanLine(0));
     for (int x = 0; x < width; ++x)
         out[x] = GreyOf(in[x]);
+    return true;
 }
 
 // `image` as stored, turned into `grey` (already of the upright size) as
 // `turn` says: mirrored and flipped first, then a quarter turn clockwise,
-// the order in which Qt composes its transformations.
-void FillUpright(const QImage& image, QImageIOHandler::Transformations turn, GreyImage& grey) {
+// the order in which Qt composes its transformations. False when memory ran out.
+bool FillUpright(const QImage& image, QImageIOHandler::Transformations turn, GreyImage& grey) {
     const int width = image.width(), height = image.height();
     const bool mirror = turn & QImageIOHandler::TransformationMirror;
     const bool flip = turn & QImageIOHandler::TransformationFlip;
     const bool quarter = turn & QImageIOHandler::TransformationRotate90;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+    // A palette's grey levels once, rather than every pixel's colour.
+    std::vector<std::uint8_t> palette;
+    if (image.format() == QImage::Format_Indexed8)
+        for (const QRgb colour : image.colorTable())
+            palette.push_back(GreyOf(QRgba64::fromArgb32(colour)));
     for (int y = 0; y < height; ++y) {
-        GreyRow(image, y, row.data());
+        if (!GreyRow(image, palette, y, row.data()))
+            return false;
         if (mirror)
             std::reverse(row.begin(), row.end());
         const int line = flip ? height - 1 - y : y;
@@ -99,6 +118,7 @@ void FillUpright(const QImage& image, QImageIOHandler::Transformations turn, Gre
         for (int x = 0; x < width; ++x)
             grey.Row(x)[column] = row[static_cast<std::size_t>(x)];
     }
+    return true;
 }
 
 bool WithinBudget(std::int64_t width, std::int64_t height) {
@@ -118,6 +138,19 @@ std::uint64_t DecodedBytesPerPixel(QImage::Format form, const QByteArray& format
 
 // The widest form Qt decodes to (32-bit float channels).
 constexpr std::uint64_t kWidestBytesPerPixel = 16;
+
+// The pixel form the decoder says it will make. Qt's JPEG plugin answers an
+// uninitialised value for a header it could not read, so the answer is taken
+// as a number and checked before it is used as a form.
+QImage::Format ImageFormatOf(QImageReader& reader) {
+    const QImage::Format said = reader.imageFormat();
+    int number = 0;
+    static_assert(sizeof number == sizeof said);
+    std::memcpy(&number, &said, sizeof number);
+    return number > QImage::Format_Invalid && number < QImage::NImageFormats
+               ? static_cast<QImage::Format>(number)
+               : QImage::Format_Invalid;
+}
 
 // Where a picture comes from: a file, or bytes already in memory.
 struct Source {
@@ -152,6 +185,16 @@ bool SaysCutShort(const QString& words) {
 
 bool SaysNoMemory(const QString& words) {
     return words.contains("out of memory", Qt::CaseInsensitive);
+}
+
+// Whether an image of the size and form a header states could be had now:
+// a decoder that gives up without a word after its header was read has most
+// likely been refused the memory for its image.
+bool CouldHold(const QSize& size, QImage::Format form) {
+    if (!size.isValid())
+        return true;
+    const QImage probe(size, form == QImage::Format_Invalid ? QImage::Format_ARGB32 : form);
+    return !probe.isNull();
 }
 
 bool SaysOverAllocationLimit(const QString& words) {
@@ -221,14 +264,14 @@ Result<GreyImage> ReadGrey(const Source& source) {
         return MakeFault(Failure::kPictureTooLarge,
                          {name, std::to_string(stored.width()), std::to_string(stored.height())});
     const QImageIOHandler::Transformations turn = reader.transformation();
+    const QImage::Format form = ImageFormatOf(reader);
     // The decoder's image and our grey levels live together.
     std::uint64_t greyBytes = kMaxPicturePixels;
     if (stored.isValid()) {
         const std::uint64_t pixels = static_cast<std::uint64_t>(stored.width()) *
                                      static_cast<std::uint64_t>(stored.height());
         greyBytes = pixels;
-        const std::uint64_t bytes =
-            pixels * DecodedBytesPerPixel(reader.imageFormat(), format) + greyBytes;
+        const std::uint64_t bytes = pixels * DecodedBytesPerPixel(form, format) + greyBytes;
         if (bytes > kPictureDecodingBudgetBytes)
             return OverBudget(name, static_cast<std::uint64_t>(stored.width()),
                               static_cast<std::uint64_t>(stored.height()), bytes);
@@ -240,7 +283,7 @@ Result<GreyImage> ReadGrey(const Source& source) {
     QImage image;
     if (!reader.read(&image)) {
         const QString words = said.All();
-        if (SaysNoMemory(words))
+        if (SaysNoMemory(words) || !CouldHold(stored, form))
             return NoMemory(name, stored.width(), stored.height());
         if (SaysOverAllocationLimit(words) && stored.isValid())
             return OverBudget(name, static_cast<std::uint64_t>(stored.width()),
@@ -264,7 +307,8 @@ Result<GreyImage> ReadGrey(const Source& source) {
     } catch (const std::bad_alloc&) {
         return NoMemory(name, image.width(), image.height());
     }
-    FillUpright(image, turn, grey);
+    if (!FillUpright(image, turn, grey))
+        return NoMemory(name, image.width(), image.height());
     return grey;
 }
 
