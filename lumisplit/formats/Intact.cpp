@@ -192,7 +192,7 @@ std::optional<Broken> FindTiffBreakage(QIODevice& device) {
         big ? Unsigned(head, 8, 8, bigEndian) : Unsigned(head, 4, 4, bigEndian);
     if (directory < 8)
         return Broken{Breakage::kDamaged, "its first directory lies inside its header"};
-    if (directory + 2 > static_cast<std::uint64_t>(size))
+    if (directory > static_cast<std::uint64_t>(size) - 2)
         return CutShort(
             QString("its directory at byte %1 lies past its end at %2").arg(directory).arg(size));
     return std::nullopt;

@@ -172,6 +172,25 @@ TEST_F(CliBwTest, BrokenPicturesLeaveOnlyOurWordsOnStderr) {
     }
 }
 
+// A decoder refused the memory for its image says nothing; the refusal must
+// still say memory, never write an empty picture or blame the file.
+TEST_F(CliBwTest, UnderAMemoryLimitSaysSo) {
+    QImage grey16(8, 8, QImage::Format_Grayscale16);
+    grey16.fill(1000);
+    WritePicture(grey16, dir.File("small.tif"), "tiff");
+    // 16384 x 8192 at 2 bytes a pixel: 256 MiB, within the decoding budget.
+    WriteFileBytes(dir.File("large.tif"),
+                   WithTiffSize(ReadFileBytes(dir.File("small.tif")), 16384, 8192));
+    const CommandResult result =
+        RunCommand("ulimit -v 150000; env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                   std::string(LUMISPLIT_CLI) + " bw " + In("large.tif") + " -o " + In("out.bmp"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("there is not enough memory to decode its 16384 x 8192 pixels"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
+}
+
 TEST_F(CliBwTest, MalformedOptionsAreUsageErrors) {
     for (const char* options : {"--threshold 101", "--threshold half", "--dither sepia",
                                 "--threshold 50 --dither jarvis", "--width 0", ""}) {
