@@ -192,10 +192,20 @@ constexpr Entry kTexts[] = {
     {Failure::kPictureCannotOpen, "ERROR: Cannot open {0}: {1}"},
     {Failure::kPictureUnsupported,
      "ERROR: Cannot read {0}: it is not a picture in a format this tool reads ({1})"},
-    {Failure::kPictureCorrupt, "ERROR: Cannot read {0}: {1}"},
+    {Failure::kPictureCorrupt,
+     "ERROR: Cannot read {0}: its picture data is damaged, or stored in a way this tool cannot "
+     "decode{1}"},
     {Failure::kPictureTooLarge,
      "ERROR: Cannot read {0}: its {1} x {2} pixels are more than this tool takes (268435456 "
      "pixels at most); nothing was decoded"},
+    {Failure::kPictureCutShort,
+     "ERROR: Cannot read {0}: the file ends before its picture data does (it was cut short, "
+     "perhaps by an interrupted download or copy){1}"},
+    {Failure::kPictureOverBudget,
+     "ERROR: Cannot read {0}: decoding its {1} x {2} pixels would take {3} MiB of memory, over "
+     "the limit of {4} MiB; nothing was decoded"},
+    {Failure::kPictureNoMemory,
+     "ERROR: Cannot read {0}: there is not enough memory to decode its {1} x {2} pixels"},
     {Failure::kPictureWriteFailed, "ERROR: Can't write {0}: {1}"},
     {Failure::kSplitOverwritesInput,
      "Cannot split: the share set would be written over {0}, which this split reads ({1} is the "

@@ -115,8 +115,11 @@ enum class Failure : int {
     kHalftoneTooLarge,   // {0} width, {1} height
     kPictureCannotOpen,  // {0} file, {1} reason
     kPictureUnsupported, // {0} file, {1} the formats that are read
-    kPictureCorrupt,     // {0} file, {1} the decoder's reason
+    kPictureCorrupt,     // {0} file, {1} the decoder's words ("; the decoder says: ...") or empty
     kPictureTooLarge,    // {0} file, {1} width, {2} height
+    kPictureCutShort,    // {0} file, {1} the decoder's words as for kPictureCorrupt
+    kPictureOverBudget,  // {0} file, {1} width, {2} height, {3} MiB needed, {4} MiB limit
+    kPictureNoMemory,    // {0} file, {1} width, {2} height
     kPictureWriteFailed, // {0} file, {1} reason
     // The jobs: an output that would replace an input, a folder that cannot be made.
     kSplitOverwritesInput,    // {0} the input (secret or cover), {1} the output in its place

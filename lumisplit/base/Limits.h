@@ -41,9 +41,10 @@ inline constexpr std::uint64_t kStackBudgetBytes = std::uint64_t{2} << 30;
 // The cover pictures of one split together (the two extended methods).
 inline constexpr std::uint64_t kCoverBudgetBytes = std::uint64_t{2} << 30;
 // A picture decoded for conversion to black and white: at most 2^28 pixels
-// (16384 x 16384), so its grey levels fit in 256 MiB and its decoded form in
-// at most 2 GiB even at 8 bytes per pixel.
+// (16384 x 16384), and every copy alive while it is read (the decoder's
+// image and the grey levels made of it) at most 2 GiB together, counted from
+// its header before anything is decoded.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
-inline constexpr std::uint64_t kMaxDecodedBytesPerPixel = 8;
+inline constexpr std::uint64_t kPictureDecodingBudgetBytes = std::uint64_t{2} << 30;
 
 } // namespace lumisplit

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace lumisplit {
@@ -17,10 +18,16 @@ namespace lumisplit {
 // bits, palette, grey or colour.
 //
 // Refused: a file that cannot be opened, that is no picture or of a format not read here, a picture
-// over kMaxPicturePixels (checked on its header, before its pixels are decoded, so that a small
-// file claiming a huge size costs no memory), and a file the decoder finds truncated or corrupt
-// (with the decoder's reason).
+// over kMaxPicturePixels or whose decoding would take more than kPictureDecodingBudgetBytes (both
+// checked on its header, before its pixels are decoded, so that a small file claiming a huge size
+// costs no memory), a file whose data ends early (kPictureCutShort) or is garbled
+// (kPictureCorrupt), and a picture whose memory cannot be had (kPictureNoMemory). What the decoders
+// say goes into the refusal, never to stderr.
 Result<GreyImage> ReadGreyPicture(const std::string& path);
+
+// The picture held in `bytes`, read as ReadGreyPicture reads a file; refusals name `name`.
+Result<GreyImage> ReadGreyPictureBytes(std::span<const std::uint8_t> bytes,
+                                       const std::string& name);
 
 struct PictureSize {
     std::uint64_t width = 0, height = 0;

@@ -288,11 +288,25 @@ const TextCase kTexts[] = {
     {Failure::kPictureUnsupported,
      {"out.pdf", "12"},
      "ERROR: Cannot read out.pdf: it is not a picture in a format this tool reads (12)"},
-    {Failure::kPictureCorrupt, {"out.pdf", "12"}, "ERROR: Cannot read out.pdf: 12"},
+    {Failure::kPictureCorrupt,
+     {"out.pdf", "; the decoder says: 12"},
+     "ERROR: Cannot read out.pdf: its picture data is damaged, or stored in a way this tool "
+     "cannot decode; the decoder says: 12"},
     {Failure::kPictureTooLarge,
      {"out.pdf", "12", "a4"},
      "ERROR: Cannot read out.pdf: its 12 x a4 pixels are more than this tool takes (268435456 "
      "pixels at most); nothing was decoded"},
+    {Failure::kPictureCutShort,
+     {"a.gif", ""},
+     "ERROR: Cannot read a.gif: the file ends before its picture data does (it was cut short, "
+     "perhaps by an interrupted download or copy)"},
+    {Failure::kPictureOverBudget,
+     {"a.tif", "16384", "16384", "2304", "2048"},
+     "ERROR: Cannot read a.tif: decoding its 16384 x 16384 pixels would take 2304 MiB of memory, "
+     "over the limit of 2048 MiB; nothing was decoded"},
+    {Failure::kPictureNoMemory,
+     {"a.tif", "12", "34"},
+     "ERROR: Cannot read a.tif: there is not enough memory to decode its 12 x 34 pixels"},
     {Failure::kPictureWriteFailed, {"out.pdf", "12"}, "ERROR: Can't write out.pdf: 12"},
     {Failure::kSplitOverwritesInput,
      {"s.bmp", "out/capa1.bmp"},

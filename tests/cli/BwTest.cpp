@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace lumisplit::test {
 namespace {
@@ -123,6 +124,71 @@ TEST_F(CliBwTest, BadInputIsRefusedWithItsNameAndNothingWritten) {
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
     }
+}
+
+// The decoders' libraries write to stderr themselves (libtiff, libpng); a
+// broken picture leaves only our own line there, with the reason in our words.
+TEST_F(CliBwTest, BrokenPicturesLeaveOnlyOurWordsOnStderr) {
+    const QImage grey =
+        GreyPicture(kWidth * 8, kHeight * 8, ScatteredLevels(kWidth * 8, kHeight * 8, 5));
+    WritePicture(grey, dir.File("whole.tif"), "tiff");
+    WritePicture(grey, dir.File("whole.jpg"), "jpeg");
+    WriteGreyGif(kWidth * 8, kHeight * 8, ScatteredLevels(kWidth * 8, kHeight * 8, 5),
+                 dir.File("whole.gif"));
+    const auto cut = [this](const std::string& from, const std::string& to, double part) {
+        const std::vector<unsigned char> bytes = ReadFileBytes(dir.File(from));
+        WriteFileBytes(dir.File(to),
+                       {bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() * part)});
+    };
+    cut("grey.png", "cut.png", 0.5);
+    cut("whole.tif", "cut.tif", 0.9);
+    cut("whole.jpg", "cut.jpg", 0.5);
+    cut("whole.gif", "cut.gif", 0.5);
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"cut.png", "the file ends before its picture data does"},
+        {"cut.tif", "the file ends before its picture data does"},
+        {"cut.jpg", "the file ends before its picture data does"},
+        {"cut.gif", "the file ends before its picture data does"},
+        {"grey.png", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CommandResult result = Bw(In(c.file) + " -o " + In("out.bmp"));
+        if (!c.says) {
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.err, "");
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.file), std::string::npos) << result.err;
+        std::istringstream lines(result.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("lumisplit-cli: ", 0), 0u) << line;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
+    }
+}
+
+// A decoder refused the memory for its image says nothing; the refusal must
+// still say memory, never write an empty picture or blame the file.
+TEST_F(CliBwTest, UnderAMemoryLimitSaysSo) {
+    QImage grey16(8, 8, QImage::Format_Grayscale16);
+    grey16.fill(1000);
+    WritePicture(grey16, dir.File("small.tif"), "tiff");
+    // 16384 x 8192 at 2 bytes a pixel: 256 MiB, within the decoding budget.
+    WriteFileBytes(dir.File("large.tif"),
+                   WithTiffSize(ReadFileBytes(dir.File("small.tif")), 16384, 8192));
+    const CommandResult result =
+        RunCommand("ulimit -v 150000; env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                   std::string(LUMISPLIT_CLI) + " bw " + In("large.tif") + " -o " + In("out.bmp"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("there is not enough memory to decode its 16384 x 8192 pixels"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.bmp")));
 }
 
 TEST_F(CliBwTest, MalformedOptionsAreUsageErrors) {

@@ -178,10 +178,10 @@ TEST(ReadPictureTest, RefusesDamagedForeignAndOversizedFilesNamingThem) {
     } cases[] = {
         {"cut.png",
          {png.begin(), png.begin() + static_cast<long>(png.size() / 2)},
-         Failure::kPictureCorrupt},
+         Failure::kPictureCutShort},
         {"cut.jpg",
          {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)},
-         Failure::kPictureCorrupt},
+         Failure::kPictureCutShort},
         {"bomb.png", WithPngSize(png, 100000, 100000), Failure::kPictureTooLarge},
         {"words.png", {text.begin(), text.end()}, Failure::kPictureUnsupported},
         {"layers.psd", psd, Failure::kPictureUnsupported},

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <cmath>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -29,6 +30,55 @@ std::vector<std::uint8_t> ScatteredLevels(int width, int height, unsigned seed) 
     for (std::uint8_t& level : levels)
         level = static_cast<std::uint8_t>(generator() & 0xFF);
     return levels;
+}
+
+void WriteGreyGif(int width, int height, const std::vector<std::uint8_t>& levels,
+                  const std::string& path) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    ASSERT_NE(gif, nullptr) << path << ": " << GifErrorString(error);
+    GifColorType colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = {static_cast<GifByteType>(i), static_cast<GifByteType>(i),
+                      static_cast<GifByteType>(i)};
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    bool written = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+                   EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+    for (int y = 0; written && y < height; ++y) {
+        std::copy_n(levels.begin() + static_cast<long>(y) * width, width, row.begin());
+        written = EGifPutLine(gif, row.data(), width) == GIF_OK;
+    }
+    written = EGifCloseFile(gif, &error) == GIF_OK && written;
+    GifFreeMapObject(map);
+    ASSERT_TRUE(written) << path;
+}
+
+std::vector<unsigned char> WithTiffSize(std::vector<unsigned char> tiff, std::uint32_t width,
+                                        std::uint32_t height) {
+    const auto get = [&tiff](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | tiff.at(at + static_cast<std::size_t>(i));
+        return value;
+    };
+    const auto put = [&tiff](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            tiff.at(at + static_cast<std::size_t>(i)) =
+                static_cast<unsigned char>(value >> (8 * i));
+    };
+    EXPECT_EQ(get(0, 2), 0x4949u) << "little-endian TIFF expected";
+    const std::size_t directory = get(4, 4);
+    const std::uint32_t entries = get(directory, 2);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const std::size_t entry = directory + 2 + 12 * i;
+        const std::uint32_t tag = get(entry, 2);
+        if (tag != 256 && tag != 257) // ImageWidth, ImageLength
+            continue;
+        put(entry + 2, 4, 2); // LONG
+        put(entry + 8, tag == 256 ? width : height, 4);
+    }
+    return tiff;
 }
 
 std::vector<unsigned char> WithExifRotation(const std::vector<unsigned char>& jpeg) {

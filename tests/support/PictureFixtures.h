@@ -26,6 +26,16 @@ std::vector<unsigned char> WithExifRotation(const std::vector<unsigned char>& jp
 std::vector<unsigned char> WithPngSize(std::vector<unsigned char> png, std::uint32_t width,
                                        std::uint32_t height);
 
+// Writes grey `levels` (width x height, row by row) to `path` as a GIF file
+// of one frame through giflib (Qt writes no GIF).
+void WriteGreyGif(int width, int height, const std::vector<std::uint8_t>& levels,
+                  const std::string& path);
+
+// A little-endian TIFF file's bytes (as Qt writes them) with its first
+// directory claiming width x height.
+std::vector<unsigned char> WithTiffSize(std::vector<unsigned char> tiff, std::uint32_t width,
+                                        std::uint32_t height);
+
 // Reference conversions, written from their definitions, not from the code.
 double SrgbToLinear(double encoded);              // 0..1 -> 0..1
 std::uint8_t LuminanceLevel(int r, int g, int b); // 8-bit sRGB colour -> grey level
