@@ -8,7 +8,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRgba64>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace lumisplit {
@@ -85,18 +89,32 @@ bool WithinBudget(std::int64_t width, std::int64_t height) {
 constexpr int kAllocationLimitMiB =
     static_cast<int>(kMaxPicturePixels * kMaxDecodedBytesPerPixel >> 20);
 
+// Opens path by its bytes: a Linux file name need not be UTF-8, and a
+// QString made of one names another file. False with errno set.
+bool OpenByName(QFile& file, const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsBmpFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
+    QFile file;
     char signature[2] = {};
-    return file.open(QIODevice::ReadOnly) && file.read(signature, 2) == 2 && signature[0] == 'B' &&
+    return OpenByName(file, path) && file.read(signature, 2) == 2 && signature[0] == 'B' &&
            signature[1] == 'M';
 }
 
 std::optional<PictureSize> ReadPictureSize(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenByName(file, path))
         return std::nullopt;
     QImageReader reader(&file);
     const QSize size = reader.size();
@@ -107,9 +125,9 @@ std::optional<PictureSize> ReadPictureSize(const std::string& path) {
 }
 
 Result<GreyImage> ReadGreyPicture(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return MakeFault(Failure::kPictureCannotOpen, {path, file.errorString().toStdString()});
+    QFile file;
+    if (!OpenByName(file, path))
+        return MakeFault(Failure::kPictureCannotOpen, {path, std::strerror(errno)});
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     // A decoder that allocates before we can see the size still stops here.

@@ -396,6 +396,71 @@ TEST_F(PrintCliTest, HelpNamesEveryOption) {
     EXPECT_NE(Cli("--help").out.find("print "), std::string::npos);
 }
 
+// Glyphs an SVG places: one per character drawn.
+std::size_t GlyphUses(const std::string& svg) {
+    std::size_t count = 0;
+    for (std::size_t at = svg.find("href=\"#glyph"); at != std::string::npos;
+         at = svg.find("href=\"#glyph", at + 1))
+        ++count;
+    return count;
+}
+
+std::string ReadText(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A share file whose name is not UTF-8 (Linux allows any bytes) is printed
+// with its full label, the bad bytes shown as U+FFFD, and the run says so;
+// compared, in SVG and PNG, with the same print of a file of a valid name.
+TEST_F(PrintCliTest, AShareNameThatIsNotUtf8IsLabelledInFull) {
+    const std::string bad = "capa\xF1"
+                            "a.bmp";
+    const std::string good = "capa_a.bmp";
+    fs::copy_file(dir.File("a.bmp"), dir.File(bad));
+    fs::copy_file(dir.File("a.bmp"), dir.File(good));
+    const SheetPlan plan = Plan(std::nullopt, "100x120mm");
+    for (const char* extension : {".pdf", ".svg", ".png"}) {
+        SCOPED_TRACE(extension);
+        const auto print = [&](const std::string& share, const std::string& out) {
+            return Cli("print " + In(share) + " " + In("b.bmp") + " -o " + In(out + extension) +
+                       " --paper 100x120mm");
+        };
+        const auto result = print(bad, "bad");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find("capa\xEF\xBF\xBD"
+                                  "a.bmp is not valid UTF-8"),
+                  std::string::npos)
+            << result.err;
+        const std::string first =
+            std::string(extension) == ".pdf" ? "bad.pdf" : "bad-1" + std::string(extension);
+        if (std::string(extension) == ".pdf") {
+            if (!HavePoppler())
+                continue;
+            const std::string text = PdfText(dir.File(first));
+            for (const char* part :
+                 {"Share 1 of 2", "scheme (?,2)", "module 0.", "capa", print::kHundredPercentNote})
+                EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+            continue;
+        }
+        ASSERT_EQ(print(good, "good").exitCode, 0);
+        const std::string reference = dir.File("good-1" + std::string(extension));
+        if (std::string(extension) == ".svg") {
+            EXPECT_EQ(GlyphUses(ReadText(dir.File(first))), GlyphUses(ReadText(reference)));
+            continue;
+        }
+        // The text's ink: all of it but the picture's (the same share in both).
+        const auto textInk = [&](const std::string& png) {
+            const Raster r = ReadPng(png);
+            return r.BlackIn(0, 0, r.width, r.height) -
+                   r.BlackIn(plan.picture.x, plan.picture.y,
+                             plan.picture.x + kColumns * plan.moduleDots,
+                             plan.picture.y + kRows * plan.moduleDots);
+        };
+        EXPECT_GT(textInk(dir.File(first)), textInk(reference) * 9 / 10);
+    }
+}
+
 struct ErrorCase {
     const char* arguments; // {a}, {big}, {missing}, {dir} stand for files of the test folder
     int exitCode;
@@ -450,6 +515,19 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"{a} -o {dir}out.pdf --module 4dots --dot-gain 2dots", 1,
                   "Cannot print: a dot-gain allowance of 0.085 mm (2 dots at 600 dpi) on each "
                   "side leaves nothing of a module of 0.169 mm (4 dots at 600 dpi)"},
+        // Text drawn on the sheets must be text: Latin-1 typed in a UTF-8 terminal.
+        ErrorCase{"{a} -o {dir}out.pdf --title \"$(printf 'caf\\351')\"", 2,
+                  "print: --title: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.svg --title \"$(printf '\\377')\"", 2,
+                  "print: --title: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.png --title \"$(printf 'x\\300\\257')\"", 2,
+                  "print: --title: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.pdf --scheme \"$(printf '(2,2) \\351')\"", 2,
+                  "print: --scheme: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.svg --scheme \"$(printf '\\377')\"", 2,
+                  "print: --scheme: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.png --scheme \"$(printf '\\355\\240\\200')\"", 2,
+                  "print: --scheme: the text given is not valid UTF-8"},
         ErrorCase{"{a} -o {dir}out.pdf --paper 40x40mm", 1,
                   "Cannot print on 40x40 mm: the paper leaves no room for a picture"},
         ErrorCase{"{big} -o {dir}out.svg --module 0.5mm", 1,
