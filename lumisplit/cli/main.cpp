@@ -1,6 +1,7 @@
 #include "base/Report.h"
 #include "base/Version.h"
 #include "cli/Cli.h"
+#include "imaging/AtomicFile.h"
 
 #include <csignal>
 #include <cstdio>
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with EFBIG and is reported like
     // any other failed write, instead of the signal killing us without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl-C, a TERM or a closed terminal leaves no half-written temporary.
+    lumisplit::RemoveTemporariesOnSignals();
     StderrSink sink;
     lumisplit::ScopedReportSink scope(sink);
     const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);

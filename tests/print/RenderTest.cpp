@@ -1,11 +1,12 @@
 // WritePages in every format: all the files of a run or none, and a path that
 // names something other than a regular file stops the run before anything is
-// written; a label is drawn whatever bytes it is given, and a page cairo
-// could not draw in full is refused.
+// written; a full disk says so; a label is drawn whatever bytes it is given,
+// and a page cairo could not draw in full is refused.
 
 #include "print/Render.h"
 
 #include "base/Utf8.h"
+#include "imaging/AtomicFile.h"
 #include "print/PageLayout.h"
 #include "print/Raster.h"
 #include "shares/ShareTestSupport.h"
@@ -111,9 +112,56 @@ TEST(WritePages, AFailedRunKeepsTheOldFiles) {
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out-1.png"});
 }
 
+// Restores an unlimited disk however the test ends.
+struct FullDisk {
+    explicit FullDisk(std::uint64_t bytes) { AtomicFile::LimitSpaceForTesting(bytes); }
+    ~FullDisk() { AtomicFile::LimitSpaceForTesting(std::nullopt); }
+};
+
 std::string ReadText(const std::string& path) {
     const std::vector<unsigned char> bytes = ReadFileBytes(path);
     return {bytes.begin(), bytes.end()};
+}
+
+// A disk that fills at the first byte or partway through the last file of
+// the run: nothing is written, the files there before keep their content, no
+// temporary is left, and the fault gives the system's reason. Two pages of
+// SVG or PNG are two files, so there the first file is complete when the
+// second fails.
+TEST(WritePages, AFullDiskIsNamedAndLeavesNothing) {
+    for (const Output& output : kOutputs) {
+        SCOPED_TRACE(output.extension);
+        // The sizes the files of the run take on a disk with room.
+        std::uint64_t total = 0;
+        std::uint64_t last = 0;
+        {
+            TempDir measure;
+            const std::string path = measure.File(std::string("out") + output.extension);
+            ASSERT_TRUE(print::WritePages(path, output.format, 2, true, APage));
+            for (const std::string& file : print::OutputPaths(path, output.format, 2, true)) {
+                last = fs::file_size(file);
+                total += last;
+            }
+        }
+        for (const std::uint64_t space : {std::uint64_t{0}, total - last / 2}) {
+            SCOPED_TRACE(space);
+            TempDir dir;
+            const std::string path = dir.File(std::string("out") + output.extension);
+            const std::vector<std::string> files = print::OutputPaths(path, output.format, 2, true);
+            const std::vector<unsigned char> old = {'o', 'l', 'd'};
+            WriteFileBytes(files.front(), old);
+            Outcome written;
+            {
+                const FullDisk full(space);
+                written = print::WritePages(path, output.format, 2, true, APage);
+            }
+            ASSERT_EQ(written.failure(), Failure::kPrintCannotWrite);
+            EXPECT_EQ(written.fault().particulars.at(0), space == 0 ? files.front() : files.back());
+            EXPECT_EQ(written.fault().particulars.at(1), std::strerror(ENOSPC));
+            EXPECT_EQ(ReadFileBytes(files.front()), old);
+            EXPECT_EQ(Names(dir.path()), std::set<std::string>{fs::path(files.front()).filename()});
+        }
+    }
 }
 
 // Sheets of two shares, the first one's label with bytes that are not UTF-8
