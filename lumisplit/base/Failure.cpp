@@ -178,6 +178,10 @@ constexpr Entry kTexts[] = {
      "Cannot write {0}: a page of {1} x {2} pixels is too large (at most 32767 pixels each way "
      "and 1 GiB)"},
     {Failure::kPrintCannotWrite, "Cannot write {0}: {1}"},
+    {Failure::kPrintCannotDraw, "Cannot write {0}: drawing its sheet failed ({1})"},
+    {Failure::kPrintNameReplaced,
+     "The name of {0} is not valid UTF-8: its sheet's label shows each byte that is not as "
+     "U+FFFD"},
     {Failure::kOptimalNoSolution,
      "No optimal-contrast scheme for {0} was found within the time bound of {1} ms."},
     {Failure::kPairUnverified,

@@ -107,6 +107,8 @@ enum class Failure : int {
     kPrintNoPixels,        // {0} file
     kPrintPageTooLarge,    // {0} file, {1} width, {2} height (pixels)
     kPrintCannotWrite,     // {0} file, {1} the system's reason
+    kPrintCannotDraw,      // {0} file, {1} cairo's reason: the sheet would lack some of it
+    kPrintNameReplaced,    // {0} file: a note, its name not UTF-8, shown with U+FFFD
     // Optimal-contrast schemes.
     kOptimalNoSolution, // {0} structure, {1} milliseconds
     kPairUnverified,    // {0} structure
@@ -141,7 +143,7 @@ enum class Failure : int {
 constexpr bool IsNote(Failure code) {
     return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone ||
            code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
-           code == Failure::kStackShareChanged;
+           code == Failure::kStackShareChanged || code == Failure::kPrintNameReplaced;
 }
 
 // The text of a failure with its particulars in place.

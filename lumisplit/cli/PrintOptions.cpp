@@ -1,6 +1,7 @@
 #include "cli/PrintOptions.h"
 
 #include "base/Numbers.h"
+#include "base/Utf8.h"
 #include "print/Render.h"
 
 #include <algorithm>
@@ -93,6 +94,11 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
             }
             layout.paper = *paper;
         } else {
+            // Drawn on every sheet, so it must be text; not echoed, being no text.
+            if (!IsValidUtf8(value)) {
+                result.error = "--title: the text given is not valid UTF-8";
+                return result;
+            }
             result.arguments.title = value;
         }
     }

@@ -1,5 +1,6 @@
 #include "base/Version.h"
 #include "cli/Cli.h"
+#include "imaging/AtomicFile.h"
 
 #include <csignal>
 #include <cstdio>
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with EFBIG and is reported like
     // any other failed write, instead of the signal killing us without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl-C, a TERM or a closed terminal leaves no half-written temporary.
+    lumisplit::RemoveTemporariesOnSignals();
     const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);
     try {
         if (command == "stack")

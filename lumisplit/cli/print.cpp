@@ -2,6 +2,7 @@
 // their true physical size, or the calibration sheet that finds the settings.
 
 #include "base/Limits.h"
+#include "base/Utf8.h"
 #include "cli/Cli.h"
 #include "cli/PrintOptions.h"
 #include "cli/TerminalHost.h"
@@ -75,6 +76,8 @@ int RunPrint(std::span<const std::string_view> args) {
             if (scheme)
                 return UsageError("print: --scheme is given twice");
             scheme = others[++i];
+            if (!IsValidUtf8(*scheme))
+                return UsageError("print: --scheme: the text given is not valid UTF-8");
         } else if (arg == "--calibration") {
             calibration = true;
         } else if (arg.size() > 1 && arg.front() == '-') {

@@ -11,10 +11,13 @@
 #include <QImageReader>
 #include <QRgba64>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <unistd.h>
 #include <vector>
 
 namespace lumisplit {
@@ -152,6 +155,20 @@ QImage::Format ImageFormatOf(QImageReader& reader) {
                : QImage::Format_Invalid;
 }
 
+// Opens path by its bytes: a Linux file name need not be UTF-8, and a
+// QString made of one names another file. False with errno set.
+bool OpenByName(QFile& file, const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
 // Where a picture comes from: a file, or bytes already in memory.
 struct Source {
     std::string name;
@@ -160,11 +177,15 @@ struct Source {
     // A fresh device at the start of the picture; null with `error` set
     // when the file cannot be opened.
     std::unique_ptr<QIODevice> Open(QString& error) const {
-        std::unique_ptr<QIODevice> device;
-        if (bytes)
-            device = std::make_unique<QBuffer>(const_cast<QByteArray*>(bytes));
-        else
-            device = std::make_unique<QFile>(QString::fromStdString(name));
+        if (!bytes) {
+            auto file = std::make_unique<QFile>();
+            if (!OpenByName(*file, name)) {
+                error = QString::fromLocal8Bit(std::strerror(errno));
+                return nullptr;
+            }
+            return file;
+        }
+        auto device = std::make_unique<QBuffer>(const_cast<QByteArray*>(bytes));
         if (!device->open(QIODevice::ReadOnly)) {
             error = device->errorString();
             return nullptr;
@@ -312,19 +333,20 @@ Result<GreyImage> ReadGrey(const Source& source) {
     return grey;
 }
 
+
 } // namespace
 
 bool IsBmpFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
+    QFile file;
     char signature[2] = {};
-    return file.open(QIODevice::ReadOnly) && file.read(signature, 2) == 2 && signature[0] == 'B' &&
+    return OpenByName(file, path) && file.read(signature, 2) == 2 && signature[0] == 'B' &&
            signature[1] == 'M';
 }
 
 std::optional<PictureSize> ReadPictureSize(const std::string& path) {
     DecodeWarnings quiet;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenByName(file, path))
         return std::nullopt;
     QImageReader reader(&file);
     const QSize size = reader.size();

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,6 +24,58 @@ namespace {
 constexpr int kMaxLinks = 40;
 // Names taken by other writers (or left by a crash) before we give up.
 constexpr int kMaxNameAttempts = 100;
+
+constexpr std::string_view kSuffix = ".lumisplit-partial";
+// Of the target's name in a temporary's: enough to know it, short enough
+// that the temporary's name stays under the file system's 255 bytes.
+constexpr std::size_t kMaxNameKept = 200;
+// A temporary this old is stale even when a process of its number runs
+// (numbers are reused; another machine's process on a shared folder).
+constexpr std::time_t kStaleSeconds = 24 * 60 * 60;
+
+// The temporaries a signal handler removes: fixed places it can read
+// without locks or allocation. A temporary that finds no free slot is still
+// removed on every other path, and by a later run's sweep.
+constexpr int kSlots = 256;
+constexpr std::size_t kSlotPath = 4096;
+enum SlotState : int { kFree, kFilling, kReady };
+struct Slot {
+    std::atomic<int> state{kFree};
+    char path[kSlotPath];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
+Slot g_slots[kSlots];
+
+int Register(const std::string& path) {
+    if (path.size() >= kSlotPath)
+        return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = kFree;
+        if (!g_slots[i].state.compare_exchange_strong(expected, kFilling))
+            continue;
+        std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
+        g_slots[i].state.store(kReady, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void Unregister(int slot) {
+    if (slot >= 0)
+        g_slots[slot].state.store(kFree, std::memory_order_release);
+}
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+    for (Slot& slot : g_slots)
+        if (slot.state.load(std::memory_order_acquire) == kReady)
+            ::unlink(slot.path);
+    // The handler was reset to the default action as it was entered; the
+    // signal raised again is held until we return, then ends the program.
+    ::raise(signal);
+}
+
+// Bytes the disk still takes in tests; negative for no limit.
+std::atomic<long long> g_spaceForTesting{-1};
 
 // The folder part of a path, with its slash; empty for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -72,7 +129,97 @@ void SyncFolderOf(const std::string& file) {
     ::close(fd);
 }
 
+struct TemporaryName {
+    std::string_view target; // NAME, cut at kMaxNameKept
+    pid_t owner;
+};
+
+// What a name of our temporaries says, or nothing when the name is not one:
+// ".NAME.<pid>-<n>.lumisplit-partial".
+std::optional<TemporaryName> ParseTemporary(std::string_view name) {
+    if (!name.starts_with('.') || !name.ends_with(kSuffix))
+        return std::nullopt;
+    name.remove_suffix(kSuffix.size());
+    const std::string_view::size_type dot = name.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view numbers = name.substr(dot + 1);
+    const std::string_view::size_type dash = numbers.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 18 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || !digits(numbers.substr(0, dash)) ||
+        !digits(numbers.substr(dash + 1)))
+        return std::nullopt;
+    const long long pid = std::stoll(std::string(numbers.substr(0, dash)));
+    if (pid <= 0 || pid > INT32_MAX)
+        return std::nullopt;
+    return TemporaryName{name.substr(1, dot - 1), static_cast<pid_t>(pid)};
+}
+
+// Sweeps each folder once per process: a run writes many files into one.
+void SweepOnce(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second)
+            return;
+    }
+    RemoveStaleTemporaries(folder);
+}
+
 } // namespace
+
+std::optional<std::string> TemporaryTarget(std::string_view name) {
+    const std::optional<TemporaryName> temporary = ParseTemporary(name);
+    return temporary ? std::optional<std::string>(temporary->target) : std::nullopt;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    const std::string prefix = folder.empty() || folder.ends_with('/') ? folder : folder + '/';
+    DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<TemporaryName> temporary = ParseTemporary(entry->d_name);
+        if (!temporary || temporary->owner == ::getpid())
+            continue;
+        const std::string path = prefix + entry->d_name;
+        struct stat status {};
+        // Only a plain file of our own user: never a link, a folder or
+        // another user's file that happens to be named like ours.
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
+            continue;
+        const bool gone = ::kill(temporary->owner, 0) != 0 && errno == ESRCH;
+        const bool old = now - status.st_mtime > kStaleSeconds;
+        if ((gone || old) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void RemoveTemporariesOnSignals() {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+            continue; // e.g. SIGHUP under nohup
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporariesAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void AtomicFile::LimitSpaceForTesting(std::optional<std::uint64_t> bytes) {
+    g_spaceForTesting = bytes ? static_cast<long long>(*bytes) : -1;
+}
 
 AtomicFile AtomicFile::Open(const std::string& target) {
     AtomicFile file;
@@ -92,15 +239,26 @@ AtomicFile AtomicFile::Open(const std::string& target) {
         file.Fail(0);
         return file;
     }
+    const std::string folder = FolderOf(file.m_target);
+    SweepOnce(folder);
     static std::atomic<unsigned> counter{0};
-    const std::string prefix = file.m_target + ".tmp-" + std::to_string(::getpid()) + "-";
+    const std::string prefix = folder + "." +
+                               file.m_target.substr(folder.size()).substr(0, kMaxNameKept) + "." +
+                               std::to_string(::getpid()) + "-";
     for (int attempt = 1;; ++attempt) {
-        std::string name = prefix + std::to_string(counter++);
+        std::string name = prefix + std::to_string(counter++) + std::string(kSuffix);
+        // Registered before it exists, so that no moment has it on the disk
+        // unknown to the signal handler.
+        const int slot = Register(name);
         file.m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file.m_fd >= 0) {
             file.m_temporary = std::move(name);
+            file.m_slot = slot;
             break;
         }
+        const int error = errno;
+        Unregister(slot);
+        errno = error;
         if (errno != EEXIST || attempt == kMaxNameAttempts) {
             file.Fail(errno);
             return file;
@@ -120,7 +278,8 @@ AtomicFile::~AtomicFile() {
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : m_target(std::move(other.m_target)), m_temporary(std::exchange(other.m_temporary, {})),
       m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error), m_failed(other.m_failed),
-      m_notRegular(other.m_notRegular), m_published(other.m_published) {}
+      m_notRegular(other.m_notRegular), m_published(other.m_published),
+      m_slot(std::exchange(other.m_slot, -1)) {}
 
 AtomicFile::operator bool() const {
     return !m_failed && (!m_temporary.empty() || m_published);
@@ -129,6 +288,9 @@ AtomicFile::operator bool() const {
 bool AtomicFile::Fail(int error) {
     m_failed = true;
     m_error = error;
+    // Gone at once, not when destroyed: a run that goes on (or is killed)
+    // after a failed file must not hold a dead one on a full disk.
+    Abandon();
     return false;
 }
 
@@ -140,13 +302,21 @@ bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
     const std::uint8_t* data = bytes.data();
     std::size_t length = bytes.size();
     while (length > 0) {
-        const ssize_t n = ::write(m_fd, data, std::min<std::size_t>(length, 1u << 30));
+        std::size_t chunk = std::min<std::size_t>(length, 1u << 30);
+        const long long space = g_spaceForTesting;
+        if (space == 0)
+            return Fail(ENOSPC);
+        if (space > 0)
+            chunk = std::min(chunk, static_cast<std::size_t>(space));
+        const ssize_t n = ::write(m_fd, data, chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return Fail(errno);
         if (n == 0)
             return Fail(0);
+        if (space > 0)
+            g_spaceForTesting -= n;
         data += n;
         length -= static_cast<std::size_t>(n);
     }
@@ -186,6 +356,7 @@ bool AtomicFile::Publish() {
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         return Fail(errno);
     m_temporary.clear();
+    Unregister(std::exchange(m_slot, -1));
     m_published = true;
     SyncFolderOf(m_target);
     return true;
@@ -196,6 +367,7 @@ void AtomicFile::Abandon() {
         ::close(std::exchange(m_fd, -1));
     if (!m_temporary.empty())
         ::unlink(std::exchange(m_temporary, {}).c_str());
+    Unregister(std::exchange(m_slot, -1));
 }
 
 std::string AtomicFile::Reason() const {

@@ -15,8 +15,15 @@
 // Several files committed together (all or none) are each Prepare()d, then
 // each Publish()ed: every failure that can come from the disk happens before
 // the first rename.
+//
+// A temporary is named ".NAME.<pid>-<n>.lumisplit-partial": hidden, ours and
+// whose. It is removed on every failure, and, once a program has called
+// RemoveTemporariesOnSignals(), when SIGINT, SIGTERM or SIGHUP ends it. The
+// first Open() into a folder removes the temporaries there that a process
+// which is gone (killed outright, a power cut) or one long ago left behind.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +71,10 @@ public:
     // Error() in words.
     std::string Reason() const;
 
+    // For tests: every write of this process from now on finds the disk
+    // full (ENOSPC) once `bytes` more have been written; none, no limit.
+    static void LimitSpaceForTesting(std::optional<std::uint64_t> bytes);
+
 private:
     AtomicFile() = default;
     bool Fail(int error);
@@ -75,6 +86,21 @@ private:
     bool m_failed = false;
     bool m_notRegular = false;
     bool m_published = false;
+    int m_slot = -1; // where the signal handler finds the temporary; -1 for none
 };
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the open
+// temporaries, then end the program by the same signal as it would have
+// ended without them. A signal that was ignored stays ignored. For programs,
+// once, early in main().
+void RemoveTemporariesOnSignals();
+
+// The name of the file that a temporary's name (without folder) was for,
+// cut to its first 200 bytes; nothing for a name that is not a temporary's.
+std::optional<std::string> TemporaryTarget(std::string_view name);
+
+// The temporaries of a process gone or of a day ago in folder ("" for the
+// current one) removed; answers how many. Open() does this once per folder.
+int RemoveStaleTemporaries(const std::string& folder);
 
 } // namespace lumisplit

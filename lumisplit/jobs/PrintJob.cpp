@@ -53,6 +53,7 @@ PrintResult RunPrint(const PrintRequest& request) {
     if (result.Refused(sheets))
         return result;
     result.printedSize = print::PrintedSize(sheets->plan);
+    result.notes.insert(result.notes.end(), sheets->notes.begin(), sheets->notes.end());
     Result<std::vector<std::string>> written = WriteSheetsOf(*read, *sheets, request.output);
     if (!result.Refused(written))
         result.written = std::move(*written);

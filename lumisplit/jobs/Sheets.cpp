@@ -1,5 +1,6 @@
 #include "jobs/Sheets.h"
 
+#include "base/Utf8.h"
 #include "print/Render.h"
 
 #include <algorithm>
@@ -64,17 +65,22 @@ Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& share
     if (const std::optional<print::PrintFormat> format = print::FormatOfPath(output))
         if (const Outcome fit = print::PagesFit(output, *format, static_cast<int>(shares.size()),
                                                 plan->pageWidth, plan->pageHeight);
-            !fit) {
+            !fit)
             return fit.fault();
-        }
-    PlannedSheets sheets{*plan, {}};
+    PlannedSheets sheets{*plan, {}, {}};
     const int printed = static_cast<int>(shares.size());
     for (int i = 0; i < printed; ++i) {
         const auto at = static_cast<std::size_t>(i);
+        // A file name may be any bytes; a label must be UTF-8.
+        std::string source = std::filesystem::path(names[at]).filename().string();
+        if (!IsValidUtf8(source)) {
+            sheets.notes.push_back(
+                MakeFault(Failure::kPrintNameReplaced, {ReplaceInvalidUtf8(names[at])}));
+            source = ReplaceInvalidUtf8(source);
+        }
         sheets.labels.push_back({labels.numbers.empty() ? i + 1 : labels.numbers[at],
                                  labels.count == 0 ? printed : labels.count, labels.scheme,
-                                 labels.setId, request.title,
-                                 std::filesystem::path(names[at]).filename().string()});
+                                 labels.setId, request.title, std::move(source)});
     }
     return sheets;
 }

@@ -27,6 +27,7 @@ struct SheetLabels {
 struct PlannedSheets {
     print::SheetPlan plan;
     std::vector<print::ShareLabel> labels; // one per share
+    std::vector<Fault> notes;              // the file names whose labels had bytes replaced
 };
 
 // Plans one sheet per share; names label them (their file names). With an

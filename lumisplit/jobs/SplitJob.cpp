@@ -231,6 +231,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
             return result;
         sheets = std::move(*planned);
         result.printedSize = print::PrintedSize(sheets->plan);
+        result.notes.insert(result.notes.end(), sheets->notes.begin(), sheets->notes.end());
     }
 
     MadeFolders made;

@@ -151,6 +151,8 @@ void CSharePrinting::OnExportShares() {
         jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, output);
     if (ShownIfRefused(m_interaction, &m_owner, sheets))
         return;
+    for (const Fault& note : sheets->notes)
+        ShowFault(m_interaction, &m_owner, note);
     const Result<std::vector<std::string>> files = jobs::WriteSheetsOf(*read, *sheets, output);
     if (ShownIfRefused(m_interaction, &m_owner, files))
         return;

@@ -1,5 +1,6 @@
 // lumisplit: the front dialog "Criptografía Visual" over the hidden main window.
 
+#include "imaging/AtomicFile.h"
 #include "princip/ShareApp.h"
 
 #include <csignal>
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
         return *answered;
     // A write past a file-size limit fails and is reported, instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Killed while writing, we leave no half-written temporary.
+    lumisplit::RemoveTemporariesOnSignals();
     lumisplit::CShareApp app(argc, argv);
     return app.InitInstance();
 }

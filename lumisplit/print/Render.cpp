@@ -1,6 +1,7 @@
 #include "print/Render.h"
 
 #include "base/Limits.h"
+#include "base/Utf8.h"
 #include "imaging/AtomicFile.h"
 #include "print/PngDensity.h"
 #include "print/Units.h"
@@ -66,6 +67,7 @@ public:
             return {};
         return m_file ? Fail(cairo_status_to_string(status)) : Fail();
     }
+    bool WriteFailed() const { return !m_file; }
     Fault Fail() const { return Fail(m_file.Reason()); }
     Fault Fail(const std::string& reason) const {
         return Refuse(Failure::kPrintCannotWrite, {reason});
@@ -111,8 +113,25 @@ void Draw(cairo_t* cr, const Page& page, bool clearsToInk) {
     for (const TextLine& line : page.texts) {
         cairo_set_font_size(cr, line.size);
         cairo_move_to(cr, line.x, line.y);
-        cairo_show_text(cr, line.text.c_str());
+        // Bytes that are not UTF-8 put the context in an error state that
+        // silently drops everything drawn after them.
+        if (IsValidUtf8(line.text))
+            cairo_show_text(cr, line.text.c_str());
+        else
+            cairo_show_text(cr, ReplaceInvalidUtf8(line.text).c_str());
     }
+}
+
+// A context in an error state has stopped drawing: its page would be missing
+// its label or more, so it is refused rather than written. A surface whose
+// stream failed fails its context too: then the disk's reason is the one.
+Outcome Drawn(const PageFile& file, cairo_t* cr) {
+    const cairo_status_t status = cairo_status(cr);
+    if (status == CAIRO_STATUS_SUCCESS)
+        return {};
+    if (file.WriteFailed())
+        return file.Fail();
+    return file.Refuse(Failure::kPrintCannotDraw, {cairo_status_to_string(status)});
 }
 
 // A vector page (or document): user units are printer dots.
@@ -137,6 +156,8 @@ Outcome WriteVector(PageFile& file, PrintFormat format, int first, int count,
         Context cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), scale, scale);
         Draw(cr.get(), page, false);
+        if (Outcome drawn = Drawn(file, cr.get()); !drawn)
+            return drawn;
         cairo_show_page(cr.get());
     }
     cairo_surface_finish(surface.get());
@@ -161,6 +182,8 @@ Outcome WritePng(PageFile& file, const Page& page) {
     {
         Context cr(cairo_create(surface.get()));
         Draw(cr.get(), page, true);
+        if (Outcome drawn = Drawn(file, cr.get()); !drawn)
+            return drawn;
     }
     std::string png;
     const cairo_status_t status = cairo_surface_write_to_png_stream(

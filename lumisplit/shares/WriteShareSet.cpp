@@ -64,7 +64,11 @@ std::string OldName(const std::string& share) {
 // A file that only an unfinished share-set write leaves: a member's ".new" or
 // ".old" file, the temporary file of a share cut short, or a journal.
 bool IsTrace(const std::string& name) {
-    // Shares are BMP or PNG files; a writer's own temporary file adds to ".new".
+    // A writer's temporary is a trace when what it was for is one (a
+    // member's ".new" file, the journal).
+    if (const std::optional<std::string> target = TemporaryTarget(name))
+        return IsTrace(*target) || *target == kJournalName;
+    // Shares are BMP or PNG files.
     const bool member =
         name.starts_with(".capa") || name.starts_with(std::string(".") + kSetDescriptionName + ".");
     const bool trace = member && (name.ends_with(".new") || name.ends_with(".old") ||
@@ -269,7 +273,7 @@ bool Commit(const ShareSetFolder& folder, const Journal& journal, std::string& w
         text += name + "\n";
     text += std::string(kJournalEnd) + "\n";
     ShareSetStep("journal");
-    // Its temporary name starts with the journal's, so Undo() knows it after a crash.
+    // Its temporary's name says it is the journal's, so Undo() knows it after a crash.
     AtomicFile file = AtomicFile::Open(folder.Path(kJournalName));
     const bool written = file && file.Write(text) && file.Prepare();
     ShareSetStep("rename");

@@ -270,6 +270,13 @@ const TextCase kTexts[] = {
      "Cannot write out.pdf: a page of 12 x a4 pixels is too large (at most 32767 pixels each way "
      "and 1 GiB)"},
     {Failure::kPrintCannotWrite, {"out.pdf", "12"}, "Cannot write out.pdf: 12"},
+    {Failure::kPrintCannotDraw,
+     {"out.pdf", "invalid value"},
+     "Cannot write out.pdf: drawing its sheet failed (invalid value)"},
+    {Failure::kPrintNameReplaced,
+     {"a\xFF.bmp"},
+     "The name of a\xFF.bmp is not valid UTF-8: its sheet's label shows each byte that is not "
+     "as U+FFFD"},
     {Failure::kOptimalNoSolution,
      {"out.pdf", "12"},
      "No optimal-contrast scheme for out.pdf was found within the time bound of 12 ms."},

@@ -2,11 +2,15 @@
 
 #include "formats/MonoPng.h"
 
+#include "imaging/AtomicFile.h"
 #include "support/BmpFixture.h"
 #include "support/FileNodes.h"
 #include "support/TestSupport.h"
 
 #include <QImageReader>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace lumisplit::test {
@@ -70,6 +74,24 @@ TEST(MonoPngTest, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
     ExpectEveryNodeRefused("p.png", Failure::kPictureWriteFailed, [](const std::string& node) {
         return WriteMonoPng(OneBitPattern(), node);
     });
+}
+
+// What `bw -o x.png` says on a full disk: the system's reason, and the old
+// file left as it was with nothing beside it.
+TEST(MonoPngTest, AFullDiskIsNamedAndLeavesTheOldFile) {
+    for (const std::uint64_t space : {std::uint64_t{0}, std::uint64_t{20}}) {
+        SCOPED_TRACE(space);
+        TempDir dir;
+        const std::string path = dir.File("p.png");
+        WriteFileBytes(path, {'o', 'l', 'd'});
+        AtomicFile::LimitSpaceForTesting(space);
+        const Outcome written = WriteMonoPng(OneBitPattern(), path);
+        AtomicFile::LimitSpaceForTesting(std::nullopt);
+        ASSERT_EQ(written.failure(), Failure::kPictureWriteFailed);
+        EXPECT_EQ(written.fault().particulars.at(1), std::strerror(ENOSPC));
+        EXPECT_EQ(ReadFileBytes(path), (std::vector<unsigned char>{'o', 'l', 'd'}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
 }
 
 } // namespace

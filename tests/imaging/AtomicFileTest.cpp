@@ -14,9 +14,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lumisplit::test {
@@ -260,6 +263,140 @@ TEST(AtomicFile, LinksThatGoRoundAreRefused) {
     EXPECT_FALSE(file);
     EXPECT_EQ(file.Error(), ELOOP);
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a", "b"}));
+}
+
+// While written, the temporary is hidden beside the target and says it is
+// ours and whose; the first failure removes it at once, not at destruction,
+// and names the disk's reason.
+TEST(AtomicFile, TemporaryIsNamedOursAndGoesAtTheFirstFailure) {
+    TempDir dir;
+    const std::string target = dir.File("keep.bin");
+    WriteFileBytes(target, kOld);
+    AtomicFile file = AtomicFile::Open(target);
+    ASSERT_TRUE(file);
+    const std::regex ours("\\.keep\\.bin\\." + std::to_string(::getpid()) +
+                          "-[0-9]+\\.lumisplit-partial");
+    std::set<std::string> names = Names(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    names.erase("keep.bin");
+    EXPECT_TRUE(std::regex_match(*names.begin(), ours)) << *names.begin();
+
+    AtomicFile::LimitSpaceForTesting(100);
+    const Bytes chunk(64, 'x');
+    const bool written = file.Write(chunk) && file.Write(chunk);
+    AtomicFile::LimitSpaceForTesting(std::nullopt);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(file.Error(), ENOSPC);
+    EXPECT_EQ(file.Reason(), "No space left on device");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"keep.bin"});
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(ReadFileBytes(target), kOld);
+}
+
+// A process number that no process has now: a child's, once reaped.
+pid_t GonePid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        _exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+void MakeOld(const std::string& path) {
+    const timeval twoDaysAgo[2] = {{::time(nullptr) - 2 * 24 * 3600, 0},
+                                   {::time(nullptr) - 2 * 24 * 3600, 0}};
+    ASSERT_EQ(::lutimes(path.c_str(), twoDaysAgo), 0) << path;
+}
+
+// The first file opened in a folder sweeps our temporaries that their
+// process left (it is gone, or they are old), and nothing else, however
+// alike its name.
+TEST(AtomicFile, OpeningSweepsOnlyOurStaleTemporaries) {
+    const std::string gone = std::to_string(GonePid());
+    enum Kind { kFile, kFolder, kLink, kOtherUser };
+    struct Entry {
+        std::string name;
+        Kind kind;
+        bool old;
+        bool removed;
+    };
+    const std::vector<Entry> entries = {
+        {".out.pdf." + gone + "-0.lumisplit-partial", kFile, false, true},
+        {".share 1.png." + gone + "-17.lumisplit-partial", kFile, false, true},
+        {".out.svg.1-3.lumisplit-partial", kFile, true, true},   // pid 1 lives, but a day ago
+        {".out.svg.1-4.lumisplit-partial", kFile, false, false}, // pid 1's, fresh
+        {"out.pdf." + gone + "-0.lumisplit-partial", kFile, true, false},
+        {".out.pdf." + gone + "-0.lumisplit-partial.bak", kFile, true, false},
+        {".out.pdf.lumisplit-partial", kFile, true, false},
+        {".out.pdf." + gone + ".lumisplit-partial", kFile, true, false},
+        {".out.pdf.x" + gone + "-0.lumisplit-partial", kFile, true, false},
+        {".folder." + gone + "-0.lumisplit-partial", kFolder, true, false},
+        {".link." + gone + "-0.lumisplit-partial", kLink, true, false},
+        {".theirs." + gone + "-0.lumisplit-partial", kOtherUser, true, false},
+    };
+    TempDir dir;
+    std::set<std::string> left = {"out.pdf"};
+    for (const Entry& e : entries) {
+        const std::string path = dir.File(e.name);
+        if (e.kind == kFolder)
+            fs::create_directory(path);
+        else if (e.kind == kLink)
+            fs::create_symlink("out.pdf", path);
+        else
+            WriteFileBytes(path, kOld);
+        if (e.kind == kOtherUser &&
+            (::geteuid() != 0 || ::lchown(path.c_str(), 65534, 65534) != 0)) {
+            fs::remove(path); // only root can give a file away
+            continue;
+        }
+        if (e.old)
+            MakeOld(path);
+        if (!e.removed)
+            left.insert(e.name);
+    }
+    WriteFileBytes(dir.File("out.pdf"), kOld);
+    {
+        AtomicFile file = AtomicFile::Open(dir.File("out.pdf"));
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file.Write(std::string_view("new")) && file.Commit());
+    }
+    EXPECT_EQ(Names(dir.path()), left);
+}
+
+// Ended by a signal while writing, the program leaves no temporary and the
+// target as it was, and still ends by that signal (a shell sees why); a
+// signal the program was started to ignore stays ignored.
+TEST(AtomicFile, ASignalRemovesTheTemporaryAndStillEndsTheProgram) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (ignored ? ", ignored" : ""));
+            TempDir dir;
+            const std::string target = dir.File("keep.bin");
+            WriteFileBytes(target, kOld);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::signal(signal, ignored ? SIG_IGN : SIG_DFL);
+                RemoveTemporariesOnSignals();
+                AtomicFile file = AtomicFile::Open(target);
+                AtomicFile other = AtomicFile::Open(dir.File("new.bin"));
+                if (!file || !other || !file.Write(std::string_view("new")))
+                    _exit(3);
+                ::raise(signal);
+                _exit(0); // only when ignored; the destructors are skipped
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (ignored) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                EXPECT_EQ(Names(dir.path()).size(), 3u); // the exit left both temporaries
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+                EXPECT_EQ(Names(dir.path()), std::set<std::string>{"keep.bin"});
+            }
+            EXPECT_EQ(ReadFileBytes(target), kOld);
+        }
+    }
 }
 
 } // namespace

@@ -9,11 +9,19 @@
 #include "support/TestSupport.h"
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <regex>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace lumisplit::test {
 namespace {
@@ -396,6 +404,203 @@ TEST_F(PrintCliTest, HelpNamesEveryOption) {
     EXPECT_NE(Cli("--help").out.find("print "), std::string::npos);
 }
 
+// Glyphs an SVG places: one per character drawn.
+std::size_t GlyphUses(const std::string& svg) {
+    std::size_t count = 0;
+    for (std::size_t at = svg.find("href=\"#glyph"); at != std::string::npos;
+         at = svg.find("href=\"#glyph", at + 1))
+        ++count;
+    return count;
+}
+
+std::string ReadText(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A share file whose name is not UTF-8 (Linux allows any bytes) is printed
+// with its full label, the bad bytes shown as U+FFFD, and the run says so;
+// compared, in SVG and PNG, with the same print of a file of a valid name.
+TEST_F(PrintCliTest, AShareNameThatIsNotUtf8IsLabelledInFull) {
+    const std::string bad = "capa\xF1"
+                            "a.bmp";
+    const std::string good = "capa_a.bmp";
+    fs::copy_file(dir.File("a.bmp"), dir.File(bad));
+    fs::copy_file(dir.File("a.bmp"), dir.File(good));
+    const SheetPlan plan = Plan(std::nullopt, "100x120mm");
+    for (const char* extension : {".pdf", ".svg", ".png"}) {
+        SCOPED_TRACE(extension);
+        const auto print = [&](const std::string& share, const std::string& out) {
+            return Cli("print " + In(share) + " " + In("b.bmp") + " -o " + In(out + extension) +
+                       " --paper 100x120mm");
+        };
+        const auto result = print(bad, "bad");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find("capa\xEF\xBF\xBD"
+                                  "a.bmp is not valid UTF-8"),
+                  std::string::npos)
+            << result.err;
+        const std::string first =
+            std::string(extension) == ".pdf" ? "bad.pdf" : "bad-1" + std::string(extension);
+        if (std::string(extension) == ".pdf") {
+            if (!HavePoppler())
+                continue;
+            const std::string text = PdfText(dir.File(first));
+            for (const char* part :
+                 {"Share 1 of 2", "scheme (?,2)", "module 0.", "capa", print::kHundredPercentNote})
+                EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+            continue;
+        }
+        ASSERT_EQ(print(good, "good").exitCode, 0);
+        const std::string reference = dir.File("good-1" + std::string(extension));
+        if (std::string(extension) == ".svg") {
+            EXPECT_EQ(GlyphUses(ReadText(dir.File(first))), GlyphUses(ReadText(reference)));
+            continue;
+        }
+        // The text's ink: all of it but the picture's (the same share in both).
+        const auto textInk = [&](const std::string& png) {
+            const Raster r = ReadPng(png);
+            return r.BlackIn(0, 0, r.width, r.height) -
+                   r.BlackIn(plan.picture.x, plan.picture.y,
+                             plan.picture.x + kColumns * plan.moduleDots,
+                             plan.picture.y + kRows * plan.moduleDots);
+        };
+        EXPECT_GT(textInk(dir.File(first)), textInk(reference) * 9 / 10);
+    }
+}
+
+// A process gone (killed outright, a power cut) left its temporary; the next
+// run into that folder removes it, and nothing of a name merely alike.
+TEST_F(PrintCliTest, ARunRemovesTheTemporariesOfAProcessGone) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        _exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string stale = ".old.pdf." + gone + "-2.lumisplit-partial";
+    const std::vector<std::string> alike = {".old.pdf." + gone + "-2.lumisplit-partial~",
+                                            "old.pdf." + gone + "-2.lumisplit-partial",
+                                            ".notes.lumisplit-partial"};
+    for (const std::string& name : alike)
+        WriteFileBytes(dir.File(name), {'x'});
+    WriteFileBytes(dir.File(stale), {'x'});
+    ASSERT_EQ(Cli("print " + In("a.bmp") + " -o " + In("out.pdf")).exitCode, 0);
+    EXPECT_FALSE(fs::exists(dir.File(stale)));
+    for (const std::string& name : alike)
+        EXPECT_TRUE(fs::exists(dir.File(name))) << name;
+}
+
+// Killed while it writes a large PDF, by any of the signals that end a
+// program from a terminal or a session, print leaves neither its temporary
+// nor a changed output, and ends by that signal.
+TEST_F(PrintCliTest, ASignalWhileWritingLeavesNoTemporary) {
+    // Noise shares at one printer dot per module: pages of many runs, seconds
+    // of writing.
+    constexpr int kSide = 1500;
+    constexpr int kShares = 9;
+    std::mt19937 random(7);
+    std::vector<std::string> shares;
+    for (int i = 1; i <= kShares; ++i) {
+        shares.push_back(dir.File("n" + std::to_string(i) + ".bmp"));
+        const std::vector<bool> bits = [&] {
+            std::vector<bool> b(kSide * kSide);
+            for (std::size_t j = 0; j < b.size(); ++j)
+                b[j] = random() & 1;
+            return b;
+        }();
+        ASSERT_TRUE(MakePicture(kSide, kSide, 1, [&bits](int r, int c) {
+                        return bits[r * kSide + c];
+                    }).Write(shares.back()));
+    }
+    const std::vector<unsigned char> old = {'o', 'l', 'd'};
+    for (const auto& [signal, outputThere] :
+         {std::pair{SIGINT, false}, std::pair{SIGTERM, true}, std::pair{SIGHUP, true}}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path folder = dir.path() / ("out" + std::to_string(signal));
+        fs::create_directory(folder);
+        const std::string output = (folder / "sheets.pdf").string();
+        if (outputThere)
+            WriteFileBytes(output, old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // As a terminal would start it, whatever this test inherited.
+            for (const int s : {SIGINT, SIGTERM, SIGHUP})
+                std::signal(s, SIG_DFL);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::vector<std::string> arguments = {LUMISPLIT_CLI, "print"};
+            arguments.insert(arguments.end(), shares.begin(), shares.end());
+            for (const char* a : {"-o", output.c_str(), "--module", "1dots"})
+                arguments.emplace_back(a);
+            std::vector<char*> argv;
+            for (std::string& a : arguments)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(LUMISPLIT_CLI, argv.data());
+            _exit(127);
+        }
+        // Waits for the temporary: the run is then writing.
+        const auto temporaries = [&folder] {
+            int count = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                count += entry.path().filename().string().ends_with(".lumisplit-partial");
+            return count;
+        };
+        int status = 0;
+        bool ended = false;
+        while (temporaries() == 0 && !ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ended = ::waitpid(child, &status, WNOHANG) == child;
+        }
+        ASSERT_FALSE(ended) << "the run ended before it wrote: " << status;
+        ::kill(child, signal);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << "status " << status << " (the run may have finished before the signal)";
+        EXPECT_EQ(temporaries(), 0);
+        if (outputThere)
+            EXPECT_EQ(ReadFileBytes(output), old);
+        else
+            EXPECT_FALSE(fs::exists(output));
+    }
+}
+
+// A disk really full (a small tmpfs, filled): each print format, and bw's
+// PNG, give the system's reason and leave nothing. The writer's own seam
+// covers this everywhere (RenderTest, MonoPngTest); this needs the right to
+// mount, which root in a container may lack.
+TEST_F(PrintCliTest, AFullDiskIsNamed) {
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        const fs::path& disk;
+        ~Unmount() { ::umount2(disk.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    {
+        const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(filler, 0);
+        const std::vector<char> block(4096, 'x');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
+        ::close(filler);
+    }
+    for (const std::string& command :
+         {"print " + In("a.bmp") + " " + In("b.bmp") + " -o '" + (disk / "out.pdf").string() + "'",
+          "print " + In("a.bmp") + " " + In("b.bmp") + " -o '" + (disk / "out.svg").string() + "'",
+          "print " + In("a.bmp") + " " + In("b.bmp") + " -o '" + (disk / "out.png").string() + "'",
+          "bw " + In("c.bmp") + " -o '" + (disk / "x.png").string() + "'"}) {
+        SCOPED_TRACE(command);
+        const auto result = Cli(command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 1);
+    }
+}
+
 struct ErrorCase {
     const char* arguments; // {a}, {big}, {missing}, {dir} stand for files of the test folder
     int exitCode;
@@ -450,6 +655,19 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"{a} -o {dir}out.pdf --module 4dots --dot-gain 2dots", 1,
                   "Cannot print: a dot-gain allowance of 0.085 mm (2 dots at 600 dpi) on each "
                   "side leaves nothing of a module of 0.169 mm (4 dots at 600 dpi)"},
+        // Text drawn on the sheets must be text: Latin-1 typed in a UTF-8 terminal.
+        ErrorCase{"{a} -o {dir}out.pdf --title \"$(printf 'caf\\351')\"", 2,
+                  "print: --title: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.svg --title \"$(printf '\\377')\"", 2,
+                  "print: --title: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.png --title \"$(printf 'x\\300\\257')\"", 2,
+                  "print: --title: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.pdf --scheme \"$(printf '(2,2) \\351')\"", 2,
+                  "print: --scheme: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.svg --scheme \"$(printf '\\377')\"", 2,
+                  "print: --scheme: the text given is not valid UTF-8"},
+        ErrorCase{"{a} -o {dir}out.png --scheme \"$(printf '\\355\\240\\200')\"", 2,
+                  "print: --scheme: the text given is not valid UTF-8"},
         ErrorCase{"{a} -o {dir}out.pdf --paper 40x40mm", 1,
                   "Cannot print on 40x40 mm: the paper leaves no room for a picture"},
         ErrorCase{"{big} -o {dir}out.svg --module 0.5mm", 1,
