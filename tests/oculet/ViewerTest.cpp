@@ -18,6 +18,10 @@ using oculet::CViewerDlg;
 
 namespace {
 
+// A window smaller than the large share and larger than the small ones: a
+// viewer opens at its share's size, which the screen may hold whole.
+constexpr QSize kSmallWindow(222, 237);
+
 // A black-and-white picture; each seed gives a different pattern of black pixels.
 QImage Pattern(QSize size, int seed) {
     QImage image(size, QImage::Format_Mono);
@@ -173,6 +177,7 @@ private slots:
 
     void largeShareScrolls() {
         CViewerDlg viewer(m_dir->filePath("big.bmp"));
+        viewer.resize(kSmallWindow); // smaller than the share, as the user may make it
         viewer.show();
         const QImage& big = m_shares["big.bmp"];
         QTest::keyClick(&viewer, Qt::Key_Down);
@@ -204,6 +209,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(int, zoom);
         CViewerDlg viewer(m_dir->filePath("capa1.bmp"));
+        viewer.resize(kSmallWindow); // room for the enlarged share
         viewer.show();
         for (const int key : keys)
             QTest::keyClick(&viewer, static_cast<Qt::Key>(key));
@@ -217,6 +223,7 @@ private slots:
 
     void fitShowsALargeShareWhole() {
         CViewerDlg viewer(m_dir->filePath("big.bmp"));
+        viewer.resize(kSmallWindow); // smaller than the share, as the user may make it
         viewer.show();
         QTest::keyClick(&viewer, Qt::Key_0);
         const QImage painted = Paint(viewer);
