@@ -1,18 +1,15 @@
-// oculet: shows one share picture in a small window of its own. The main
+// oculet: shows one share picture in a window of its own. The main
 // program starts one viewer per layer of a combine.
 
+#include "ViewerMain.h"
 #include "base/Version.h"
-#include "oculetDlg.h"
 
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace oculet {
-
-constexpr const char* kUsage = "usage: oculet [--cascade N] [SHARE.bmp]\n";
 
 // Answers --version (-V) and --help (-h) on stdout before any window system is
 // reached: the exit code, or nothing for every other command line.
@@ -39,33 +36,7 @@ public:
     CViewerApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
     // Runs the viewer's window until the user closes it; answers the exit code.
-    int InitInstance() {
-        QStringList args = arguments().mid(1);
-        // --cascade N: the viewer of the Nth layer (from 0) of a combine.
-        int cascade = 0;
-        if (args.size() >= 2 && args.at(0) == QLatin1String("--cascade")) {
-            bool isNumber = false;
-            cascade = args.at(1).toInt(&isNumber);
-            if (!isNumber || cascade < 0)
-                return Usage();
-            args = args.mid(2);
-        }
-        if (args.size() > 1 || (!args.isEmpty() && args.at(0).startsWith(QLatin1String("--"))))
-            return Usage();
-        std::optional<QString> sharePath;
-        if (args.size() == 1)
-            sharePath = args.at(0);
-        CViewerDlg dialog(sharePath);
-        dialog.PlaceInCascade(cascade);
-        dialog.exec();
-        return 0;
-    }
-
-private:
-    static int Usage() {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    int InitInstance() { return RunViewer(arguments().mid(1)); }
 };
 
 } // namespace oculet

@@ -1,5 +1,9 @@
 #include "oculetDlg.h"
 
+#include "ShareFile.h"
+
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -72,10 +76,36 @@ CViewerDlg::CViewerDlg(std::optional<QString> sharePath, QWidget* parent)
     QFont dialogFont = font();
     dialogFont.setPointSize(8);
     setFont(dialogFont);
-    // Opens at its size in dialog units; the user may make it larger to see
-    // more of a large share.
-    resize(DialogUnitsToPixels(dialogFont, kWidthDu, kHeightDu));
+    resize(OpeningSize());
     move(0, 0);
+}
+
+QSize CViewerDlg::OpeningSize() const {
+    // Nothing to show: the size in dialog units the viewer always had.
+    QSize size = DialogUnitsToPixels(font(), kWidthDu, kHeightDu);
+    const QString path = SharePath();
+    const ShareFile share = path.isEmpty() ? ShareFile() : ReadShare(path);
+    if (!share.picture.isNull()) {
+        // One picture pixel per screen pixel, as the first paint shows it.
+        const double ratio = devicePixelRatioF();
+        size = QSize(static_cast<int>(std::ceil(share.picture.width() / ratio)),
+                     static_cast<int>(std::ceil(share.picture.height() / ratio)));
+    }
+    // The window manager draws the title in its own font, about the
+    // application's, beside the icon and the close box: room for the whole
+    // file name, which is what tells the viewers apart.
+    const QFontMetrics titleFont(QApplication::font());
+    const int titleBar = 2 * titleFont.height();
+    size.setWidth(
+        std::max(size.width(), titleFont.horizontalAdvance(windowTitle()) + 3 * titleBar));
+    // Never larger than the screen with its frame: a larger share scrolls.
+    const QScreen* screen = this->screen();
+    if (screen != nullptr) {
+        const QSize room = screen->availableGeometry().size() -
+                           QSize(2 * kCascadeMargin, titleBar + kCascadeMargin);
+        size = size.boundedTo(room);
+    }
+    return size;
 }
 
 void CViewerDlg::PlaceInCascade(int index) {
@@ -105,6 +135,15 @@ QString CViewerDlg::SharePath() const {
     return QStringLiteral("capa%1.bmp").arg(QChar::fromLatin1(digit));
 }
 
+QString CViewerDlg::Problem() const {
+    const QString path = SharePath();
+    if (path.isEmpty())
+        return QStringLiteral("No share to show: kov.ini in %1 does not name one (its first "
+                              "character must be the share's digit).")
+            .arg(QDir::toNativeSeparators(QDir::currentPath()));
+    return ReadShare(path).problem;
+}
+
 void CViewerDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     DrawShare();
@@ -115,7 +154,8 @@ void CViewerDlg::DrawShare() {
     if (path.isEmpty())
         return;
     // Nothing is cached: the share may be rewritten while the viewer is open.
-    QImage share(path);
+    // One that cannot be read now (being rewritten) leaves the window empty.
+    QImage share = ReadShare(path).picture;
     if (share.isNull())
         return;
     // At 1:1 one picture pixel per screen pixel, cut off by the window's

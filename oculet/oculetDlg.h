@@ -12,12 +12,15 @@ class CViewerDlg : public QDialog {
 public:
     // Given a path, the window shows that file. Without one it follows the
     // hand-off file: the first character of "kov.ini" in the current folder
-    // names the share "capa<digit>.bmp" beside it.
+    // names the share "capa<digit>.bmp" beside it. The window opens at that
+    // share's size, wide enough for its title, within the screen.
     explicit CViewerDlg(std::optional<QString> sharePath = std::nullopt, QWidget* parent = nullptr);
     ~CViewerDlg() override;
 
     // The file the next paint shows; empty when the hand-off file names none.
     QString SharePath() const;
+    // Why that file cannot be shown, naming it; empty when it can.
+    QString Problem() const;
     // Screen pixels per picture pixel.
     double Zoom() const { return m_zoom; }
 
@@ -36,6 +39,7 @@ protected:
 
 private:
     void DrawShare();
+    QSize OpeningSize() const;
     void ScrollBy(QPoint by);
     void ZoomTo(double zoom);
 

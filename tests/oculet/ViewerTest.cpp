@@ -1,22 +1,32 @@
 // The viewer paints the share it is told about (by argument or by the hand-off
 // file), unscaled at the top-left, read afresh at every paint.
 
+#include "ViewerMain.h"
 #include "oculetDlg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 using oculet::CViewerDlg;
 
 namespace {
+
+// A window smaller than the large share and larger than the small ones: a
+// viewer opens at its share's size, which the screen may hold whole.
+constexpr QSize kSmallWindow(222, 237);
 
 // A black-and-white picture; each seed gives a different pattern of black pixels.
 QImage Pattern(QSize size, int seed) {
@@ -27,6 +37,59 @@ QImage Pattern(QSize size, int seed) {
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, (x * 3 + y * 5 + seed) % 7 == 0 ? 0 : 1);
     return image;
+}
+
+// Offsets of the BMP header fields the bad files below get wrong.
+constexpr int kWidthField = 18;
+constexpr int kBitsField = 28;
+constexpr int kCompressionField = 30;
+
+void Put(QByteArray& bytes, int at, qint64 value, int length) {
+    for (int i = 0; i < length; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A BMP file of Pattern(size, seed), written by hand so that every depth and
+// layout lumisplit reads can be made: black is value 0 and white some other
+// value, not the largest, since any value but 0 is white.
+QByteArray Bmp(QSize size, int seed, int bits, bool topDown = false, int infoExtra = 0) {
+    const QImage pattern = Pattern(size, seed);
+    const int stride = (size.width() * bits + 31) / 32 * 4;
+    const int palette = bits == 24 ? 0 : 1 << bits;
+    const int infoSize = 40 + infoExtra;
+    const int offBits = 14 + infoSize + 4 * palette;
+    QByteArray bytes(offBits + stride * size.height(), '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 2, bytes.size(), 4);
+    Put(bytes, 10, offBits, 4);
+    Put(bytes, 14, infoSize, 4);
+    Put(bytes, kWidthField, size.width(), 4);
+    Put(bytes, 22, topDown ? -size.height() : size.height(), 4);
+    Put(bytes, 26, 1, 2);
+    Put(bytes, kBitsField, bits, 2);
+    Put(bytes, 34, stride * size.height(), 4);
+    const int white = bits == 1 ? 1 : bits == 2 ? 2 : 5;
+    for (int y = 0; y < size.height(); ++y) {
+        const int row = offBits + (topDown ? y : size.height() - 1 - y) * stride;
+        for (int x = 0; x < size.width(); ++x) {
+            if (pattern.pixelIndex(x, y) == 0)
+                continue; // all bits 0 already
+            if (bits == 24) {
+                bytes[row + 3 * x + 1] = static_cast<char>(white);
+                continue;
+            }
+            const int bit = x * bits; // from the byte's most significant bit
+            bytes[row + bit / 8] =
+                static_cast<char>(bytes[row + bit / 8] | white << (8 - bits - bit % 8));
+        }
+    }
+    return bytes;
+}
+
+QByteArray Patched(QByteArray bytes, int at, qint64 value, int length) {
+    Put(bytes, at, value, length);
+    return bytes;
 }
 
 void WriteText(const QString& path, const QByteArray& text) {
@@ -72,6 +135,7 @@ private slots:
         for (auto it = m_shares.cbegin(); it != m_shares.cend(); ++it)
             QVERIFY(it.value().save(it.key(), "BMP"));
         WriteText("capa7.bmp", "not a picture");
+        WriteText("cut.bmp", Bmp({9, 6}, 1, 1).chopped(3));
     }
 
     void cleanup() {
@@ -97,6 +161,8 @@ private slots:
         QTest::newRow("share missing") << QByteArray("5") << QString() << QString();
         QTest::newRow("share not a picture") << QByteArray("7") << QString() << QString();
         QTest::newRow("argument missing") << QByteArray("1") << "gone.bmp" << QString();
+        QTest::newRow("share cut short: not painted black")
+            << QByteArray() << "cut.bmp" << QString();
     }
 
     void showsTheNamedShare() {
@@ -173,6 +239,7 @@ private slots:
 
     void largeShareScrolls() {
         CViewerDlg viewer(m_dir->filePath("big.bmp"));
+        viewer.resize(kSmallWindow); // smaller than the share, as the user may make it
         viewer.show();
         const QImage& big = m_shares["big.bmp"];
         QTest::keyClick(&viewer, Qt::Key_Down);
@@ -204,6 +271,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(int, zoom);
         CViewerDlg viewer(m_dir->filePath("capa1.bmp"));
+        viewer.resize(kSmallWindow); // room for the enlarged share
         viewer.show();
         for (const int key : keys)
             QTest::keyClick(&viewer, static_cast<Qt::Key>(key));
@@ -217,6 +285,7 @@ private slots:
 
     void fitShowsALargeShareWhole() {
         CViewerDlg viewer(m_dir->filePath("big.bmp"));
+        viewer.resize(kSmallWindow); // smaller than the share, as the user may make it
         viewer.show();
         QTest::keyClick(&viewer, Qt::Key_0);
         const QImage painted = Paint(viewer);
@@ -255,6 +324,159 @@ private slots:
         // Qt may put notes of its own before it.
         const QList<QByteArray> lines = viewer.readAllStandardError().trimmed().split('\n');
         QCOMPARE(lines.last(), QByteArray("usage: oculet [--cascade N] [SHARE.bmp]"));
+    }
+
+    void readsWhatLumisplitReads_data() {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("topDown");
+        QTest::addColumn<int>("infoExtra"); // info header bytes past the usual 40
+        QTest::newRow("1 bit") << 1 << false << 0;
+        QTest::newRow("1 bit, rows top down") << 1 << true << 0;
+        QTest::newRow("2 bits") << 2 << false << 0;
+        QTest::newRow("4 bits") << 4 << false << 0;
+        QTest::newRow("8 bits") << 8 << false << 0;
+        QTest::newRow("24 bits, rows top down") << 24 << true << 0;
+        QTest::newRow("longer info header") << 8 << false << 16;
+    }
+
+    void readsWhatLumisplitReads() {
+        QFETCH(int, bits);
+        QFETCH(bool, topDown);
+        QFETCH(int, infoExtra);
+        // 13 columns: rows padded, and a last byte only partly used below 8 bits.
+        const QSize size(13, 7);
+        WriteText("depth.bmp", Bmp(size, 2, bits, topDown, infoExtra));
+        CViewerDlg viewer(m_dir->filePath("depth.bmp"));
+        QCOMPARE(viewer.Problem(), QString());
+        QCOMPARE(Mismatches(Paint(viewer), Pattern(size, 2), Background(viewer)), 0);
+    }
+
+    void refusesAShareItCannotRead_data() {
+        QTest::addColumn<QByteArray>("handOff"); // null: no hand-off file
+        QTest::addColumn<QString>("argument");   // empty: started without one
+        QTest::addColumn<QByteArray>("content"); // of the argument; null: see the row
+        QTest::addColumn<QString>("named");      // what the message names
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray good = Bmp({9, 6}, 1, 1); // 62 bytes of headers and colours
+        QTest::newRow("missing") << QByteArray() << "gone.bmp" << QByteArray() << "gone.bmp"
+                                 << "No such file or directory";
+        QTest::newRow("empty") << QByteArray() << "empty.bmp" << QByteArray("") << "empty.bmp"
+                               << "the file is empty";
+        QTest::newRow("garbage") << QByteArray() << "text.bmp" << QByteArray("GIF89a, or so")
+                                 << "text.bmp"
+                                 << "not a BMP file";
+        QTest::newRow("headers cut short")
+            << QByteArray() << "head.bmp" << good.left(30) << "head.bmp"
+            << "shorter than its headers";
+        QTest::newRow("colour table cut short")
+            << QByteArray() << "table.bmp" << good.left(58) << "table.bmp"
+            << "ends inside its colour table";
+        QTest::newRow("pixels cut short")
+            << QByteArray() << "cut.bmp" << good.chopped(3) << "cut.bmp"
+            << "ends inside its pixels";
+        QTest::newRow("compressed")
+            << QByteArray() << "rle.bmp" << Patched(good, kCompressionField, 1, 4) << "rle.bmp"
+            << "compressed pixel data (compression 1)";
+        QTest::newRow("32 bits per pixel")
+            << QByteArray() << "deep.bmp" << Patched(Bmp({9, 6}, 1, 24), kBitsField, 32, 2)
+            << "deep.bmp"
+            << "32 bits per pixel is not supported";
+        QTest::newRow("no pixels")
+            << QByteArray() << "none.bmp" << Patched(good, kWidthField, 0, 4) << "none.bmp"
+            << "no pixels";
+        QTest::newRow("folder") << QByteArray() << "folder.bmp" << QByteArray() << "folder.bmp"
+                                << "it is a folder";
+        QTest::newRow("pipe") << QByteArray() << "pipe.bmp" << QByteArray() << "pipe.bmp"
+                              << "it is not a file";
+        QTest::newRow("hand-off names a missing share")
+            << QByteArray("5") << QString() << QByteArray() << "capa5.bmp"
+            << "No such file or directory";
+        QTest::newRow("hand-off names garbage")
+            << QByteArray("7") << QString() << QByteArray() << "capa7.bmp"
+            << "not a BMP file";
+        QTest::newRow("no hand-off file") << QByteArray() << QString() << QByteArray() << "kov.ini"
+                                          << "does not name one";
+    }
+
+    void refusesAShareItCannotRead() {
+        QFETCH(QByteArray, handOff);
+        QFETCH(QString, argument);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        QFETCH(QString, reason);
+        if (!handOff.isNull())
+            WriteText("kov.ini", handOff);
+        QStringList args{"--cascade", "1"}; // as lumisplit starts it
+        if (!argument.isEmpty()) {
+            const QString path = m_dir->filePath(argument);
+            if (!content.isNull())
+                WriteText(path, content);
+            else if (argument == "folder.bmp")
+                QVERIFY(QDir().mkdir(path));
+            else if (argument == "pipe.bmp")
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            args << path;
+        }
+
+        // Answers whatever modal window comes up; a viewer that opens is a fault.
+        QString title, text;
+        bool viewerShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            for (QWidget* window : QApplication::topLevelWidgets())
+                viewerShown |= qobject_cast<CViewerDlg*>(window) != nullptr && window->isVisible();
+            if (const auto* box = qobject_cast<QMessageBox*>(modal)) {
+                title = box->windowTitle();
+                text = box->text();
+            }
+            if (modal != nullptr)
+                modal->close();
+        });
+        watch.start(10);
+        QCOMPARE(oculet::RunViewer(args), 1);
+        QVERIFY2(!viewerShown, "an empty viewer opened as if it showed a share");
+        QCOMPARE(title, QStringLiteral("oculet"));
+        QVERIFY2(text.contains(named) && text.contains(reason), qPrintable(text));
+    }
+
+    void opensAtItsShareSize_data() {
+        QTest::addColumn<QSize>("share");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("small share") << QSize(300, 200) << "s.bmp";
+        QTest::newRow("tiny share, title wider") << QSize(9, 6) << "tiny.bmp";
+        QTest::newRow("larger than the screen") << QSize(2000, 1700) << "huge.bmp";
+        QTest::newRow("long file name")
+            << QSize(40, 30) << QString("share-of-the-second-participant-%1.bmp").arg("x", 30, 'x');
+        QTest::newRow("file name wider than the screen")
+            << QSize(40, 30) << QString("%1.bmp").arg("w", 240, 'w');
+    }
+
+    void opensAtItsShareSize() {
+        QFETCH(QSize, share);
+        QFETCH(QString, name);
+        WriteText(name, Bmp(share, 3, 1));
+        CViewerDlg viewer(m_dir->filePath(name));
+        viewer.PlaceInCascade(0);
+        viewer.show();
+
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(viewer.windowTitle(), "capa - " + name);
+        QVERIFY(available.contains(viewer.frameGeometry()));
+        // The whole share where the screen holds it, else most of the screen.
+        const QSize half = available.size() / 2;
+        if (share.height() < half.height())
+            QCOMPARE(viewer.height(), share.height());
+        else
+            QVERIFY(viewer.height() >= half.height());
+        QVERIFY(viewer.width() >= std::min(share.width(), half.width()));
+        // Room for the title, as far as the screen has it.
+        const int title =
+            QFontMetrics(QApplication::font()).horizontalAdvance(viewer.windowTitle());
+        QVERIFY(viewer.width() >= std::min(title, half.width()));
+        if (title < share.width() / 2 && share.width() < half.width())
+            QCOMPARE(viewer.width(), share.width());
     }
 
 private:
