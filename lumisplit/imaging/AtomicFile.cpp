@@ -273,13 +273,15 @@ AtomicFile AtomicFile::Open(const std::string& target) {
 
 AtomicFile::~AtomicFile() {
     Abandon();
+    DropOld();
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : m_target(std::move(other.m_target)), m_temporary(std::exchange(other.m_temporary, {})),
       m_fd(std::exchange(other.m_fd, -1)), m_error(other.m_error), m_failed(other.m_failed),
       m_notRegular(other.m_notRegular), m_published(other.m_published),
-      m_slot(std::exchange(other.m_slot, -1)) {}
+      m_slot(std::exchange(other.m_slot, -1)), m_old(std::exchange(other.m_old, {})),
+      m_oldSlot(std::exchange(other.m_oldSlot, -1)) {}
 
 AtomicFile::operator bool() const {
     return !m_failed && (!m_temporary.empty() || m_published);
@@ -346,6 +348,55 @@ bool AtomicFile::Prepare() {
     if (::close(std::exchange(m_fd, -1)) != 0)
         return Fail(errno);
     return true;
+}
+
+bool AtomicFile::KeepOld() {
+    if (m_failed)
+        return false;
+    struct stat st {};
+    if (::lstat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true; // a new file: nothing to keep (anything else fails at the rename)
+    const std::string folder = FolderOf(m_target);
+    // Named as a temporary is, from the other end of the numbers, so that a
+    // run killed outright leaves it to the same sweep.
+    static std::atomic<unsigned> counter{1'000'000'000};
+    const std::string prefix = folder + "." +
+                               m_target.substr(folder.size()).substr(0, kMaxNameKept) + "." +
+                               std::to_string(::getpid()) + "-";
+    for (int attempt = 1;; ++attempt) {
+        std::string name = prefix + std::to_string(counter++) + std::string(kSuffix);
+        const int slot = Register(name);
+        if (::link(m_target.c_str(), name.c_str()) == 0) {
+            m_old = std::move(name);
+            m_oldSlot = slot;
+            return true;
+        }
+        const int error = errno;
+        Unregister(slot);
+        if (error != EEXIST || attempt == kMaxNameAttempts)
+            return Fail(error);
+    }
+}
+
+void AtomicFile::RestoreOld() {
+    if (!m_published)
+        return;
+    if (m_old.empty()) {
+        ::unlink(m_target.c_str());
+    } else if (::rename(m_old.c_str(), m_target.c_str()) == 0) {
+        m_old.clear();
+        Unregister(std::exchange(m_oldSlot, -1));
+    }
+    m_published = false;
+    SyncFolderOf(m_target);
+}
+
+void AtomicFile::DropOld() {
+    if (m_old.empty())
+        return;
+    ::unlink(m_old.c_str());
+    m_old.clear();
+    Unregister(std::exchange(m_oldSlot, -1));
 }
 
 bool AtomicFile::Publish() {

@@ -12,9 +12,10 @@
 // A new file gets mode 0666 less the umask; a file replaced keeps its
 // permission bits.
 //
-// Several files committed together (all or none) are each Prepare()d, then
-// each Publish()ed: every failure that can come from the disk happens before
-// the first rename.
+// Several files committed together (all or none) are each Prepare()d, each
+// told to KeepOld(), then each Publish()ed: every failure that can come from
+// the disk happens before the first rename, and a rename that still fails
+// has the ones before it restored (RestoreOld()).
 //
 // A temporary is named ".NAME.<pid>-<n>.lumisplit-partial": hidden, ours and
 // whose. It is removed on every failure, and, once a program has called
@@ -57,6 +58,17 @@ public:
     // Removes the temporary now rather than when destroyed.
     void Abandon();
 
+    // For a group whose renames must all stand or none: before the first
+    // rename, keeps the file the target names now under a hidden name of
+    // ours (a hard link; nothing when there is none), so that RestoreOld()
+    // can put it back after a later member's rename failed. The kept link
+    // goes with DropOld() or when destroyed.
+    bool KeepOld();
+    // Undoes Publish(): the kept file takes the target's name again, or the
+    // published file goes when the target was new.
+    void RestoreOld();
+    void DropOld();
+
     // For a writer that takes a descriptor; -1 once prepared.
     int Fd() const { return m_fd; }
     // For a writer that takes a name; written through it, the file is still
@@ -86,7 +98,9 @@ private:
     bool m_failed = false;
     bool m_notRegular = false;
     bool m_published = false;
-    int m_slot = -1; // where the signal handler finds the temporary; -1 for none
+    int m_slot = -1;    // where the signal handler finds the temporary; -1 for none
+    std::string m_old;  // the kept file, while KeepOld() holds one
+    int m_oldSlot = -1; // where the signal handler finds it
 };
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the open

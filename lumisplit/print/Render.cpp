@@ -60,6 +60,8 @@ public:
     Outcome WriteAll(const std::string& bytes) { return m_file.Write(bytes) ? Outcome() : Fail(); }
     Outcome Prepare() { return m_file.Prepare() ? Outcome() : Fail(); }
     Outcome Publish() { return m_file.Publish() ? Outcome() : Fail(); }
+    Outcome KeepOld() { return m_file.KeepOld() ? Outcome() : Fail(); }
+    void RestoreOld() { m_file.RestoreOld(); }
     // Refused when the surface failed: the disk's reason when writing failed, else cairo's.
     Outcome Check(cairo_surface_t* surface) const {
         const cairo_status_t status = cairo_surface_status(surface);
@@ -265,10 +267,17 @@ Outcome WritePages(const std::string& path, PrintFormat format, int count, bool 
             return written;
     }
     // Every file is complete and on the disk before the first rename; only a
-    // rename can still fail, and then the files renamed before it stay.
+    // rename can still fail, and then the files renamed before it take their
+    // older selves back.
     for (PageFile& file : files)
-        if (Outcome published = file.Publish(); !published)
+        if (Outcome kept = file.KeepOld(); !kept)
+            return kept;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (Outcome published = files[i].Publish(); !published) {
+            for (std::size_t j = 0; j < i; ++j)
+                files[j].RestoreOld();
             return published;
+        }
     return {};
 }
 

@@ -112,6 +112,30 @@ TEST(WritePages, AFailedRunKeepsTheOldFiles) {
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out-1.png"});
 }
 
+// Every file of the run is complete when the second one's rename fails
+// (something took its name meanwhile): the first takes its older self back,
+// and nothing of ours is left.
+TEST(WritePages, ARenameThatFailsPutsTheRenamedFilesBack) {
+    for (const PrintFormat format : {PrintFormat::kSvg, PrintFormat::kPng}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        TempDir dir;
+        const std::string path = dir.File(format == PrintFormat::kSvg ? "out.svg" : "out.png");
+        const std::vector<std::string> files = print::OutputPaths(path, format, 2, true);
+        const std::vector<unsigned char> old = {'o', 'l', 'd'};
+        WriteFileBytes(files[0], old);
+        const Outcome written = print::WritePages(path, format, 2, true, [&](int index) {
+            if (index == 1)
+                fs::create_directory(files[1]); // after the files were opened, before the renames
+            return APage(index);
+        });
+        EXPECT_EQ(written.failure(), Failure::kPrintCannotWrite);
+        EXPECT_EQ(ReadFileBytes(files[0]), old);
+        EXPECT_TRUE(fs::is_directory(files[1]));
+        EXPECT_EQ(Names(dir.path()), (std::set<std::string>{fs::path(files[0]).filename(),
+                                                            fs::path(files[1]).filename()}));
+    }
+}
+
 // Restores an unlimited disk however the test ends.
 struct FullDisk {
     explicit FullDisk(std::uint64_t bytes) { AtomicFile::LimitSpaceForTesting(bytes); }
