@@ -175,6 +175,9 @@ TEST_F(CliBwTest, BrokenPicturesLeaveOnlyOurWordsOnStderr) {
 // A decoder refused the memory for its image says nothing; the refusal must
 // still say memory, never write an empty picture or blame the file.
 TEST_F(CliBwTest, UnderAMemoryLimitSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit this test sets";
+#endif
     QImage grey16(8, 8, QImage::Format_Grayscale16);
     grey16.fill(1000);
     WritePicture(grey16, dir.File("small.tif"), "tiff");
