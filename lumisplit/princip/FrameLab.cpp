@@ -56,7 +56,7 @@ CFrameLab::CFrameLab(CInteraction& interaction, QMainWindow& frame, QToolBar& ba
             RenderStackView(layers, window, kStackWhite, out, stride);
         });
 
-    QMenu* view = frame.menuBar()->addMenu(QStringLiteral("View"));
+    QMenu* view = frame.menuBar()->addMenu(QStringLiteral("&View"));
     const auto addCommand = [&](const QString& text, int id, const QKeySequence& keys,
                                 auto handler) {
         QAction* action = view->addAction(text);
@@ -66,16 +66,16 @@ CFrameLab::CFrameLab(CInteraction& interaction, QMainWindow& frame, QToolBar& ba
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QAction* lab = addCommand(QStringLiteral("Stacking lab..."), kLabCommandId,
+    QAction* lab = addCommand(QStringLiteral("Stacking &lab..."), kLabCommandId,
                               QKeySequence(Qt::CTRL | Qt::Key_L), [this] { OnStackingLab(); });
     view->addSeparator();
-    addCommand(QStringLiteral("Fit"), kFitId, QKeySequence(Qt::CTRL | Qt::Key_0),
+    addCommand(QStringLiteral("&Fit"), kFitId, QKeySequence(Qt::CTRL | Qt::Key_0),
                [this] { m_pCanvasView->FitToView(); });
-    addCommand(QStringLiteral("Actual size"), kActualSizeId, QKeySequence(Qt::CTRL | Qt::Key_1),
+    addCommand(QStringLiteral("&Actual size"), kActualSizeId, QKeySequence(Qt::CTRL | Qt::Key_1),
                [this] { m_pCanvasView->ShowActualSize(); });
-    addCommand(QStringLiteral("Zoom in"), kZoomInId, QKeySequence(Qt::CTRL | Qt::Key_Plus),
+    addCommand(QStringLiteral("Zoom &in"), kZoomInId, QKeySequence(Qt::CTRL | Qt::Key_Plus),
                [this] { m_pCanvasView->ZoomIn(); });
-    addCommand(QStringLiteral("Zoom out"), kZoomOutId, QKeySequence(Qt::CTRL | Qt::Key_Minus),
+    addCommand(QStringLiteral("Zoom &out"), kZoomOutId, QKeySequence(Qt::CTRL | Qt::Key_Minus),
                [this] { m_pCanvasView->ZoomOut(); });
 
     // After the bar's own buttons and selectors.

@@ -121,29 +121,31 @@ void CShareFrame::CreateMenus() {
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, handler);
     };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    addCommand(file, "Open SI...", 2001, &CShareFrame::OnOpenSecretImage, QKeySequence::Open);
-    addCommand(file, "Close", 2004, &CShareFrame::OnCloseImage);
-    addCommand(file, "Close all", 2002, &CShareFrame::OnCloseAll);
-    addCommand(file, "Save current as...", 2003, &CShareFrame::OnSaveCurrentAs,
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    addCommand(file, "&Open SI...", 2001, &CShareFrame::OnOpenSecretImage, QKeySequence::Open);
+    addCommand(file, "&Close", 2004, &CShareFrame::OnCloseImage);
+    addCommand(file, "Close &all", 2002, &CShareFrame::OnCloseAll);
+    addCommand(file, "&Save current as...", 2003, &CShareFrame::OnSaveCurrentAs,
                QKeySequence(Qt::CTRL | Qt::Key_S));
-    addCommand(file, "Print shares...", 2005, &CShareFrame::OnPrintShares);
-    addCommand(file, "Export shares for printing...", 2006, &CShareFrame::OnExportShares);
+    addCommand(file, "&Print shares...", 2005, &CShareFrame::OnPrintShares,
+               QKeySequence(Qt::CTRL | Qt::Key_P));
+    addCommand(file, "&Export shares for printing...", 2006, &CShareFrame::OnExportShares,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     file->addSeparator();
-    addCommand(file, "Exit", 2000, &CShareFrame::OnExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QMenu* encrypt = menuBar()->addMenu(QStringLiteral("Encrypt"));
-    addCommand(encrypt, "Encrypt SI", 2010, &CShareFrame::OnEncrypt,
+    addCommand(file, "E&xit", 2000, &CShareFrame::OnExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QMenu* encrypt = menuBar()->addMenu(QStringLiteral("&Encrypt"));
+    addCommand(encrypt, "&Encrypt SI", 2010, &CShareFrame::OnEncrypt,
                QKeySequence(Qt::CTRL | Qt::Key_E));
     // Off by default: Encrypt builds the classic matrices unless asked otherwise.
-    m_pOptimalContrast = encrypt->addAction(QStringLiteral("Optimal contrast"));
+    m_pOptimalContrast = encrypt->addAction(QStringLiteral("&Optimal contrast"));
     m_pOptimalContrast->setObjectName(QString::number(kOptimalContrastId));
     m_pOptimalContrast->setData(kOptimalContrastId);
     m_pOptimalContrast->setCheckable(true);
-    addCommand(menuBar()->addMenu(QStringLiteral("Coalesce")), "Combine shares...", 2020,
+    addCommand(menuBar()->addMenu(QStringLiteral("&Coalesce")), "&Combine shares...", 2020,
                &CShareFrame::OnCombineShares, QKeySequence(Qt::CTRL | Qt::Key_K));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
-    addCommand(help, "Help...", 2051, &CShareFrame::OnHelp);
-    addCommand(help, "About Lumisplit...", 2052, &CShareFrame::OnAbout);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    addCommand(help, "&Help...", 2051, &CShareFrame::OnHelp);
+    addCommand(help, "&About Lumisplit...", 2052, &CShareFrame::OnAbout);
 }
 
 QComboBox& CShareFrame::ImageSelector() const {

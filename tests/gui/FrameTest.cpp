@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -157,10 +158,23 @@ void FrameTest::defaultsAfterCreation() {
 
 void FrameTest::menuItemsCarryTheirCommandIds() {
     GuiWorkspace ws;
+    // Every menu and command is reached by keyboard: one access key each,
+    // none taken twice at its level; the texts shown are the same without it.
+    const auto keyOf = [](const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        return at >= 0 && at + 1 < text.size() && text.indexOf('&', at + 1) < 0
+                   ? text.at(at + 1).toLower()
+                   : QChar();
+    };
     QStringList menus;
     QStringList items;
+    QSet<QChar> menuKeys;
     for (QAction* menuAction : ws.frame.menuBar()->actions()) {
-        menus << menuAction->text();
+        menus << QString(menuAction->text()).remove('&');
+        const QChar menuKey = keyOf(menuAction->text());
+        QVERIFY2(!menuKey.isNull() && !menuKeys.contains(menuKey), qPrintable(menuAction->text()));
+        menuKeys.insert(menuKey);
+        QSet<QChar> itemKeys;
         for (QAction* item : menuAction->menu()->actions()) {
             if (item->isSeparator()) {
                 items << "-";
@@ -168,7 +182,10 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
             }
             QVERIFY(item->isEnabled());
             QCOMPARE(item->objectName(), item->data().toString());
-            items << item->text() + "=" + item->data().toString() +
+            const QChar key = keyOf(item->text());
+            QVERIFY2(!key.isNull() && !itemKeys.contains(key), qPrintable(item->text()));
+            itemKeys.insert(key);
+            items << QString(item->text()).remove('&') + "=" + item->data().toString() +
                          (item->shortcut().isEmpty() ? QString()
                                                      : " " + item->shortcut().toString());
         }
@@ -177,14 +194,14 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
     QVERIFY(!ws.frame.OptimalContrastAction().isChecked());
     QCOMPARE(ws.frame.menuBar()->objectName(), QString("LUMISPLIT"));
     QCOMPARE(menus, (QStringList{"File", "Encrypt", "Coalesce", "Help", "View"}));
-    QCOMPARE(items, (QStringList{"Open SI...=2001 Ctrl+O", "Close=2004", "Close all=2002",
-                                 "Save current as...=2003 Ctrl+S", "Print shares...=2005",
-                                 "Export shares for printing...=2006", "-", "Exit=2000 Ctrl+Q",
-                                 "Encrypt SI=2010 Ctrl+E", "Optimal contrast=2011",
-                                 "Combine shares...=2020 Ctrl+K", "Help...=2051",
-                                 "About Lumisplit...=2052", "Stacking lab...=2060 Ctrl+L", "-",
-                                 "Fit=2061 Ctrl+0", "Actual size=2062 Ctrl+1",
-                                 "Zoom in=2063 Ctrl++", "Zoom out=2064 Ctrl+-"}));
+    QCOMPARE(items, (QStringList{
+                        "Open SI...=2001 Ctrl+O", "Close=2004", "Close all=2002",
+                        "Save current as...=2003 Ctrl+S", "Print shares...=2005 Ctrl+P",
+                        "Export shares for printing...=2006 Ctrl+Shift+E", "-", "Exit=2000 Ctrl+Q",
+                        "Encrypt SI=2010 Ctrl+E", "Optimal contrast=2011",
+                        "Combine shares...=2020 Ctrl+K", "Help...=2051", "About Lumisplit...=2052",
+                        "Stacking lab...=2060 Ctrl+L", "-", "Fit=2061 Ctrl+0",
+                        "Actual size=2062 Ctrl+1", "Zoom in=2063 Ctrl++", "Zoom out=2064 Ctrl+-"}));
 }
 
 void FrameTest::canvasPlacement_data() {
