@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -221,6 +222,37 @@ void AtomicFile::LimitSpaceForTesting(std::optional<std::uint64_t> bytes) {
     g_spaceForTesting = bytes ? static_cast<long long>(*bytes) : -1;
 }
 
+namespace {
+
+// A hidden name of ours beside target, ".NAME.<pid>-<n>.lumisplit-partial",
+// made by create (true once it exists there) and registered before it can
+// exist, so that no moment has it on the disk unknown to the signal handler.
+// Empty with errno set when create fails other than by finding the name taken.
+struct OurName {
+    std::string path;
+    int slot;
+};
+std::optional<OurName> MakeOurName(const std::string& target,
+                                   const std::function<bool(const std::string&)>& create) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderOf(target);
+    const std::string prefix = folder + "." + target.substr(folder.size()).substr(0, kMaxNameKept) +
+                               "." + std::to_string(::getpid()) + "-";
+    for (int attempt = 1;; ++attempt) {
+        std::string name = prefix + std::to_string(counter++) + std::string(kSuffix);
+        const int slot = Register(name);
+        if (create(name))
+            return OurName{std::move(name), slot};
+        const int error = errno;
+        Unregister(slot);
+        errno = error;
+        if (error != EEXIST || attempt == kMaxNameAttempts)
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
 AtomicFile AtomicFile::Open(const std::string& target) {
     AtomicFile file;
     const std::optional<Landing> landing = Resolve(target);
@@ -241,29 +273,17 @@ AtomicFile AtomicFile::Open(const std::string& target) {
     }
     const std::string folder = FolderOf(file.m_target);
     SweepOnce(folder);
-    static std::atomic<unsigned> counter{0};
-    const std::string prefix = folder + "." +
-                               file.m_target.substr(folder.size()).substr(0, kMaxNameKept) + "." +
-                               std::to_string(::getpid()) + "-";
-    for (int attempt = 1;; ++attempt) {
-        std::string name = prefix + std::to_string(counter++) + std::string(kSuffix);
-        // Registered before it exists, so that no moment has it on the disk
-        // unknown to the signal handler.
-        const int slot = Register(name);
-        file.m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file.m_fd >= 0) {
-            file.m_temporary = std::move(name);
-            file.m_slot = slot;
-            break;
-        }
-        const int error = errno;
-        Unregister(slot);
-        errno = error;
-        if (errno != EEXIST || attempt == kMaxNameAttempts) {
-            file.Fail(errno);
-            return file;
-        }
+    const std::optional<OurName> temporary =
+        MakeOurName(file.m_target, [&](const std::string& name) {
+            file.m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return file.m_fd >= 0;
+        });
+    if (!temporary) {
+        file.Fail(errno);
+        return file;
     }
+    file.m_temporary = temporary->path;
+    file.m_slot = temporary->slot;
     // A file replaced keeps who may read and write it. Where the file system
     // has no modes to set, the new file has the folder's.
     if (landing->exists)
@@ -356,26 +376,14 @@ bool AtomicFile::KeepOld() {
     struct stat st {};
     if (::lstat(m_target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return true; // a new file: nothing to keep (anything else fails at the rename)
-    const std::string folder = FolderOf(m_target);
-    // Named as a temporary is, from the other end of the numbers, so that a
-    // run killed outright leaves it to the same sweep.
-    static std::atomic<unsigned> counter{1'000'000'000};
-    const std::string prefix = folder + "." +
-                               m_target.substr(folder.size()).substr(0, kMaxNameKept) + "." +
-                               std::to_string(::getpid()) + "-";
-    for (int attempt = 1;; ++attempt) {
-        std::string name = prefix + std::to_string(counter++) + std::string(kSuffix);
-        const int slot = Register(name);
-        if (::link(m_target.c_str(), name.c_str()) == 0) {
-            m_old = std::move(name);
-            m_oldSlot = slot;
-            return true;
-        }
-        const int error = errno;
-        Unregister(slot);
-        if (error != EEXIST || attempt == kMaxNameAttempts)
-            return Fail(error);
-    }
+    const std::optional<OurName> kept = MakeOurName(m_target, [this](const std::string& name) {
+        return ::link(m_target.c_str(), name.c_str()) == 0;
+    });
+    if (!kept)
+        return Fail(errno);
+    m_old = kept->path;
+    m_oldSlot = kept->slot;
+    return true;
 }
 
 void AtomicFile::RestoreOld() {

@@ -2,21 +2,14 @@
 
 #include "shares/ShareSetFolder.h"
 
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <sys/file.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
 namespace lumisplit {
-
-namespace {
-constexpr std::chrono::milliseconds kLockPoll{20};
-} // namespace
 
 SetReadLock::SetReadLock(SetReadLock&& other) noexcept
     : m_folders(std::exchange(other.m_folders, {})) {}
@@ -51,14 +44,9 @@ Result<SetReadLock> SetReadLock::Take(const std::vector<std::string>& files) {
         if (fd < 0)
             continue;
         lock.m_folders.push_back(fd);
-        const auto deadline = std::chrono::steady_clock::now() + ShareSetFolder::kLockWait;
-        while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                break; // a file system without locks: read as before
-            if (std::chrono::steady_clock::now() >= deadline)
-                return MakeFault(Failure::kShareSetReadBusy, {folder});
-            std::this_thread::sleep_for(kLockPoll);
-        }
+        // A file system without locks (kFailed) is read as before.
+        if (WaitForLock(fd, LOCK_SH) == LockWait::kBusy)
+            return MakeFault(Failure::kShareSetReadBusy, {folder});
     }
     return lock;
 }

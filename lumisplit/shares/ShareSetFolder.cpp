@@ -36,17 +36,31 @@ Result<bool> ShareSetFolder::Lock(const Progress& progress) {
     m_fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
         return MakeFault(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+    switch (WaitForLock(m_fd, LOCK_EX, progress)) {
+    case LockWait::kTaken:
+        return true;
+    case LockWait::kStopped:
+        return false; // the user gave up waiting
+    case LockWait::kBusy:
+        return MakeFault(Failure::kShareSetBusy, {m_name});
+    case LockWait::kFailed:
+        break;
+    }
+    return MakeFault(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
+}
+
+LockWait WaitForLock(int fd, int how, const Progress& progress) {
+    const auto deadline = std::chrono::steady_clock::now() + ShareSetFolder::kLockWait;
+    while (::flock(fd, how | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return MakeFault(Failure::kShareSetNoFolder, {m_name, std::strerror(errno)});
+            return LockWait::kFailed;
         if (progress.StopAsked())
-            return false; // the user gave up waiting
+            return LockWait::kStopped;
         if (std::chrono::steady_clock::now() >= deadline)
-            return MakeFault(Failure::kShareSetBusy, {m_name});
+            return LockWait::kBusy;
         std::this_thread::sleep_for(kLockPoll);
     }
-    return true;
+    return LockWait::kTaken;
 }
 
 void ShareSetFolder::Sync() const {

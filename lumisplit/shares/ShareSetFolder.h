@@ -37,6 +37,13 @@ private:
     int m_fd = -1;
 };
 
+// How waiting for a folder's lock ended.
+enum class LockWait { kTaken, kBusy, kStopped, kFailed };
+// Takes flock(fd, how) (LOCK_EX or LOCK_SH), trying again until
+// ShareSetFolder::kLockWait has passed (kBusy) or progress asks to stop;
+// kFailed with errno set when the lock cannot be had at all.
+LockWait WaitForLock(int fd, int how, const Progress& progress = {});
+
 // Test seam: called before every step of a share-set write that changes the
 // disk, with the step's kind. Tests stop the process there to see what a kill
 // at that moment leaves. Nothing is installed outside tests.

@@ -2,6 +2,7 @@
 // failure none, and no temporary file left behind.
 
 #include "ShareTestSupport.h"
+#include "shares/SetReadLock.h"
 #include "shares/ShareSetFolder.h"
 #include "support/TestSupport.h"
 
@@ -409,6 +410,23 @@ TEST(ShareSetLockTest, AFolderHeldByAnotherWriterIsRefusedAfterTheWaitOrAtAStop)
     ::close(held);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A reader of a set waits for its writer and, past the wait, refuses; other
+// readers do not stop it. flock belongs to the open file, so a descriptor of
+// this process's own stands for another run.
+TEST(ShareSetLockTest, AReaderWaitsForTheWriterButNotForOtherReaders) {
+    TempDir dir;
+    const std::vector<std::string> files{dir.File("capa1.bmp"), dir.File("capa2.bmp")};
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    EXPECT_TRUE(SetReadLock::Take(files));
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Result<SetReadLock> refused = SetReadLock::Take(files);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.fault(), MakeFault(Failure::kShareSetReadBusy, {dir.path().string()}));
+    ::close(held);
 }
 
 } // namespace
