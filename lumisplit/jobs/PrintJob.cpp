@@ -10,9 +10,9 @@ namespace lumisplit::jobs {
 
 Result<SharesToPrint> ReadSharesToPrint(const std::vector<std::string>& files,
                                         const std::optional<std::string>& scheme, JobEnd& end) {
-    // Read as a stack's layers are: every format split writes, within the same budget.
-    // Held while the shares and their set's description are read, so that a
-    // split rewriting the set is never read half done.
+    // Read as a stack's layers are (every format split writes, within the same
+    // budget), the folders held so that a split rewriting the set is never
+    // read half done.
     const Result<SetReadLock> whole = SetReadLock::Take(files);
     if (!whole)
         return whole.fault();
