@@ -247,7 +247,10 @@ static_assert(Complete(), "kTexts lists every Failure once, in enum order");
 } // namespace
 
 std::string FailureText(Failure code, std::span<const std::string_view> particulars) {
-    const std::string_view text = kTexts[static_cast<std::size_t>(code)].text;
+    return FillPlaces(kTexts[static_cast<std::size_t>(code)].text, particulars);
+}
+
+std::string FillPlaces(std::string_view text, std::span<const std::string_view> particulars) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

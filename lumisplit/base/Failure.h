@@ -149,6 +149,10 @@ constexpr bool IsNote(Failure code) {
 // The text of a failure with its particulars in place.
 std::string FailureText(Failure code, std::span<const std::string_view> particulars = {});
 
+// A failure's text in any language with its places {0}, {1}, ... filled from
+// particulars; a place without its particular stays as written.
+std::string FillPlaces(std::string_view text, std::span<const std::string_view> particulars);
+
 // One failure as a value: its code and the particulars its text names. What
 // the core hands up; only the programs' edges turn it into words (Text()).
 struct Fault {
