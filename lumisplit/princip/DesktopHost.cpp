@@ -10,30 +10,32 @@ namespace lumisplit {
 
 namespace {
 
-QString StepText(jobs::Step step) {
+QString StepText(jobs::Step step, Language language) {
     switch (step) {
     case jobs::Step::kBuildBasis:
-        return QStringLiteral("Building the basis matrices...");
+        return InLanguage(language, "Building the basis matrices...",
+                          "Construyendo las matrices base...");
     case jobs::Step::kMakeShares:
-        return QStringLiteral("Encrypting...");
+        return InLanguage(language, "Encrypting...", "Encriptando...");
     case jobs::Step::kWriteShares:
-        return QStringLiteral("Writing the shares...");
+        return InLanguage(language, "Writing the shares...", "Escribiendo las capas...");
     case jobs::Step::kStack:
         break;
     }
-    return QStringLiteral("Combining...");
+    return InLanguage(language, "Combining...", "Combinando...");
 }
 
 } // namespace
 
-CDesktopHost::CDesktopHost(CInteraction& interaction, QWidget* owner, CoverChooser covers)
-    : m_interaction(interaction), m_pOwner(owner), m_task(interaction, owner),
-      m_covers(std::move(covers)) {}
+CDesktopHost::CDesktopHost(CInteraction& interaction, QWidget* owner, CoverChooser covers,
+                           Language language)
+    : m_interaction(interaction), m_pOwner(owner), m_task(interaction, owner, language),
+      m_covers(std::move(covers)), m_language(language) {}
 
 void CDesktopHost::RunStep(jobs::Step step, const std::function<void(const Progress&)>& work) {
     if (m_task.Cancelled())
         return; // one Cancel ends every later step too
-    m_task.Run(StepText(step), [&work](const Progress& progress) {
+    m_task.Run(StepText(step, m_language), [&work](const Progress& progress) {
         work(progress);
         return true;
     });
@@ -41,9 +43,9 @@ void CDesktopHost::RunStep(jobs::Step step, const std::function<void(const Progr
 
 bool CDesktopHost::GoOn(const jobs::SplitQuestion& question) {
     const QString text = question.kind == jobs::SplitQuestion::Kind::kLowContrast
-                             ? ContrastWarning(question.m, question.contrastSubpixels)
-                             : SizeWarning(question.shares, question.bytes);
-    return m_interaction.AskGoOn(m_pOwner, text, QStringLiteral("Encrypt SI"));
+                             ? ContrastWarning(question.m, question.contrastSubpixels, m_language)
+                             : SizeWarning(question.shares, question.bytes, m_language);
+    return m_interaction.AskGoOn(m_pOwner, text, InLanguage(m_language, "Encrypt SI", "Encriptar"));
 }
 
 std::optional<std::vector<std::string>> CDesktopHost::CoverFiles(int count) {
@@ -52,10 +54,11 @@ std::optional<std::vector<std::string>> CDesktopHost::CoverFiles(int count) {
     return m_covers(count);
 }
 
-void ShowJobEnd(CInteraction& interaction, QWidget* owner, const jobs::JobEnd& end) {
+void ShowJobEnd(CInteraction& interaction, QWidget* owner, const jobs::JobEnd& end,
+                Language language) {
     for (const std::vector<Fault>* list : {&end.notes, &end.failures})
         for (const Fault& fault : *list)
-            ShowFault(interaction, owner, fault);
+            ShowFault(interaction, owner, fault, language);
 }
 
 } // namespace lumisplit

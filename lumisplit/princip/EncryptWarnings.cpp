@@ -5,27 +5,35 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 namespace lumisplit {
 
-QString ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast) {
+QString ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast, Language language) {
     const std::uint64_t oneIn = (m + smallestContrast / 2) / smallestContrast;
-    return QStringLiteral("The stacked shares will hardly show the secret: over its black, a "
-                          "qualified group sees only 1 in %1 subpixels darker than over its "
-                          "white (pixel expansion m = %2).\n\nEncrypt all the same?")
+    return InLanguage(language,
+                      "The stacked shares will hardly show the secret: over its black, a "
+                      "qualified group sees only 1 in %1 subpixels darker than over its "
+                      "white (pixel expansion m = %2).\n\nEncrypt all the same?",
+                      "Las capas combinadas apenas dejarán ver el secreto: sobre su negro, un "
+                      "grupo cualificado solo ve 1 de cada %1 subpíxeles más oscuro que sobre su "
+                      "blanco (expansión de píxel m = %2).\n\n¿Encriptar de todos modos?")
         .arg(oneIn)
         .arg(m);
 }
 
-QString SizeWarning(int shares, std::uint64_t totalBytes) {
-    return QStringLiteral("The %1 shares will take %2 on disk (%3 each).\n\nEncrypt all the same?")
+QString SizeWarning(int shares, std::uint64_t totalBytes, Language language) {
+    return InLanguage(language,
+                      "The %1 shares will take %2 on disk (%3 each).\n\nEncrypt all the same?",
+                      "Las %1 capas ocuparán %2 en disco (%3 cada una).\n\n¿Encriptar de todos "
+                      "modos?")
         .arg(shares)
-        .arg(SizeText(totalBytes))
-        .arg(SizeText(totalBytes / static_cast<std::uint64_t>(std::max(shares, 1))));
+        .arg(SizeText(totalBytes, language))
+        .arg(SizeText(totalBytes / static_cast<std::uint64_t>(std::max(shares, 1)), language));
 }
 
-QString SizeText(std::uint64_t bytes) {
+QString SizeText(std::uint64_t bytes, Language language) {
     constexpr double kKilo = 1000.0;
     const char* const units[] = {"bytes", "kB", "MB", "GB", "TB"};
     auto value = static_cast<double>(bytes);
@@ -35,7 +43,11 @@ QString SizeText(std::uint64_t bytes) {
         ++unit;
     }
     const int decimals = unit == 0 || value >= 100 ? 0 : 1;
-    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QLatin1String(units[unit]));
+    // Spanish writes a decimal comma; English keeps the point whatever the system's locale.
+    const QString number = language == Language::kSpanish
+                               ? QLocale(QLocale::Spanish).toString(value, 'f', decimals)
+                               : QString::number(value, 'f', decimals);
+    return QStringLiteral("%1 %2").arg(number, QLatin1String(units[unit]));
 }
 
 QString WrittenLine(int shares, const QString& folder) {

@@ -18,8 +18,9 @@ constexpr int kPermille = 1000;
 // One step: its helper thread, and the step as the waiting side sees it.
 class CStep final : public CRunningWork {
 public:
-    CStep(QString step, std::atomic<bool>& stop, const std::function<void(const Progress&)>& body)
-        : m_strStep(std::move(step)), m_stop(stop), m_body(body) {}
+    CStep(QString step, Language language, std::atomic<bool>& stop,
+          const std::function<void(const Progress&)>& body)
+        : m_strStep(std::move(step)), m_language(language), m_stop(stop), m_body(body) {}
     ~CStep() override {
         if (m_helper.joinable()) {
             WaitUntilFinished();
@@ -47,6 +48,7 @@ public:
     int Permille() const override { return m_nPermille.load(); }
     bool Finished() const override { return m_bFinished.load(); }
     void Cancel() override { m_stop.store(true); }
+    Language SpokenLanguage() const override { return m_language; }
     void WaitUntilFinished() override {
         Start();
         std::unique_lock lock(m_mutex);
@@ -70,6 +72,7 @@ private:
     }
 
     QString m_strStep;
+    Language m_language;
     std::atomic<bool>& m_stop;
     const std::function<void(const Progress&)>& m_body;
     std::thread m_helper;
@@ -82,14 +85,14 @@ private:
 
 } // namespace
 
-CBackgroundTask::CBackgroundTask(CInteraction& interaction, QWidget* owner)
-    : m_interaction(interaction), m_pOwner(owner) {}
+CBackgroundTask::CBackgroundTask(CInteraction& interaction, QWidget* owner, Language language)
+    : m_interaction(interaction), m_pOwner(owner), m_language(language) {}
 
 void CBackgroundTask::RunOnHelper(const QString& step,
                                   const std::function<void(const Progress&)>& body) {
     std::exception_ptr failure;
     {
-        CStep state(step, m_stop, body);
+        CStep state(step, m_language, m_stop, body);
         m_interaction.WaitForWork(m_pOwner, state);
         state.WaitUntilFinished();
         failure = state.Failure();

@@ -5,6 +5,7 @@
 // stops the step that runs and every later step of the same task.
 
 #include "base/Progress.h"
+#include "shell/Language.h"
 
 #include <QString>
 #include <atomic>
@@ -20,7 +21,9 @@ class CInteraction;
 
 class CBackgroundTask {
 public:
-    CBackgroundTask(CInteraction& interaction, QWidget* owner);
+    // language: that of the progress dialog's own words (the steps are named by the caller).
+    CBackgroundTask(CInteraction& interaction, QWidget* owner,
+                    Language language = Language::kEnglish);
     CBackgroundTask(const CBackgroundTask&) = delete;
     CBackgroundTask& operator=(const CBackgroundTask&) = delete;
 
@@ -40,6 +43,7 @@ private:
 
     CInteraction& m_interaction;
     QWidget* m_pOwner;
+    Language m_language;
     std::atomic<bool> m_stop{false};
 };
 

@@ -3,6 +3,8 @@
 // and count dialogs) and the start of the viewer go through this interface, so
 // that commands run headless in tests with scripted answers.
 
+#include "shell/Language.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -39,6 +41,9 @@ public:
     virtual void Cancel() = 0;
     // Starts the work if need be and blocks until it has finished.
     virtual void WaitUntilFinished() = 0;
+    // The language of the progress dialog's own words, that of the window
+    // the work runs for.
+    virtual Language SpokenLanguage() const { return Language::kEnglish; }
 };
 
 class CInteraction {

@@ -1,6 +1,7 @@
 #include "shell/WorkDialog.h"
 
 #include "shell/Interaction.h"
+#include "shell/Language.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -21,7 +22,7 @@ constexpr int kPermille = 1000;
 CWorkDialog::CWorkDialog(CRunningWork& work, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_work(work),
       m_pStep(new QLabel(work.Step(), this)), m_pBar(new QProgressBar(this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_pCancel(new QPushButton(InLanguage(work.SpokenLanguage(), "Cancel", "Cancelar"), this)) {
     setWindowTitle(work.Step());
     setWindowModality(Qt::ApplicationModal);
     m_pBar->setRange(0, kPermille);
@@ -70,7 +71,7 @@ void CWorkDialog::reject() {
         return;
     }
     m_work.Cancel();
-    m_pStep->setText(QStringLiteral("Cancelling..."));
+    m_pStep->setText(InLanguage(m_work.SpokenLanguage(), "Cancelling...", "Cancelando..."));
     m_pCancel->setEnabled(false);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The modal progress dialog of long work: its step, a bar and Cancel. Cancel
-// (or Escape, or closing the window) asks the work to stop; the dialog stays
-// until the work has really ended, so nothing else can start meanwhile.
+// The modal progress dialog of long work: its step, a bar and Cancel, in the
+// work's language. Cancel (or Escape, or closing the window) asks the work to
+// stop; the dialog stays until the work has really ended, so nothing else can
+// start meanwhile.
 
 #include <QDialog>
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -56,7 +57,9 @@ public:
     bool Finished() const override { return cancelled.load(); }
     void Cancel() override { cancelled.store(true); }
     void WaitUntilFinished() override {}
+    Language SpokenLanguage() const override { return language; }
     std::atomic<bool> cancelled{false};
+    Language language = Language::kEnglish;
 };
 
 } // namespace
@@ -72,6 +75,8 @@ private slots:
     void questionsBeforeEncryptingCarryTheFigures();
     void successNamesTheSharesAndTheOlderOnes();
     void progressDialogWaitsForTheWorkAfterCancel();
+    void progressDialogSpeaksTheWorksLanguage_data();
+    void progressDialogSpeaksTheWorksLanguage();
 };
 
 void LongWorkTest::cancelledEncryptLeavesEverythingAsItWas_data() {
@@ -242,6 +247,39 @@ void LongWorkTest::progressDialogWaitsForTheWorkAfterCancel() {
     QVERIFY(pressed);
     QVERIFY(work.cancelled.load());
     QVERIFY(!dialog.isVisible());
+}
+
+void LongWorkTest::progressDialogSpeaksTheWorksLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("cancelling");
+    QTest::newRow("English") << int(Language::kEnglish) << "Cancel"
+                             << "Cancelling...";
+    QTest::newRow("Spanish") << int(Language::kSpanish) << "Cancelar"
+                             << "Cancelando...";
+}
+
+void LongWorkTest::progressDialogSpeaksTheWorksLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, cancel);
+    QFETCH(QString, cancelling);
+    StopOnlyWork work;
+    work.language = static_cast<Language>(language);
+    QString button, afterCancel;
+    QTimer lookout;
+    connect(&lookout, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CWorkDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !button.isEmpty())
+            return;
+        button = dialog->findChild<QPushButton*>()->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        afterCancel = dialog->findChild<QLabel*>()->text();
+    });
+    lookout.start(20);
+    CWorkDialog dialog(work, nullptr);
+    dialog.Wait();
+    QCOMPARE(button, cancel);
+    QCOMPARE(afterCancel, cancelling);
 }
 
 QTEST_MAIN(LongWorkTest)
