@@ -2,6 +2,7 @@
 
 #include "base/Limits.h"
 #include "halftone/Resize.h"
+#include "shell/FaultMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lumisplit {
 
@@ -25,17 +27,35 @@ namespace {
 struct MethodChoice {
     BwMethod method;
     const char* label;
+    const char* spanish; // also what the Spanish account of the preview names
 };
 
 constexpr MethodChoice kChoices[] = {
-    {BwMethod::kAuto, "Auto (threshold for two-tone pictures, else Floyd-Steinberg)"},
-    {BwMethod::kThreshold, "Threshold"},
-    {BwMethod::kOtsu, "Threshold at Otsu's level"},
-    {BwMethod::kFloydSteinberg, "Floyd-Steinberg dithering"},
-    {BwMethod::kJarvis, "Jarvis dithering"},
-    {BwMethod::kOrdered, "Ordered dithering (Bayer 8 x 8)"},
-    {BwMethod::kBlueNoise, "Blue-noise dithering"},
+    {BwMethod::kAuto, "Auto (threshold for two-tone pictures, else Floyd-Steinberg)",
+     "Automático (umbral para imágenes de dos tonos; si no, Floyd-Steinberg)"},
+    {BwMethod::kThreshold, "Threshold", "Umbral"},
+    {BwMethod::kOtsu, "Threshold at Otsu's level", "Umbral en el nivel de Otsu"},
+    {BwMethod::kFloydSteinberg, "Floyd-Steinberg dithering", "Tramado de Floyd-Steinberg"},
+    {BwMethod::kJarvis, "Jarvis dithering", "Tramado de Jarvis"},
+    {BwMethod::kOrdered, "Ordered dithering (Bayer 8 x 8)", "Tramado ordenado (Bayer 8 x 8)"},
+    {BwMethod::kBlueNoise, "Blue-noise dithering", "Tramado de ruido azul"},
 };
+
+// What was done: in English the core's own account; in Spanish the method as
+// the list names it ("tramado de Jarvis") and the cut, if any.
+QString AccountOf(const BwResult& result, Language language) {
+    if (language == Language::kEnglish)
+        return QString::fromStdString(Describe(result));
+    const MethodChoice* choice =
+        std::find_if(std::begin(kChoices), std::end(kChoices),
+                     [&result](const MethodChoice& c) { return c.method == result.method; });
+    QString text = QString::fromUtf8(choice->spanish);
+    text[0] = text[0].toLower();
+    if (result.cut >= 0)
+        text +=
+            QStringLiteral(": los niveles por debajo de %1 de 255 pasan a negro").arg(result.cut);
+    return text;
+}
 
 // The preview fits in this box.
 constexpr int kPreviewWidth = 480, kPreviewHeight = 360;
@@ -61,13 +81,17 @@ QImage PreviewOf(const BwImage& bw) {
 } // namespace
 
 CConvertDialog::CConvertDialog(const GreyImage& picture, const QString& fileName,
-                               const QString& saveName, QWidget* parent)
-    : QDialog(parent), m_picture(picture) {
-    setWindowTitle(QStringLiteral("Convert to black and white"));
+                               const QString& saveName, QWidget* parent, Language language)
+    : QDialog(parent), m_picture(picture), m_language(language) {
+    setWindowTitle(
+        InLanguage(language, "Convert to black and white", "Convertir a blanco y negro"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        new QLabel(QStringLiteral("%1 is not black and white. Choose how to convert it;\n"
-                                  "the result is saved as %2.")
+        new QLabel(InLanguage(language,
+                              "%1 is not black and white. Choose how to convert it;\n"
+                              "the result is saved as %2.",
+                              "La imagen %1 no está en blanco y negro. Elija cómo convertirla;\n"
+                              "el resultado se guarda como %2.")
                        .arg(fileName, saveName),
                    this));
 
@@ -75,8 +99,9 @@ CConvertDialog::CConvertDialog(const GreyImage& picture, const QString& fileName
     m_pMethod = new QComboBox(this);
     m_pMethod->setObjectName(kMethodName);
     for (const MethodChoice& choice : kChoices)
-        m_pMethod->addItem(QString::fromUtf8(choice.label), static_cast<int>(choice.method));
-    form->addRow(QStringLiteral("Method:"), m_pMethod);
+        m_pMethod->addItem(InLanguage(language, choice.label, choice.spanish),
+                           static_cast<int>(choice.method));
+    form->addRow(InLanguage(language, "Method:", "Método:"), m_pMethod);
 
     auto* thresholdRow = new QHBoxLayout;
     m_pThreshold = new QSlider(Qt::Horizontal, this);
@@ -86,9 +111,11 @@ CConvertDialog::CConvertDialog(const GreyImage& picture, const QString& fileName
     m_pThresholdValue = new QLabel(this);
     thresholdRow->addWidget(m_pThreshold);
     thresholdRow->addWidget(m_pThresholdValue);
-    form->addRow(QStringLiteral("Threshold (%):"), thresholdRow);
+    form->addRow(InLanguage(language, "Threshold (%):", "Umbral (%):"), thresholdRow);
 
-    m_pInvert = new QCheckBox(QStringLiteral("Invert (swap black and white)"), this);
+    m_pInvert = new QCheckBox(InLanguage(language, "Invert (swap black and white)",
+                                         "Invertir (intercambiar blanco y negro)"),
+                              this);
     m_pInvert->setObjectName(kInvertName);
     form->addRow(QString(), m_pInvert);
 
@@ -97,7 +124,7 @@ CConvertDialog::CConvertDialog(const GreyImage& picture, const QString& fileName
     m_pWidth->setRange(1, WidestWithinBudget(picture));
     m_pWidth->setValue(std::min(picture.width, m_pWidth->maximum()));
     m_pWidth->setSuffix(QStringLiteral(" px"));
-    form->addRow(QStringLiteral("Width:"), m_pWidth);
+    form->addRow(InLanguage(language, "Width:", "Anchura:"), m_pWidth);
     layout->addLayout(form);
 
     m_pPreview = new QLabel(this);
@@ -110,6 +137,11 @@ CConvertDialog::CConvertDialog(const GreyImage& picture, const QString& fileName
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(kOkName);
+    // Qt names its standard buttons in English unless a translation is loaded.
+    if (language == Language::kSpanish) {
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -150,7 +182,7 @@ void CConvertDialog::Refresh() {
             // Said where the preview is: the person is still choosing.
             m_resized.reset();
             m_pPreview->clear();
-            m_pDescription->setText(QString::fromStdString(resized.fault().Text()));
+            m_pDescription->setText(FaultText(resized.fault(), m_language));
             return;
         }
     }
@@ -158,7 +190,7 @@ void CConvertDialog::Refresh() {
     const Result<BwResult> result = ConvertToBw(m_resized ? *m_resized : m_picture, options);
     if (!result) {
         m_pPreview->clear();
-        m_pDescription->setText(QString::fromStdString(result.fault().Text()));
+        m_pDescription->setText(FaultText(result.fault(), m_language));
         return;
     }
     // Enlarged, every dot stays a crisp square; reduced, dots blend into the grey they make.
@@ -168,9 +200,10 @@ void CConvertDialog::Refresh() {
         PreviewOf(result->image)
             .scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio,
                     enlarged ? Qt::FastTransformation : Qt::SmoothTransformation)));
-    m_pDescription->setText(
-        QString::fromStdString(Describe(*result)) +
-        QStringLiteral(" - %1 x %2 pixels").arg(result->image.width).arg(result->image.height));
+    m_pDescription->setText(AccountOf(*result, m_language) +
+                            InLanguage(m_language, " - %1 x %2 pixels", " - %1 x %2 píxeles")
+                                .arg(result->image.width)
+                                .arg(result->image.height));
 }
 
 } // namespace lumisplit

@@ -1,8 +1,10 @@
 #pragma once
 // CConvertDialog: how a picture that is not black and white becomes so, with a
 // live preview: the method, the threshold, Otsu's level, inversion and width.
+// It speaks the language of the window it is opened for.
 
 #include "halftone/Halftone.h"
+#include "shell/Language.h"
 
 #include <QDialog>
 #include <QString>
@@ -29,7 +31,7 @@ public:
 
     // picture: the grey levels of `fileName`; saveName: where the result goes.
     CConvertDialog(const GreyImage& picture, const QString& fileName, const QString& saveName,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, Language language = Language::kEnglish);
 
     // The options as the controls stand.
     BwOptions Options() const;
@@ -40,6 +42,7 @@ private:
     void Refresh();
 
     const GreyImage& m_picture;
+    Language m_language;
     std::optional<GreyImage> m_resized; // the picture at the width last previewed
     QComboBox* m_pMethod = nullptr;
     QSlider* m_pThreshold = nullptr;

@@ -9,10 +9,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QImageWriter>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <optional>
 
 using namespace lumisplit;
 using namespace lumisplit::test;
@@ -70,6 +73,8 @@ private slots:
     void cancelledConversionOpensNothing();
     void damagedPictureIsRefusedWithItsName();
     void previewFollowsTheControls();
+    void dialogSpeaksTheLanguageAsked_data();
+    void dialogSpeaksTheLanguageAsked();
     void innocentImagesAreConvertedToo();
 };
 
@@ -157,6 +162,56 @@ void ConvertTest::previewFollowsTheControls() {
     QCOMPARE(options.thresholdPercent, 30);
     QVERIFY(options.invert);
     QCOMPARE(options.width, 15);
+}
+
+void ConvertTest::dialogSpeaksTheLanguageAsked_data() {
+    QTest::addColumn<bool>("spanish"); // false: no language passed
+    // The title, the text above the controls, the blue-noise entry, the Cancel button, the
+    // account of auto's choice and of a threshold at 30 %.
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("English by default")
+        << false
+        << QStringList{"Convert to black and white",
+                       "photo.png is not black and white. Choose how to convert it;\nthe result "
+                       "is saved as photo.bw.bmp.",
+                       "Blue-noise dithering",
+                       "Cancel",
+                       "floyd-steinberg dithering - 30 x 20 pixels",
+                       "threshold: levels below 77 of 255 turn black - 30 x 20 pixels"};
+    QTest::newRow("Spanish when asked")
+        << true
+        << QStringList{"Convertir a blanco y negro",
+                       "La imagen photo.png no está en blanco y negro. Elija cómo convertirla;\nel "
+                       "resultado se guarda como photo.bw.bmp.",
+                       "Tramado de ruido azul",
+                       "Cancelar",
+                       "tramado de Floyd-Steinberg - 30 x 20 píxeles",
+                       "umbral: los niveles por debajo de 77 de 255 pasan a negro - 30 x 20 "
+                       "píxeles"};
+}
+
+void ConvertTest::dialogSpeaksTheLanguageAsked() {
+    QFETCH(bool, spanish);
+    QFETCH(QStringList, texts);
+    const GreyImage grey = Shading();
+    std::optional<CConvertDialog> dialog;
+    if (spanish)
+        dialog.emplace(grey, "photo.png", "photo.bw.bmp", nullptr, Language::kSpanish);
+    else
+        dialog.emplace(grey, "photo.png", "photo.bw.bmp");
+    auto* method = dialog->findChild<QComboBox*>(CConvertDialog::kMethodName);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(method && buttons);
+
+    QStringList shown{dialog->windowTitle(), dialog->findChild<QLabel*>()->text(),
+                      method->itemText(method->findData(static_cast<int>(BwMethod::kBlueNoise))),
+                      buttons->button(QDialogButtonBox::Cancel)->text(), dialog->Description()};
+    method->setCurrentIndex(method->findData(static_cast<int>(BwMethod::kThreshold)));
+    dialog->findChild<QSlider*>(CConvertDialog::kThresholdName)->setValue(30);
+    shown << dialog->Description();
+    QCOMPARE(shown, texts);
+    // Scripts find the controls by the same names in either language.
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->objectName(), QString(CConvertDialog::kOkName));
 }
 
 void ConvertTest::innocentImagesAreConvertedToo() {
