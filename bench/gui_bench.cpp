@@ -25,7 +25,9 @@ public:
     }
     bool RunDialog(QDialog&) override { return false; }
     bool StartDetached(const QString&, const QStringList&) override { return false; }
-    bool AskGoOn(QWidget*, const QString&, const QString&) override { return true; }
+    bool AskGoOn(QWidget*, const QString&, const QString&, lumisplit::Language) override {
+        return true;
+    }
     void WaitForWork(QWidget*, lumisplit::CRunningWork& work) override { work.WaitUntilFinished(); }
     QString last;
 };

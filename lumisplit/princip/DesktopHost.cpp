@@ -45,7 +45,8 @@ bool CDesktopHost::GoOn(const jobs::SplitQuestion& question) {
     const QString text = question.kind == jobs::SplitQuestion::Kind::kLowContrast
                              ? ContrastWarning(question.m, question.contrastSubpixels, m_language)
                              : SizeWarning(question.shares, question.bytes, m_language);
-    return m_interaction.AskGoOn(m_pOwner, text, InLanguage(m_language, "Encrypt SI", "Encriptar"));
+    return m_interaction.AskGoOn(m_pOwner, text, InLanguage(m_language, "Encrypt SI", "Encriptar"),
+                                 m_language);
 }
 
 std::optional<std::vector<std::string>> CDesktopHost::CoverFiles(int count) {

@@ -62,8 +62,10 @@ public:
     // Starts a program without waiting for it; false when it could not start.
     virtual bool StartDetached(const QString& program, const QStringList& arguments) = 0;
 
-    // A question with the answers go on (true) and stop (false).
-    virtual bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) = 0;
+    // A question with the answers go on (true) and stop (false), named in
+    // the language of the question.
+    virtual bool AskGoOn(QWidget* owner, const QString& text, const QString& caption,
+                         Language language = Language::kEnglish) = 0;
 
     // An offer the user takes (true) or leaves (false). Left unless a
     // front end asks: an offer is never worth stopping a script for.

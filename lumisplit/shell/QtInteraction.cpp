@@ -62,11 +62,14 @@ bool CQtInteraction::StartDetached(const QString& program, const QStringList& ar
     return QProcess::startDetached(program, arguments);
 }
 
-bool CQtInteraction::AskGoOn(QWidget* owner, const QString& text, const QString& caption) {
+bool CQtInteraction::AskGoOn(QWidget* owner, const QString& text, const QString& caption,
+                             Language language) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton,
                     VisibleOwner(owner));
-    QPushButton* goOn = box.addButton(QStringLiteral("&Go on"), QMessageBox::AcceptRole);
-    QPushButton* stop = box.addButton(QStringLiteral("&Stop"), QMessageBox::RejectRole);
+    QPushButton* goOn =
+        box.addButton(InLanguage(language, "&Go on", "&Continuar"), QMessageBox::AcceptRole);
+    QPushButton* stop =
+        box.addButton(InLanguage(language, "&Stop", "&Detener"), QMessageBox::RejectRole);
     // Enter does not start what may take minutes; the user chooses.
     box.setDefaultButton(stop);
     box.setEscapeButton(stop);

@@ -11,7 +11,8 @@ public:
     std::optional<QString> AskFile(QWidget* owner, const FileRequest& request) override;
     bool RunDialog(QDialog& dialog) override;
     bool StartDetached(const QString& program, const QStringList& arguments) override;
-    bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) override;
+    bool AskGoOn(QWidget* owner, const QString& text, const QString& caption,
+                 Language language = Language::kEnglish) override;
     bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) override;
     void WaitForWork(QWidget* owner, CRunningWork& work) override;
 };

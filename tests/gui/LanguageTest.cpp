@@ -1,14 +1,20 @@
 // What the front dialog opens speaks Spanish when asked, and English (as the
 // main window's side always did) by default: the failure texts with their
-// particulars, the messages that show them, and a job's questions and steps.
+// particulars, the messages that show them, a job's questions and steps, and
+// the answers of a go-on-or-stop question.
 
 #include "ScriptedInteraction.h"
 #include "princip/DesktopHost.h"
 #include "shell/FaultMessage.h"
+#include "shell/QtInteraction.h"
 #include "shell/SpanishFailures.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 #include <set>
 
@@ -42,6 +48,8 @@ private slots:
     void faultMessagesSpeakTheLanguageAsked();
     void desktopHostAsksAndNamesStepsInItsLanguage_data();
     void desktopHostAsksAndNamesStepsInItsLanguage();
+    void goOnQuestionNamesItsAnswersInItsLanguage_data();
+    void goOnQuestionNamesItsAnswersInItsLanguage();
 };
 
 void LanguageTest::everyFailureHasItsSpanishTwin() {
@@ -133,7 +141,7 @@ void LanguageTest::faultMessagesSpeakTheLanguageAsked() {
 void LanguageTest::desktopHostAsksAndNamesStepsInItsLanguage_data() {
     QTest::addColumn<bool>("spanish"); // false: no language passed
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<int>("progressLanguage");
+    QTest::addColumn<int>("language"); // of the progress dialog and the questions' answers
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("questions");
     QTest::newRow("English by default")
@@ -161,7 +169,7 @@ void LanguageTest::desktopHostAsksAndNamesStepsInItsLanguage_data() {
 void LanguageTest::desktopHostAsksAndNamesStepsInItsLanguage() {
     QFETCH(bool, spanish);
     QFETCH(QStringList, steps);
-    QFETCH(int, progressLanguage);
+    QFETCH(int, language);
     QFETCH(QString, caption);
     QFETCH(QStringList, questions);
     ScriptedInteraction ui;
@@ -184,13 +192,44 @@ void LanguageTest::desktopHostAsksAndNamesStepsInItsLanguage() {
         {.kind = jobs::SplitQuestion::Kind::kLargeSet, .shares = 4, .bytes = 216320248}));
 
     QCOMPARE(ui.workSteps, steps);
-    QCOMPARE(spoken, std::vector<Language>(steps.size(), static_cast<Language>(progressLanguage)));
+    QCOMPARE(spoken, std::vector<Language>(steps.size(), static_cast<Language>(language)));
     QStringList asked;
     for (const ScriptedInteraction::Message& question : ui.questions) {
         asked << question.text;
         QCOMPARE(question.caption, caption);
+        QCOMPARE(question.language, static_cast<Language>(language));
     }
     QCOMPARE(asked, questions);
+}
+
+void LanguageTest::goOnQuestionNamesItsAnswersInItsLanguage_data() {
+    QTest::addColumn<bool>("spanish"); // false: no language passed
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("English by default") << false << QStringList{"&Go on", "&Stop"};
+    QTest::newRow("Spanish when asked") << true << QStringList{"&Continuar", "&Detener"};
+}
+
+void LanguageTest::goOnQuestionNamesItsAnswersInItsLanguage() {
+    QFETCH(bool, spanish);
+    QFETCH(QStringList, answers);
+    QStringList shown;
+    QTimer lookout;
+    connect(&lookout, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !shown.isEmpty())
+            return;
+        for (QAbstractButton* button : box->buttons())
+            shown << button->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    lookout.start(20);
+    CQtInteraction interaction;
+    const bool goOn = spanish ? interaction.AskGoOn(nullptr, "?", "lumisplit", Language::kSpanish)
+                              : interaction.AskGoOn(nullptr, "?", "lumisplit");
+    QVERIFY(!goOn); // Escape stops
+    shown.sort();
+    answers.sort();
+    QCOMPARE(shown, answers);
 }
 
 QTEST_MAIN(LanguageTest)

@@ -43,8 +43,9 @@ bool ScriptedInteraction::StartDetached(const QString& program, const QStringLis
     return startSucceeds;
 }
 
-bool ScriptedInteraction::AskGoOn(QWidget*, const QString& text, const QString& caption) {
-    questions.push_back({text, caption});
+bool ScriptedInteraction::AskGoOn(QWidget*, const QString& text, const QString& caption,
+                                  Language language) {
+    questions.push_back({text, caption, language});
     if (goOnAnswers.empty())
         return true;
     const bool answer = goOnAnswers.front();

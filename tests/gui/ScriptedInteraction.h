@@ -24,6 +24,7 @@ public:
     struct Message {
         QString text;
         QString caption; // as shown: the application name when none was given
+        Language language = Language::kEnglish; // questions: that of their answers
     };
     struct Start {
         QString program;
@@ -36,7 +37,8 @@ public:
     std::optional<QString> AskFile(QWidget* owner, const FileRequest& request) override;
     bool RunDialog(QDialog& dialog) override;
     bool StartDetached(const QString& program, const QStringList& arguments) override;
-    bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) override;
+    bool AskGoOn(QWidget* owner, const QString& text, const QString& caption,
+                 Language language = Language::kEnglish) override;
     bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) override;
     void WaitForWork(QWidget* owner, CRunningWork& work) override;
 
