@@ -476,7 +476,8 @@ void CStackLab::OnExportPng() {
                                                     : QStringLiteral("the stack of shares %1"))
                                    .arg(Listed(numbers));
     m_interaction.ShowMessage(
-        this, QStringLiteral("Exported %1 to %2.").arg(what, QDir::toNativeSeparators(path)));
+        this, QStringLiteral("Exported %1 to %2.").arg(what, QDir::toNativeSeparators(path)),
+        QStringLiteral("Export PNG"));
 }
 
 } // namespace lumisplit

@@ -546,6 +546,7 @@ void LabTest::exportProposesANameAndAsksBeforeReplacing() {
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QCOMPARE(ws.ui.messages[0].text,
              "Exported the stack of shares 1 and 3 to " + ws.Path("stacked-1-3.png") + ".");
+    QCOMPARE(ws.ui.messages[0].caption, QString("Export PNG"));
 
     // A name typed without .png is completed; the file dialog did not ask
     // about that file, so the lab does.
