@@ -172,9 +172,9 @@ std::optional<print::PrintOptions> CPrintSetupDialog::Options(QString& error) co
             options.dotGain = *gain;
         options.marks = m_pMarks->isChecked();
     }
-    const auto paper = print::ParsePaper(m_pPaper->currentText().trimmed().toStdString());
     if (!error.isEmpty())
         return std::nullopt;
+    const auto paper = print::ParsePaper(m_pPaper->currentText().trimmed().toStdString());
     if (!paper) {
         error = QStringLiteral("The paper is A4, Letter or a size such as 100x150mm.");
         return std::nullopt;

@@ -175,6 +175,9 @@ void CSharePrinting::PrintThroughPreview(const print::PrintOptions& chosen, cons
             &m_owner,
             QStringLiteral("Printed %1 to %2.")
                 .arg(SheetCount(sheets), QDir::toNativeSeparators(printer.outputFileName())));
+    else if (printer.printerName().isEmpty())
+        m_interaction.ShowMessage(
+            &m_owner, QStringLiteral("Sent %1 to the printer.").arg(SheetCount(sheets)));
     else
         m_interaction.ShowMessage(&m_owner, QStringLiteral("Sent %1 to the printer %2.")
                                                 .arg(SheetCount(sheets), printer.printerName()));
