@@ -7,8 +7,6 @@
 #include "cli/PrintOptions.h"
 #include "cli/TerminalHost.h"
 #include "jobs/PrintJob.h"
-#include "print/Calibration.h"
-#include "print/Render.h"
 
 #include <algorithm>
 #include <iostream>
@@ -97,11 +95,12 @@ int RunPrint(std::span<const std::string_view> args) {
             });
         if (!paths.empty() || scheme || !onlyPaper)
             return UsageError("print: --calibration takes only -o, --dpi and --paper");
-        const Result<print::Page> page = print::CalibrationPage(layout.dpi, layout.paper);
-        if (!page)
-            return Refused(page.fault());
-        if (const Outcome written = print::WritePages(output, *print::FormatOfPath(output), 1,
-                                                      false, [&page](int) { return *page; });
+        const Result<jobs::CalibrationSheet> sheet =
+            jobs::PlanCalibrationSheet(layout.dpi, layout.paper);
+        if (!sheet)
+            return Refused(sheet.fault());
+        if (const Result<std::vector<std::string>> written =
+                jobs::WriteCalibrationSheet(*sheet, output);
             !written)
             return Refused(written.fault());
         std::cout << output << '\n';

@@ -1,6 +1,7 @@
 #include "jobs/Sheets.h"
 
 #include "base/Utf8.h"
+#include "print/Calibration.h"
 #include "print/Render.h"
 
 #include <algorithm>
@@ -103,6 +104,35 @@ Result<std::vector<std::string>> WriteShareSheets(const PlannedSheets& sheets,
         return written.fault();
     }
     return print::OutputPaths(output, *format, count, true);
+}
+
+Result<CalibrationSheet> PlanCalibrationSheet(int dpi, const print::Paper& paper) {
+    Result<print::Page> page = print::CalibrationPage(dpi, paper);
+    if (!page)
+        return std::move(page).fault();
+    // The patches' modules as printed: whole dots at the page's resolution.
+    const auto printed = [&page](double millimetres) {
+        return print::DotsToMillimetres(print::MillimetresToDots(millimetres, page->dpi),
+                                        page->dpi);
+    };
+    const auto& modules = print::kCalibrationModulesMm;
+    const std::string size = "modules " + print::FormatNumber(printed(modules[0])) + " to " +
+                             print::FormatMillimetres(printed(modules[std::size(modules) - 1])) +
+                             " on " + paper.name;
+    return CalibrationSheet{std::move(*page), size};
+}
+
+Result<std::vector<std::string>> WriteCalibrationSheet(const CalibrationSheet& sheet,
+                                                       const std::string& output) {
+    const std::optional<print::PrintFormat> format = print::FormatOfPath(output);
+    if (!format)
+        return MakeFault(Failure::kPrintCannotWrite,
+                         {output, "it does not end in .pdf, .svg or .png"});
+    if (const Outcome written =
+            print::WritePages(output, *format, 1, false, [&sheet](int) { return sheet.page; });
+        !written)
+        return written.fault();
+    return print::OutputPaths(output, *format, 1, false);
 }
 
 } // namespace lumisplit::jobs

@@ -3,6 +3,7 @@
 // path (split --print, print, the desktop program's export and printer).
 
 #include "imaging/BmpImage.h"
+#include "print/Page.h"
 #include "print/PageLayout.h"
 
 #include <optional>
@@ -43,5 +44,19 @@ Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& share
 Result<std::vector<std::string>> WriteShareSheets(const PlannedSheets& sheets,
                                                   const std::vector<const CBmpImage*>& shares,
                                                   const std::string& output);
+
+// The calibration sheet, planned before it is printed or written.
+struct CalibrationSheet {
+    print::Page page;
+    std::string printedSize; // "modules 0.254 to 0.677 mm on A4"
+};
+
+// Refuses a paper too small for the patches.
+Result<CalibrationSheet> PlanCalibrationSheet(int dpi, const print::Paper& paper);
+
+// Writes the sheet to output (its format by the extension): the path
+// written, or the failure (nothing left behind).
+Result<std::vector<std::string>> WriteCalibrationSheet(const CalibrationSheet& sheet,
+                                                       const std::string& output);
 
 } // namespace lumisplit::jobs

@@ -58,7 +58,7 @@ void CPictureView::SetScene(QRect scene, Renderer renderer) {
 void CPictureView::SetSceneRect(QRect scene) {
     m_scene = scene;
     if (m_bFit)
-        m_zoom = FitZoom();
+        TakeZoom(FitZoom());
     UpdateScrollBars();
     viewport()->update();
 }
@@ -75,15 +75,26 @@ QSize CPictureView::ContentSize() const {
 double CPictureView::FitZoom() const {
     if (m_scene.isEmpty())
         return 1;
-    const QSize room = viewport()->size();
-    const double zoom = std::min(static_cast<double>(room.width()) / m_scene.width(),
-                                 static_cast<double>(room.height()) / m_scene.height());
-    return std::clamp(zoom, kSmallest, kLargest);
+    const int roomWidth = std::max(1, viewport()->width());
+    const int roomHeight = std::max(1, viewport()->height());
+    if (m_scene.width() <= roomWidth && m_scene.height() <= roomHeight)
+        return std::min({roomWidth / m_scene.width(), roomHeight / m_scene.height(),
+                         static_cast<int>(kLargest)});
+    const int shrink = std::max((m_scene.width() + roomWidth - 1) / roomWidth,
+                                (m_scene.height() + roomHeight - 1) / roomHeight);
+    return 1.0 / std::min(shrink, static_cast<int>(1 / kSmallest));
+}
+
+void CPictureView::TakeZoom(double zoom) {
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    emit ZoomChanged(m_zoom);
 }
 
 void CPictureView::FitToView() {
     m_bFit = true;
-    m_zoom = FitZoom();
+    TakeZoom(FitZoom());
     UpdateScrollBars();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -105,7 +116,7 @@ void CPictureView::ZoomOut() {
 void CPictureView::SetZoom(double zoom, QPoint anchor) {
     const QPointF under = PicturePoint(anchor);
     m_bFit = false;
-    m_zoom = std::clamp(zoom, kSmallest, kLargest);
+    TakeZoom(std::clamp(zoom, kSmallest, kLargest));
     UpdateScrollBars();
     horizontalScrollBar()->setValue(
         static_cast<int>(std::lround((under.x() - m_scene.left()) * m_zoom - anchor.x())));
@@ -161,7 +172,7 @@ void CPictureView::paintEvent(QPaintEvent*) {
 void CPictureView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (m_bFit)
-        m_zoom = FitZoom();
+        TakeZoom(FitZoom());
     UpdateScrollBars();
 }
 

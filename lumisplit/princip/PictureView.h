@@ -36,7 +36,7 @@ public:
 
     double Zoom() const { return m_zoom; }
     bool Fitting() const { return m_bFit; }
-    void FitToView();      // all of the picture, as large as the view allows; kept on resize
+    void FitToView();      // all of the picture, as large as whole pixels allow; kept on resize
     void ShowActualSize(); // one picture pixel per screen pixel
     void ZoomIn();
     void ZoomOut();
@@ -55,6 +55,7 @@ public:
 signals:
     void Slid(QPoint by);               // whole picture pixels, as the pointer moved
     void Nudged(QPoint by, bool finer); // an arrow key's step; finer with Shift
+    void ZoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,8 +69,12 @@ protected:
 
 private:
     void UpdateScrollBars();
+    // The largest whole number of screen pixels per picture pixel that shows
+    // all of the picture, or of picture pixels per screen pixel when it is
+    // larger than the view: a fractional scale would alias the dots.
     double FitZoom() const;
-    QSize ContentSize() const; // the picture at the zoom, in screen pixels
+    void TakeZoom(double zoom); // and tells who shows it
+    QSize ContentSize() const;  // the picture at the zoom, in screen pixels
 
     QRect m_scene;
     Renderer m_renderer;

@@ -131,6 +131,7 @@ void CShareFrame::CreateMenus() {
                QKeySequence(Qt::CTRL | Qt::Key_P));
     addCommand(file, "&Export shares for printing...", 2006, &CShareFrame::OnExportShares,
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    addCommand(file, "Print ca&libration sheet...", 2007, &CShareFrame::OnPrintCalibration);
     file->addSeparator();
     addCommand(file, "E&xit", 2000, &CShareFrame::OnExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu* encrypt = menuBar()->addMenu(QStringLiteral("&Encrypt"));
@@ -513,6 +514,10 @@ void CShareFrame::OnPrintShares() {
 
 void CShareFrame::OnExportShares() {
     m_pPrinting->OnExportShares();
+}
+
+void CShareFrame::OnPrintCalibration() {
+    m_pPrinting->OnPrintCalibration();
 }
 
 void CShareFrame::OnExit() {

@@ -48,7 +48,8 @@ public:
     void OnSaveCurrentAs();
     void OnPrintShares();  // the printer's dialog with a preview
     void OnExportShares(); // PDF, SVG or PNG sheets
-    void OnExit();         // ends the whole program cleanly: QCoreApplication::exit(0)
+    void OnPrintCalibration();
+    void OnExit(); // ends the whole program cleanly: QCoreApplication::exit(0)
     void OnHelp();
     void OnAbout();
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -89,6 +90,19 @@ LabSet WithItsSet(CInteraction& interaction, QWidget* owner, const LabSet& given
     set.scheme = found.scheme;
     set.chosen = found.chosen;
     return set;
+}
+
+// "100 %", "200 %", "25 %": screen pixels per share pixel.
+QString ZoomText(double zoom) {
+    return QStringLiteral("%1 %").arg(qRound(zoom * 100));
+}
+
+// "1", "1 and 2", "1, 2 and 3".
+QString Listed(const QStringList& items) {
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           items.constLast();
 }
 
 } // namespace
@@ -179,6 +193,14 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
         [this] { m_pView->ShowActualSize(); });
     add(QStringLiteral("Zoom in"), QKeySequence::ZoomIn, [this] { m_pView->ZoomIn(); });
     add(QStringLiteral("Zoom out"), QKeySequence::ZoomOut, [this] { m_pView->ZoomOut(); });
+    m_pZoom = new QLabel(bar);
+    m_pZoom->setObjectName(QStringLiteral("zoom"));
+    m_pZoom->setToolTip(QStringLiteral("Screen pixels per share pixel"));
+    m_pZoom->setContentsMargins(6, 0, 6, 0);
+    bar->addWidget(m_pZoom);
+    connect(m_pView, &CPictureView::ZoomChanged, m_pZoom,
+            [this](double zoom) { m_pZoom->setText(ZoomText(zoom)); });
+    m_pZoom->setText(ZoomText(m_pView->Zoom()));
 
     resize(FitToScreen(*this, QSize(3 * kPanelWidth, 2 * kPanelWidth)));
     m_pView->SetScene({}, [this](const ViewWindow& window, std::uint8_t* out, std::size_t stride) {
@@ -212,6 +234,7 @@ bool CStackLab::Open(const LabSet& given) {
         groups = SchemeGroups(m_interaction, this, *set.scheme, set.counts);
 
     m_shares = std::move(shares);
+    m_strFolder = QFileInfo(set.sharePaths.constFirst()).absolutePath();
     m_secret = std::move(secret);
     m_groups = std::move(groups);
     std::vector<const CBmpImage*> images;
@@ -398,23 +421,42 @@ void CStackLab::OnOpenSecret() {
     Changed();
 }
 
+QStringList CStackLab::ChosenNumbers() const {
+    QStringList numbers;
+    for (int p = 0; p < ShareCount(); ++p)
+        if (Chosen(p))
+            numbers << QString::number(p + 1);
+    return numbers;
+}
+
 void CStackLab::OnExportPng() {
     const QSize frame = FrameSize();
     if (frame.isEmpty())
         return;
+    const QStringList numbers = ChosenNumbers();
     FileRequest request;
     request.kind = FileRequest::Kind::Save;
     request.title = QStringLiteral("Export the stack as PNG");
     request.filter = QStringLiteral("PNG pictures(*.png)");
     request.mustExist = false;
     request.confirmOverwrite = true;
+    request.startPath =
+        QDir(m_strFolder)
+            .filePath(numbers.isEmpty() ? QStringLiteral("stacked.png")
+                                        : QStringLiteral("stacked-%1.png").arg(numbers.join('-')));
     const auto chosen = m_interaction.AskFile(this, request);
     if (!chosen)
         return;
-    const QString path =
-        QFileInfo(*chosen).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0
-            ? *chosen
-            : *chosen + QStringLiteral(".png");
+    const bool named =
+        QFileInfo(*chosen).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+    const QString path = named ? *chosen : *chosen + QStringLiteral(".png");
+    // The file dialog asked about the name typed, not about the one we completed.
+    if (!named && QFileInfo::exists(path) &&
+        !m_interaction.AskGoOn(
+            this,
+            QStringLiteral("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("Export the stack as PNG")))
+        return;
     Result<CBmpImage> blank = CBmpImage::Blank(frame.height(), frame.width());
     if (ShownIfRefused(m_interaction, this, blank))
         return;
@@ -426,7 +468,16 @@ void CStackLab::OnExportPng() {
         for (int x = 0; x < frame.width(); ++x)
             stacked.SetPixelBW(frame.height() - 1 - y, x, black[static_cast<std::size_t>(x)]);
     }
-    ShownIfRefused(m_interaction, this, WriteMonoPng(stacked, LocalName(path)));
+    if (ShownIfRefused(m_interaction, this, WriteMonoPng(stacked, LocalName(path))))
+        return;
+    const QString what = numbers.isEmpty()
+                             ? QStringLiteral("an empty stack")
+                             : (numbers.size() == 1 ? QStringLiteral("share %1")
+                                                    : QStringLiteral("the stack of shares %1"))
+                                   .arg(Listed(numbers));
+    m_interaction.ShowMessage(
+        this, QStringLiteral("Exported %1 to %2.").arg(what, QDir::toNativeSeparators(path)),
+        QStringLiteral("Export PNG"));
 }
 
 } // namespace lumisplit

@@ -61,7 +61,9 @@ public:
     void OnSnapBack();
     // Writes the chosen shares stacked as they lie now, over the first
     // share's frame, as a black-and-white PNG file; a share slid by tenths
-    // lies there at the whole pixel nearest.
+    // lies there at the whole pixel nearest. Proposes a name in the set's
+    // folder that says which shares lie there ("stacked-1-2.png"), never
+    // replaces a file unasked and says where it wrote.
     void OnExportPng();
 
     int ShareCount() const { return static_cast<int>(m_shares.size()); }
@@ -88,12 +90,14 @@ public:
     CPictureView& View() const { return *m_pView; }
     QCheckBox& PrintSimulation() const { return *m_pPrintSimulation; }
     QSpinBox& DotGain() const { return *m_pDotGain; }
+    QLabel& ZoomShown() const { return *m_pZoom; }
 
 private:
     void BuildShareBoxes(const QStringList& names, const std::vector<int>& chosen);
     void Changed(); // the group or an offset changed
     void ShowFigures();
     void Render(const ViewWindow& window, std::uint8_t* out, std::size_t stride) const;
+    QStringList ChosenNumbers() const; // from 1
 
     CInteraction& m_interaction;
     CPictureView* m_pView = nullptr;
@@ -103,9 +107,11 @@ private:
     QCheckBox* m_pPrintSimulation = nullptr;
     QSpinBox* m_pDotGain = nullptr;
     QLabel* m_pFigures = nullptr;
+    QLabel* m_pZoom = nullptr;
     bool m_bFiguresDue = false;
 
     std::vector<CBmpImage> m_shares;
+    QString m_strFolder;             // the first share's
     std::vector<PlacedLayer> m_home; // where the stack command lays each share
     std::vector<QPoint> m_offsets;   // the user's slide of each share, in tenths
     std::optional<CBmpImage> m_secret;

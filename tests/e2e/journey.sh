@@ -175,8 +175,8 @@ offer() {
     done
 }
 
-# Exports the lab's stack as it lies now (Ctrl+E) to the given PNG file and
-# waits until the file is there.
+# Exports the lab's stack as it lies now (Ctrl+E) to the given PNG file,
+# waits until the file is there and closes the box that says where it went.
 export_lab() {
     local deadline
     xdotool windowfocus --sync "$lab"
@@ -187,6 +187,7 @@ export_lab() {
         [ $SECONDS -lt $deadline ] || fail "the lab wrote no $1"
         sleep 0.05
     done
+    answer "$(window '^Export PNG$')" "" ""
 }
 
 # Waits until the given number of viewers is open.

@@ -194,14 +194,26 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
     QVERIFY(!ws.frame.OptimalContrastAction().isChecked());
     QCOMPARE(ws.frame.menuBar()->objectName(), QString("LUMISPLIT"));
     QCOMPARE(menus, (QStringList{"File", "Encrypt", "Coalesce", "Help", "View"}));
-    QCOMPARE(items, (QStringList{
-                        "Open SI...=2001 Ctrl+O", "Close=2004", "Close all=2002",
-                        "Save current as...=2003 Ctrl+S", "Print shares...=2005 Ctrl+P",
-                        "Export shares for printing...=2006 Ctrl+Shift+E", "-", "Exit=2000 Ctrl+Q",
-                        "Encrypt SI=2010 Ctrl+E", "Optimal contrast=2011",
-                        "Combine shares...=2020 Ctrl+K", "Help...=2051", "About Lumisplit...=2052",
-                        "Stacking lab...=2060 Ctrl+L", "-", "Fit=2061 Ctrl+0",
-                        "Actual size=2062 Ctrl+1", "Zoom in=2063 Ctrl++", "Zoom out=2064 Ctrl+-"}));
+    QCOMPARE(items, (QStringList{"Open SI...=2001 Ctrl+O",
+                                 "Close=2004",
+                                 "Close all=2002",
+                                 "Save current as...=2003 Ctrl+S",
+                                 "Print shares...=2005 Ctrl+P",
+                                 "Export shares for printing...=2006 Ctrl+Shift+E",
+                                 "Print calibration sheet...=2007",
+                                 "-",
+                                 "Exit=2000 Ctrl+Q",
+                                 "Encrypt SI=2010 Ctrl+E",
+                                 "Optimal contrast=2011",
+                                 "Combine shares...=2020 Ctrl+K",
+                                 "Help...=2051",
+                                 "About Lumisplit...=2052",
+                                 "Stacking lab...=2060 Ctrl+L",
+                                 "-",
+                                 "Fit=2061 Ctrl+0",
+                                 "Actual size=2062 Ctrl+1",
+                                 "Zoom in=2063 Ctrl++",
+                                 "Zoom out=2064 Ctrl+-"}));
 }
 
 void FrameTest::canvasPlacement_data() {

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -124,6 +125,9 @@ private slots:
     void printSimulationDarkensTheWhite();
     void wholeZoomKeepsPixelsSquareAndSharp_data();
     void wholeZoomKeepsPixelsSquareAndSharp();
+    void fitTakesWholePixels_data();
+    void fitTakesWholePixels();
+    void exportProposesANameAndAsksBeforeReplacing();
     void canvasViewShowsTheCanvasAndMore_data();
     void canvasViewShowsTheCanvasAndMore();
     void offersAfterEncryptAndCombine();
@@ -345,9 +349,11 @@ void LabTest::wholeZoomKeepsPixelsSquareAndSharp() {
     CStackLab& lab = LabAfterEncrypt(ws, 2, 2, 0);
     Choose(lab, {1, 2});
     const QImage base = ShownFrame(lab);
+    QCOMPARE(lab.ZoomShown().text(), QString("100 %"));
     for (int i = 0; i < steps; ++i)
         QTest::keyClick(&lab.View(), Qt::Key_Plus);
     QCOMPARE(lab.View().Zoom(), double(zoom));
+    QCOMPARE(lab.ZoomShown().text(), QString("%1 %").arg(zoom * 100));
     lab.View().horizontalScrollBar()->setValue(0);
     lab.View().verticalScrollBar()->setValue(0);
     const QSize seen = lab.View().viewport()->size().boundedTo(base.size() * zoom);
@@ -356,16 +362,58 @@ void LabTest::wholeZoomKeepsPixelsSquareAndSharp() {
         for (int x = 0; x < seen.width(); ++x)
             QCOMPARE(big.pixel(x, y), base.pixel(x / zoom, y / zoom));
 
-    // Fit shows all of the frame and only the stack's own levels.
+    // Fit shows all of the frame, every share pixel a square of whole screen
+    // pixels, and only the stack's own levels.
     QTest::keyClick(&lab.View(), Qt::Key_0);
     QVERIFY(lab.View().Fitting());
+    const int fit = int(lab.View().Zoom());
+    QCOMPARE(double(fit), lab.View().Zoom());
+    QCOMPARE(lab.ZoomShown().text(), QString("%1 %").arg(fit * 100));
     const QImage fitted = lab.View().viewport()->grab().toImage();
+    for (int y = 0; y < base.height() * fit; ++y)
+        for (int x = 0; x < base.width() * fit; ++x)
+            QCOMPARE(fitted.pixel(x, y), base.pixel(x / fit, y / fit));
     for (int y = 0; y < fitted.height(); ++y)
         for (int x = 0; x < fitted.width(); ++x) {
             const int grey = qGray(fitted.pixel(x, y));
             QVERIFY(grey == 0 || grey == 255 || grey == CStackLab::kUncoveredGrey ||
                     fitted.pixel(x, y) == lab.View().viewport()->palette().window().color().rgb());
         }
+}
+
+void LabTest::fitTakesWholePixels_data() {
+    QTest::addColumn<QSize>("scene");
+    QTest::addColumn<double>("zoom");    // in a view of 300 x 200 screen pixels
+    QTest::addColumn<double>("doubled"); // in one of 600 x 400
+    QTest::newRow("small: as many whole pixels as fit") << QSize(24, 16) << 12.0 << 25.0;
+    QTest::newRow("fits 3 times across, 4 down") << QSize(100, 50) << 3.0 << 6.0;
+    QTest::newRow("fits 1.9 times: once") << QSize(160, 60) << 1.0 << 3.0;
+    QTest::newRow("exactly the view") << QSize(300, 200) << 1.0 << 2.0;
+    QTest::newRow("one pixel too wide: halved") << QSize(301, 200) << 0.5 << 1.0;
+    QTest::newRow("2.1 times too tall: a third") << QSize(10, 420) << 1.0 / 3 << 0.5;
+    QTest::newRow("tiny: the largest zoom") << QSize(2, 2) << 64.0 << 64.0;
+}
+
+void LabTest::fitTakesWholePixels() {
+    QFETCH(QSize, scene);
+    QFETCH(double, zoom);
+    QFETCH(double, doubled);
+    CPictureView view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(300, 200);
+    view.show();
+    QCOMPARE(view.viewport()->size(), QSize(300, 200));
+    QList<double> reported;
+    connect(&view, &CPictureView::ZoomChanged, &view, [&reported](double z) { reported << z; });
+    view.SetScene(QRect(QPoint(5, 7), scene), [](const ViewWindow&, std::uint8_t*, std::size_t) {});
+    view.FitToView();
+    QCOMPARE(view.Zoom(), zoom);
+    QCOMPARE(reported.isEmpty() ? 1.0 : reported.constLast(), zoom);
+    view.resize(600, 400); // kept on resize
+    QCOMPARE(view.Zoom(), doubled);
+    QCOMPARE(reported.constLast(), doubled);
 }
 
 void LabTest::canvasViewShowsTheCanvasAndMore_data() {
@@ -478,6 +526,45 @@ void LabTest::aSetOpenedFromDiskShowsItsScheme() {
         QVERIFY(!reading.scheme);
     }
     QVERIFY(ws.ui.messages.empty());
+}
+
+// The name proposed says which shares lie in the stack, in the set's folder;
+// a file is never replaced unasked, and the user is told where it went.
+void LabTest::exportProposesANameAndAsksBeforeReplacing() {
+    GuiWorkspace ws;
+    CStackLab& lab = LabAfterEncrypt(ws, 3, 2, 0);
+    Choose(lab, {1, 3});
+    ws.ui.fileAnswers = {std::nullopt};
+    lab.OnExportPng();
+    QCOMPARE(ws.ui.fileDialogs.back().startPath, ws.Path("stacked-1-3.png"));
+    QVERIFY(ws.ui.fileDialogs.back().confirmOverwrite);
+
+    ws.ui.messages.clear();
+    ws.ui.fileAnswers = {ws.Path("stacked-1-3.png")};
+    lab.OnExportPng();
+    QVERIFY(ws.Exists("stacked-1-3.png"));
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+    QCOMPARE(ws.ui.messages[0].text,
+             "Exported the stack of shares 1 and 3 to " + ws.Path("stacked-1-3.png") + ".");
+    QCOMPARE(ws.ui.messages[0].caption, QString("Export PNG"));
+
+    // A name typed without .png is completed; the file dialog did not ask
+    // about that file, so the lab does.
+    QFile taken(ws.Path("taken.png"));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("mine");
+    taken.close();
+    for (const bool replace : {false, true}) {
+        ws.ui.messages.clear();
+        ws.ui.questions.clear();
+        ws.ui.fileAnswers = {ws.Path("taken")};
+        ws.ui.goOnAnswers = {replace};
+        lab.OnExportPng();
+        QCOMPARE(ws.ui.questions.size(), std::size_t{1});
+        QVERIFY(ws.ui.questions[0].text.contains(ws.Path("taken.png")));
+        QCOMPARE(QImage(ws.Path("taken.png")).isNull(), !replace);
+        QCOMPARE(ws.ui.messages.size(), std::size_t{replace ? 1u : 0u});
+    }
 }
 
 QTEST_MAIN(LabTest)
