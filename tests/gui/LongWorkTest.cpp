@@ -123,7 +123,7 @@ void LongWorkTest::cancelledCombineWritesNoResult() {
     QVERIFY(!ws.Exists("resultado.bmp"));
     QVERIFY(ws.ui.messages.empty());
     QCOMPARE(ws.frame.ImageCount(), 0);
-    QCOMPARE(ws.ui.starts.size(), std::size_t{2}); // the viewers started stay
+    QVERIFY(ws.ui.starts.empty()); // no viewer for a combine that was not made
 }
 
 void LongWorkTest::noCommandStartsWhileOneRuns() {
