@@ -284,19 +284,23 @@ void CShareFrame::OpenSecretImage(const Asker& asker) {
     m_lastOutcome = CommandEnd::kFailed; // until the picture is read
     m_strFailedFile = *path;
     EnterFolderOf(*path);
-    const std::optional<QString> secret = BlackAndWhiteFile(*path, asker);
-    if (!secret)
-        return; // unreadable (shown), or not converted
+    const BwFile bw = BlackAndWhiteFile(*path, asker);
+    if (!bw.path) {
+        if (bw.cancelled) // the conversion's dialog: the picture shown before stays
+            m_lastOutcome = CommandEnd::kCancelled;
+        return; // otherwise unreadable, and shown
+    }
+    const QString& secret = *bw.path;
     // Read before it is listed: a picture that cannot be read never enters
     // the selector, where Encrypt would find it empty.
-    m_strFailedFile = *secret;
+    m_strFailedFile = secret;
     auto image = std::make_unique<CBmpImage>();
-    std::string local = LocalName(*secret);
+    std::string local = LocalName(secret);
     if (ShownIfRefused(m_interaction, asker.owner, image->Read(local)))
         return;
-    m_strSecretPath = *secret;
+    m_strSecretPath = secret;
     m_strFailedFile.clear();
-    ImageSelector().setCurrentIndex(RegisterImageName(*secret, QFileInfo(*secret).fileName()));
+    ImageSelector().setCurrentIndex(RegisterImageName(secret, QFileInfo(secret).fileName()));
     ShowImage(std::move(image), std::move(local));
     m_lastOutcome = CommandEnd::kDone;
 }
@@ -323,10 +327,10 @@ QImage CShareFrame::ReadPicture(const QString& path) const {
     return picture;
 }
 
-std::optional<QString> CShareFrame::BlackAndWhiteFile(const QString& path, const Asker& asker) {
+CShareFrame::BwFile CShareFrame::BlackAndWhiteFile(const QString& path, const Asker& asker) {
     const std::string local = LocalName(path);
     if (TakenAsBmp(local))
-        return path;
+        return {.path = path};
     const QFileInfo info(path);
     const QString saveName = info.completeBaseName() + QStringLiteral(".bw.bmp");
     const QString savePath = info.dir().filePath(saveName);
@@ -345,8 +349,8 @@ std::optional<QString> CShareFrame::BlackAndWhiteFile(const QString& path, const
                           }});
     ShowJobEnd(m_interaction, asker.owner, result);
     if (!result.Done())
-        return std::nullopt;
-    return savePath;
+        return {.path = std::nullopt, .cancelled = result.cancelled};
+    return {.path = savePath};
 }
 
 std::optional<std::vector<std::string>> CShareFrame::ChooseInnocentImages(int count,
@@ -368,10 +372,10 @@ std::optional<std::vector<std::string>> CShareFrame::ChooseInnocentImages(int co
         }
         EnterFolderOf(*path);
         previous = *path;
-        const std::optional<QString> file = BlackAndWhiteFile(*path, asker);
-        if (!file)
+        const BwFile file = BlackAndWhiteFile(*path, asker);
+        if (!file.path)
             return std::nullopt; // cancelled, or refused and shown
-        covers.push_back(LocalName(QFileInfo(*file).absoluteFilePath()));
+        covers.push_back(LocalName(QFileInfo(*file.path).absoluteFilePath()));
     }
     return covers;
 }
@@ -386,10 +390,6 @@ void CShareFrame::OnEncrypt() {
     }
     const int selected = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
     EncryptImage(m_strImageNames.at(static_cast<std::size_t>(selected)), Self());
-}
-
-void CShareFrame::OnEncryptSecret() {
-    EncryptSecret(Self());
 }
 
 void CShareFrame::EncryptSecret(const Asker& asker) {

@@ -44,7 +44,6 @@ public:
     // dialog asks for its own through CFrameCommands.
     void OnOpenSecretImage(); // Open SI; the file dialog changes the current folder
     void OnEncrypt();
-    void OnEncryptSecret();
     void OnCombineShares();
     void OnCloseImage();
     void OnCloseAll();
@@ -96,11 +95,14 @@ private:
     // One file dialog per participant: the black-and-white files of the
     // pictures chosen; nothing when one is cancelled or cannot be converted.
     std::optional<std::vector<std::string>> ChooseInnocentImages(int count, const Asker& asker);
+    struct BwFile {
+        std::optional<QString> path; // nothing when cancelled or refused (shown)
+        bool cancelled = false;
+    };
     // The black-and-white BMP file for a chosen picture: a BMP file itself; any
     // other picture converted (asking how, unless it is black and white
-    // already) and written beside it as NAME.bw.bmp. Nothing when the user
-    // cancels or the picture is refused (shown).
-    std::optional<QString> BlackAndWhiteFile(const QString& path, const Asker& asker);
+    // already) and written beside it as NAME.bw.bmp.
+    BwFile BlackAndWhiteFile(const QString& path, const Asker& asker);
     void DrawImage(const CBmpImage& image);
     // Makes the image, read from path, the current one and draws it.
     void ShowImage(std::unique_ptr<CBmpImage> image, std::string path);

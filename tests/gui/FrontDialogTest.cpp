@@ -645,37 +645,54 @@ private slots:
     }
 
     // A picture that cannot be read is refused once and never listed, so
-    // Encrypt cannot find it empty; the dialog says which file it was.
-    void abrirOfAnUnreadableFileListsNothing_data() {
-        QTest::addColumn<QByteArray>("content"); // empty: the secret cut short
-        QTest::newRow("no picture at all") << QByteArray("this is no picture, whatever its name");
-        QTest::newRow("cut short") << QByteArray();
+    // Encrypt cannot find it empty, and the dialog says which file it was; a
+    // conversion cancelled lists nothing either and keeps the picture shown.
+    void abrirThatOpensNothingListsNothing_data() {
+        QTest::addColumn<QByteArray>("content"); // of bad.bmp; empty: the secret cut short
+        QTest::addColumn<QString>("shows");      // the text shown, or "before"
+        QTest::newRow("no picture at all")
+            << QByteArray("this is no picture, whatever its name") << "No se puede leer\nbad.bmp";
+        QTest::newRow("cut short") << QByteArray() << "No se puede leer\nbad.bmp";
+        QTest::newRow("conversion cancelled") << QByteArray("photo") << "before";
     }
 
-    void abrirOfAnUnreadableFileListsNothing() {
+    void abrirThatOpensNothingListsNothing() {
         QFETCH(QByteArray, content);
-        QFile secret(m_secret);
-        QVERIFY(secret.open(QIODevice::ReadOnly));
-        QFile bad("bad.bmp");
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write(content.isEmpty() ? secret.readAll().left(secret.size() / 2) : content);
-        bad.close();
-        CShareFrame frame(*m_seam);
-        m_seam->fileAnswers = {m_secret, m_dir->filePath("bad.bmp")};
-        bool secretDrawn = true;
+        QFETCH(QString, shows);
+        QString chosen = m_dir->filePath("bad.bmp");
+        if (content == "photo") {
+            chosen = m_dir->filePath("foto.png"); // grey levels: the conversion asks how
+            QVERIFY(QFile::copy(LUMISPLIT_SAMPLES_DIR "/foto.png", chosen));
+        } else {
+            QFile secret(m_secret);
+            QVERIFY(secret.open(QIODevice::ReadOnly));
+            QFile bad(chosen);
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write(content.isEmpty() ? secret.readAll().left(secret.size() / 2) : content);
+        }
+        m_seam->fileAnswers = {m_secret, chosen};
+        m_seam->dialogScripts.push_back(lumisplit::test::PressEscape);
+        OwnerRecorder recorder(*m_seam);
+        CShareFrame frame(recorder);
+        bool secretDrawn = false;
         QString text;
+        QWidget* front = nullptr;
         RunFront(frame, [&](CFrontDialog& dialog) {
+            front = &dialog;
             Click(dialog, CFrontDialog::kAbrirId);
             Click(dialog, CFrontDialog::kAbrirId);
             secretDrawn = ShowsPicture(dialog, Grab(dialog), QImage(m_secret));
             text = ShownText(dialog);
         });
-        QCOMPARE(m_seam->messages.size(), std::size_t{1});
+        recorder.owners.erase(recorder.owners.begin()); // the front dialog's own run
+        for (QWidget* owner : recorder.owners)          // the conversion's dialog too
+            QCOMPARE(owner, front);
+        QCOMPARE(m_seam->messages.size(), std::size_t{shows == "before" ? 0U : 1U});
         QCOMPARE(frame.ImageCount(), 1);
         QCOMPARE(frame.ImageName(0), m_secret);
         QCOMPARE(frame.SecretPath(), m_secret);
-        QVERIFY(!secretDrawn);
-        QCOMPARE(text, QStringLiteral("No se puede leer\nbad.bmp"));
+        QCOMPARE(secretDrawn, shows == "before");
+        QCOMPARE(text, shows == "before" ? QString() : shows);
     }
 
     void avanzadoShowsTheMainWindow() {

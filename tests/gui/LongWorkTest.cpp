@@ -136,7 +136,7 @@ void LongWorkTest::noCommandStartsWhileOneRuns() {
     ws.ui.workScripts.push_back(LetRun);
     ws.ui.workScripts.push_back([&](CRunningWork&) {
         ws.frame.OnEncrypt();
-        ws.frame.OnEncryptSecret();
+        ws.frame.EncryptSecret({nullptr, Language::kSpanish});
         ws.frame.OnCombineShares();
         ws.frame.OnOpenSecretImage();
         // The user picks another image in the selector meanwhile.
