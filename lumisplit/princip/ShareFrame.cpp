@@ -506,9 +506,13 @@ void CShareFrame::CombineShares(const Asker& asker, std::optional<int> layers,
             m_strFailedFile = FaultFile(result.failures.front());
         return; // refused and shown, or cancelled: no result written
     }
+    auto image = std::make_unique<CBmpImage>();
+    std::string local = LocalName(QString::fromLatin1(kResultName));
+    // Refused only when the file changed meanwhile: shown, and the view stays white.
+    ShownIfRefused(m_interaction, asker.owner, image->Read(local));
     ImageSelector().setCurrentIndex(
         RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
-    ShowSelectedImage();
+    ShowImage(std::move(image), std::move(local));
     m_lastOutcome = CommandEnd::kDone;
     // Seen where it was asked for before anything else is asked.
     if (showResult)
