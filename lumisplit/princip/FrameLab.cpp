@@ -108,15 +108,15 @@ CStackLab& CFrameLab::Lab() {
     return *m_pLab;
 }
 
-void CFrameLab::OfferSet(const LabSet& set) {
+void CFrameLab::OfferSet(const LabSet& set, const Asker& asker) {
     m_madeSet = set;
     // A secret named relative to a folder left since is not guessed at.
     if (!QFileInfo::exists(m_madeSet->secretPath))
         m_madeSet->secretPath.clear();
-    Offer(*m_madeSet);
+    Offer(*m_madeSet, asker);
 }
 
-void CFrameLab::OfferCombined(const QStringList& layerPaths) {
+void CFrameLab::OfferCombined(const QStringList& layerPaths, const Asker& asker) {
     LabSet set;
     if (m_madeSet) {
         set = *m_madeSet;
@@ -137,14 +137,17 @@ void CFrameLab::OfferCombined(const QStringList& layerPaths) {
         for (int p = 0; p < layerPaths.size(); ++p)
             set.chosen.push_back(p);
     }
-    Offer(set);
+    Offer(set, asker);
 }
 
-void CFrameLab::Offer(const LabSet& set) {
+void CFrameLab::Offer(const LabSet& set, const Asker& asker) {
     m_lastSet = set;
     m_bLastSetOpened = false;
-    if (m_interaction.AskYesNo(&m_frame, QStringLiteral("Open these shares in the stacking lab?"),
-                               QStringLiteral("Stacking lab")))
+    if (m_interaction.AskYesNo(
+            asker.owner,
+            InLanguage(asker.language, "Open these shares in the stacking lab?",
+                       "¿Abrir estas capas en el laboratorio de apilado?"),
+            InLanguage(asker.language, "Stacking lab", "Laboratorio de apilado")))
         OnStackingLab();
 }
 

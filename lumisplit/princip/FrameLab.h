@@ -6,6 +6,7 @@
 // new share set in it.
 
 #include "princip/StackLab.h"
+#include "shell/FrameCommands.h"
 
 #include <QObject>
 #include <memory>
@@ -32,12 +33,12 @@ public:
     // The canvas view shows this picture (the frame keeps it alive), or
     // nothing without one.
     void ShowPicture(const CBmpImage* picture);
-    // The set just made: the lab command opens it from now on, and the user
-    // is offered to open it at once.
-    void OfferSet(const LabSet& set);
+    // The set just made: the lab command opens it from now on, and the one
+    // who asked for it is offered to open it at once.
+    void OfferSet(const LabSet& set, const Asker& asker);
     // Layers just combined: offered as the set made last with these shares
     // chosen when they belong to it, else as shares of their own.
-    void OfferCombined(const QStringList& layerPaths);
+    void OfferCombined(const QStringList& layerPaths, const Asker& asker);
     // The menu command: the last set unless the lab has shown it already, or
     // files the user chooses when the lab is empty.
     void OnStackingLab();
@@ -47,7 +48,7 @@ public:
     CStackLab& Lab();
 
 private:
-    void Offer(const LabSet& set);
+    void Offer(const LabSet& set, const Asker& asker);
 
     CInteraction& m_interaction;
     QMainWindow& m_frame;

@@ -76,6 +76,50 @@ QString ViewerProgram() {
     return QFileInfo(beside).isExecutable() ? beside : QStringLiteral("oculet");
 }
 
+void ShowNoSecret(CInteraction& interaction, const Asker& asker) {
+    interaction.ShowMessage(asker.owner,
+                            InLanguage(asker.language, "Please open a secret image file first.",
+                                       "Primero abra una imagen secreta."),
+                            InLanguage(asker.language, "Cannot Encrypt", "No se puede encriptar"));
+}
+
+// The file a failure of a combine is about, when it names one.
+QString FaultFile(const Fault& fault) {
+    std::size_t place = 0;
+    switch (fault.code) {
+    case Failure::kStackOverwritesLayer:
+    case Failure::kStackLayerUnread:
+    case Failure::kStackLayerSmaller:
+        place = 1;
+        break;
+    case Failure::kBmpCannotOpen:
+    case Failure::kBmpIsFolder:
+    case Failure::kBmpNotAFile:
+    case Failure::kBmpCannotRead:
+    case Failure::kBmpNotBmp:
+    case Failure::kBmpShortHeaders:
+    case Failure::kBmpInfoHeaderSize:
+    case Failure::kBmpDepth:
+    case Failure::kBmpPlanes:
+    case Failure::kBmpCompressed:
+    case Failure::kBmpPaletteTooLarge:
+    case Failure::kBmpNegativeWidth:
+    case Failure::kBmpTooLarge:
+    case Failure::kBmpOffsetBeyondEnd:
+    case Failure::kBmpWriteCannotOpen:
+    case Failure::kFileNotRegular:
+    case Failure::kPictureCannotOpen:
+    case Failure::kPictureUnsupported:
+    case Failure::kPictureCorrupt:
+    case Failure::kPictureTooLarge:
+        break;
+    default:
+        return {};
+    }
+    return place < fault.particulars.size() ? QString::fromStdString(fault.particulars[place])
+                                            : QString();
+}
+
 } // namespace
 
 CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
@@ -193,19 +237,27 @@ void CShareFrame::DrawImage(const CBmpImage& image) {
 }
 
 void CShareFrame::ShowSelectedImage() {
-    ClearCanvas();
-    if (m_nCount > 0) {
-        const int index = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
-        auto image = std::make_unique<CBmpImage>();
-        std::string path = LocalName(m_strImageNames.at(static_cast<std::size_t>(index)));
-        // A failure is shown; the picture then stays white.
-        ShownIfRefused(m_interaction, this, image->Read(path));
-        DrawImage(*image);
-        m_pCurrentImage = std::move(image);
-        m_strCurrentImagePath = std::move(path);
+    if (m_nCount == 0) {
+        ClearCanvas();
+        m_pLab->ShowPicture(nullptr);
+        update();
+        return;
     }
+    const int index = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
+    auto image = std::make_unique<CBmpImage>();
+    std::string path = LocalName(m_strImageNames.at(static_cast<std::size_t>(index)));
+    // A failure is shown; the picture then stays white.
+    ShownIfRefused(m_interaction, this, image->Read(path));
+    ShowImage(std::move(image), std::move(path));
+}
+
+void CShareFrame::ShowImage(std::unique_ptr<CBmpImage> image, std::string path) {
+    ClearCanvas();
+    DrawImage(*image);
+    m_pCurrentImage = std::move(image);
+    m_strCurrentImagePath = std::move(path);
     // The view draws the picture itself, so a picture larger than the canvas is seen whole.
-    m_pLab->ShowPicture(m_nCount > 0 ? m_pCurrentImage.get() : nullptr);
+    m_pLab->ShowPicture(m_pCurrentImage.get());
     update();
 }
 
@@ -216,51 +268,70 @@ void CShareFrame::SetThresholdScheme(int n, int k) {
 }
 
 void CShareFrame::OnOpenSecretImage() {
+    OpenSecretImage(Self());
+}
+
+void CShareFrame::OpenSecretImage(const Asker& asker) {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
     ClearCanvas();
     const auto path = m_interaction.AskFile(
-        this, OpenPictureDialog(QStringLiteral("Seleccione la imagen que desea encriptar")));
+        asker.owner, OpenPictureDialog(QStringLiteral("Seleccione la imagen que desea encriptar")));
     if (!path) {
         m_lastOutcome = CommandEnd::kCancelled;
         return;
     }
+    m_lastOutcome = CommandEnd::kFailed; // until the picture is read
+    m_strFailedFile = *path;
     EnterFolderOf(*path);
-    const std::optional<QString> secret = BlackAndWhiteFile(*path);
-    if (!secret) {
-        m_lastOutcome = CommandEnd::kFailed; // unreadable (shown), or not converted
-        return;
+    const BwFile bw = BlackAndWhiteFile(*path, asker);
+    if (!bw.path) {
+        if (bw.cancelled) // the conversion's dialog: the picture shown before stays
+            m_lastOutcome = CommandEnd::kCancelled;
+        return; // otherwise unreadable, and shown
     }
-    m_strSecretPath = *secret;
-    ImageSelector().setCurrentIndex(RegisterImageName(*secret, QFileInfo(*secret).fileName()));
-    ShowSelectedImage();
-    m_lastOutcome =
-        m_pCurrentImage && m_pCurrentImage->HasPixels() ? CommandEnd::kDone : CommandEnd::kFailed;
+    const QString& secret = *bw.path;
+    // Read before it is listed: a picture that cannot be read never enters
+    // the selector, where Encrypt would find it empty.
+    m_strFailedFile = secret;
+    auto image = std::make_unique<CBmpImage>();
+    std::string local = LocalName(secret);
+    if (ShownIfRefused(m_interaction, asker.owner, image->Read(local)))
+        return;
+    m_strSecretPath = secret;
+    m_strFailedFile.clear();
+    ImageSelector().setCurrentIndex(RegisterImageName(secret, QFileInfo(secret).fileName()));
+    ShowImage(std::move(image), std::move(local));
+    m_lastOutcome = CommandEnd::kDone;
 }
 
-QImage CShareFrame::ReadPicture(const QString& path, QSize most) const {
+QImage CShareFrame::ReadPicture(const QString& path) const {
     // The reader's refusal went out when the command read the file.
     CBmpImage image;
     if (path.isEmpty() || !image.Read(LocalName(path)))
         return {};
-    const int width = std::min(image.Width(), most.width());
-    const int height = std::min(image.Height(), most.height());
-    QImage picture(width, height, QImage::Format_RGB32);
+    // One bit a pixel, index 0 black: a picture as large as the reader
+    // takes stays small enough to keep whole for scrolling.
+    QImage picture(image.Width(), image.Height(), QImage::Format_Mono);
+    if (picture.isNull())
+        return {};
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    picture.fill(1);
     // Stored row r is picture row H - 1 - r: the picture stands upright.
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = image.GetPixelBW(image.Height() - 1 - y, x) == 'b' ? qRgb(0, 0, 0)
-                                                                         : qRgb(255, 255, 255);
+    for (int y = 0; y < image.Height(); ++y) {
+        uchar* line = picture.scanLine(y);
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.GetPixelBW(image.Height() - 1 - y, x) == 'b')
+                line[x / 8] &= static_cast<uchar>(~(0x80U >> (x % 8)));
     }
     return picture;
 }
 
-std::optional<QString> CShareFrame::BlackAndWhiteFile(const QString& path) {
+CShareFrame::BwFile CShareFrame::BlackAndWhiteFile(const QString& path, const Asker& asker) {
     const std::string local = LocalName(path);
     if (TakenAsBmp(local))
-        return path;
+        return {.path = path};
     const QFileInfo info(path);
     const QString saveName = info.completeBaseName() + QStringLiteral(".bw.bmp");
     const QString savePath = info.dir().filePath(saveName);
@@ -272,35 +343,40 @@ std::optional<QString> CShareFrame::BlackAndWhiteFile(const QString& path) {
                               options.method = BwMethod::kThreshold;
                               if (IsBlackAndWhite(grey))
                                   return options;
-                              CConvertDialog dialog(grey, info.fileName(), saveName, this);
+                              CConvertDialog dialog(grey, info.fileName(), saveName, asker.owner);
                               if (!m_interaction.RunDialog(dialog))
                                   return std::nullopt;
                               return dialog.Options();
                           }});
-    ShowJobEnd(m_interaction, this, result);
+    ShowJobEnd(m_interaction, asker.owner, result);
     if (!result.Done())
-        return std::nullopt;
-    return savePath;
+        return {.path = std::nullopt, .cancelled = result.cancelled};
+    return {.path = savePath};
 }
 
-std::optional<std::vector<std::string>> CShareFrame::ChooseInnocentImages(int count) {
+std::optional<std::vector<std::string>> CShareFrame::ChooseInnocentImages(int count,
+                                                                          const Asker& asker) {
     std::vector<std::string> covers;
     QString previous;
     for (int p = 0; p < count; ++p) {
         const auto path = m_interaction.AskFile(
-            this,
-            OpenPictureDialog(QStringLiteral("Select Innocent Image File ") + Digit(p), previous));
+            asker.owner, OpenPictureDialog(InLanguage(asker.language, "Select Innocent Image File ",
+                                                      "Seleccione la imagen inocente ") +
+                                               Digit(p),
+                                           previous));
         if (!path) {
             m_interaction.ShowMessage(
-                this, QStringLiteral("Cannot Encrypt without valid innocent image source file."));
+                asker.owner, InLanguage(asker.language,
+                                        "Cannot Encrypt without valid innocent image source file.",
+                                        "No se puede encriptar sin una imagen inocente válida."));
             return std::nullopt;
         }
         EnterFolderOf(*path);
         previous = *path;
-        const std::optional<QString> file = BlackAndWhiteFile(*path);
-        if (!file)
+        const BwFile file = BlackAndWhiteFile(*path, asker);
+        if (!file.path)
             return std::nullopt; // cancelled, or refused and shown
-        covers.push_back(LocalName(QFileInfo(*file).absoluteFilePath()));
+        covers.push_back(LocalName(QFileInfo(*file.path).absoluteFilePath()));
     }
     return covers;
 }
@@ -310,27 +386,25 @@ void CShareFrame::OnEncrypt() {
     if (command.Refused())
         return;
     if (m_nCount < 1 || !m_pCurrentImage) {
-        m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
-                                  QStringLiteral("Cannot Encrypt"));
+        ShowNoSecret(m_interaction, Self());
         return;
     }
     const int selected = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
-    EncryptImage(m_strImageNames.at(static_cast<std::size_t>(selected)), AskedFrom::kMainWindow);
+    EncryptImage(m_strImageNames.at(static_cast<std::size_t>(selected)), Self());
 }
 
-void CShareFrame::OnEncryptSecret() {
+void CShareFrame::EncryptSecret(const Asker& asker) {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
     if (m_nCount < 1 || m_strSecretPath.isEmpty()) {
-        m_interaction.ShowMessage(this, QStringLiteral("Please open a secret image file first."),
-                                  QStringLiteral("Cannot Encrypt"));
+        ShowNoSecret(m_interaction, asker);
         return;
     }
-    EncryptImage(m_strSecretPath, AskedFrom::kFrontDialog);
+    EncryptImage(m_strSecretPath, asker);
 }
 
-void CShareFrame::EncryptImage(const QString& path, AskedFrom from) {
+void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
     SchemeRequest request = m_pSchemeBar->Request();
     request.construction =
         m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
@@ -340,8 +414,8 @@ void CShareFrame::EncryptImage(const QString& path, AskedFrom from) {
     split.secret = LocalName(secretPath);
     split.scheme = request;
     const auto run = [&] {
-        CDesktopHost host(m_interaction, this,
-                          [this](int count) { return ChooseInnocentImages(count); });
+        CDesktopHost host(m_interaction, asker.owner,
+                          [&](int count) { return ChooseInnocentImages(count, asker); });
         return jobs::RunSplit(split, host);
     };
     jobs::SplitResult result = run();
@@ -350,11 +424,10 @@ void CShareFrame::EncryptImage(const QString& path, AskedFrom from) {
         // The shares would replace the very picture split: a new folder for them instead.
         FileRequest folder;
         folder.kind = FileRequest::Kind::Folder;
-        folder.title = from == AskedFrom::kFrontDialog
-                           ? QStringLiteral("Elija otra carpeta para las capas nuevas")
-                           : QStringLiteral("Choose another folder for the new shares");
+        folder.title = InLanguage(asker.language, "Choose another folder for the new shares",
+                                  "Elija otra carpeta para las capas nuevas");
         folder.startPath = QFileInfo(secretPath).absolutePath();
-        const std::optional<QString> chosen = m_interaction.AskFile(this, folder);
+        const std::optional<QString> chosen = m_interaction.AskFile(asker.owner, folder);
         if (!chosen)
             return;
         QDir::setCurrent(*chosen);
@@ -363,7 +436,7 @@ void CShareFrame::EncryptImage(const QString& path, AskedFrom from) {
     if (result.m != 0)
         statusBar()->showMessage(
             QString::fromStdString(FiguresText(result.m, result.contrast, request.construction)));
-    ShowJobEnd(m_interaction, this, result);
+    ShowJobEnd(m_interaction, asker.owner, result);
     if (!result.Done())
         return; // refused and shown, or cancelled; nothing was written
 
@@ -390,76 +463,113 @@ void CShareFrame::EncryptImage(const QString& path, AskedFrom from) {
     text += QStringLiteral("\n\n") + WrittenLine(written, QDir::currentPath());
     if (const auto older = LeftOverLine(written, QDir::currentPath()))
         text += QStringLiteral("\n") + *older;
-    m_interaction.ShowMessage(this, text, QStringLiteral("Encriptación Realizada"));
+    m_interaction.ShowMessage(asker.owner, text, QStringLiteral("Encriptación Realizada"));
     m_pLab->OfferSet({.sharePaths = paths,
                       .secretPath = secretPath,
                       .scheme = request,
                       .counts = result.counts,
-                      .chosen = {}});
+                      .chosen = {}},
+                     asker);
 }
 
 void CShareFrame::OnCombineShares() {
+    CombineShares(Self(), std::nullopt, {});
+}
+
+void CShareFrame::CombineShares(const Asker& asker, std::optional<int> layers,
+                                const std::function<void(const QString&)>& showResult) {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
     m_lastOutcome = CommandEnd::kFailed; // until the result is shown
-    CCoalesceDialog count(m_interaction, m_pSchemeBar->m_nParticipants, this);
+    m_strFailedFile.clear();
+    CCoalesceDialog count(m_interaction, layers.value_or(m_pSchemeBar->m_nParticipants),
+                          asker.owner);
     if (!m_interaction.RunDialog(count)) {
         m_lastOutcome = CommandEnd::kCancelled;
         return;
     }
+    const std::optional<QStringList> layerPaths = PickLayers(count.m_nLayers, asker);
+    if (!layerPaths)
+        return;
+    std::vector<std::string> locals;
+    for (const QString& path : *layerPaths)
+        locals.push_back(LocalName(path));
 
-    std::vector<std::string> layers;
+    CDesktopHost host(m_interaction, asker.owner);
+    const jobs::StackResult result =
+        jobs::RunStack({.layers = locals, .output = kResultName}, host);
+    ShowJobEnd(m_interaction, asker.owner, result);
+    if (!result.Done()) {
+        if (result.cancelled)
+            m_lastOutcome = CommandEnd::kCancelled;
+        else
+            m_strFailedFile = FaultFile(result.failures.front());
+        return; // refused and shown, or cancelled: no result written
+    }
+    auto image = std::make_unique<CBmpImage>();
+    std::string local = LocalName(QString::fromLatin1(kResultName));
+    // Refused only when the file changed meanwhile: shown, and the view stays white.
+    ShownIfRefused(m_interaction, asker.owner, image->Read(local));
+    ImageSelector().setCurrentIndex(
+        RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
+    ShowImage(std::move(image), std::move(local));
+    m_lastOutcome = CommandEnd::kDone;
+    // Seen where it was asked for before anything else is asked.
+    if (showResult)
+        showResult(QString::fromLatin1(kResultName));
+    StartViewers(*layerPaths);
+    m_pLab->OfferCombined(*layerPaths, asker);
+}
+
+std::optional<QStringList> CShareFrame::PickLayers(int count, const Asker& asker) {
     QStringList layerPaths;
     QString previous;
-    for (int i = 0; i < count.m_nLayers; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto path = m_interaction.AskFile(
-            this, OpenBitmapDialog(QStringLiteral("Seleccione la capa ") + Digit(i), previous));
+            asker.owner,
+            OpenBitmapDialog(QStringLiteral("Seleccione la capa ") + Digit(i), previous));
         if (!path) {
-            m_interaction.ShowMessage(this, QStringLiteral("No se pueden combinar las imágenes. "));
-            return;
+            m_interaction.ShowMessage(asker.owner,
+                                      QStringLiteral("No se pueden combinar las imágenes. "));
+            m_lastOutcome = CommandEnd::kCancelled;
+            return std::nullopt;
         }
         EnterFolderOf(*path);
         previous = *path;
-        // A layer that cannot be read stops the command before its viewer
-        // starts; an interrupted share set there is completed or undone first.
+        // A layer that cannot be read stops the command before anything is
+        // stacked; an interrupted share set there is completed or undone first.
         const std::string local = LocalName(*path);
         const ShareSetWrite recovered =
             RecoverShareSet(QFileInfo(*path).absolutePath().toStdString());
         for (const std::vector<Fault>* list : {&recovered.notes, &recovered.faults})
             for (const Fault& fault : *list)
-                ShowFault(m_interaction, this, fault);
+                ShowFault(m_interaction, asker.owner, fault);
         if (!recovered)
-            return;
-        if (TakenAsBmp(local) && ShownIfRefused(m_interaction, this, CBmpImage::ReadHeader(local)))
-            return;
-        layers.push_back(local);
+            return std::nullopt;
+        m_strFailedFile = *path;
+        if (TakenAsBmp(local) &&
+            ShownIfRefused(m_interaction, asker.owner, CBmpImage::ReadHeader(local)))
+            return std::nullopt;
         layerPaths << *path;
+    }
+    m_strFailedFile.clear();
+    return layerPaths;
+}
 
-        // The viewer reads the layer's digit from the hand-off file.
+void CShareFrame::StartViewers(const QStringList& layerPaths) {
+    for (int i = 0; i < layerPaths.size(); ++i) {
+        // The hand-off file names the layer for a viewer started without a
+        // file; each viewer here is given its own, so one started late
+        // cannot show another's share.
         QFile handOff(QString::fromLatin1(kHandOffName));
         if (handOff.open(QIODevice::WriteOnly | QIODevice::Truncate))
             handOff.write(Digit(i).toLatin1());
         handOff.close(); // written out before the viewer starts and reads it
         // Each viewer a step off the last; a failed start is not reported.
-        m_interaction.StartDetached(ViewerProgram(),
-                                    {QStringLiteral("--cascade"), QString::number(i), *path});
+        m_interaction.StartDetached(
+            ViewerProgram(), {QStringLiteral("--cascade"), QString::number(i), layerPaths.at(i)});
     }
-
-    CDesktopHost host(m_interaction, this);
-    const jobs::StackResult result =
-        jobs::RunStack({.layers = layers, .output = kResultName}, host);
-    ShowJobEnd(m_interaction, this, result);
-    if (!result.Done()) {
-        if (result.cancelled)
-            m_lastOutcome = CommandEnd::kCancelled;
-        return; // refused and shown, or cancelled: no result written
-    }
-    ImageSelector().setCurrentIndex(
-        RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
-    ShowSelectedImage();
-    m_lastOutcome = CommandEnd::kDone;
-    m_pLab->OfferCombined(layerPaths);
 }
 
 void CShareFrame::OnCloseImage() {

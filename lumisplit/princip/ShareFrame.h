@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +40,11 @@ public:
     explicit CShareFrame(CInteraction& interaction, QWidget* parent = nullptr); // created hidden
     ~CShareFrame() override;
 
-    // Commands (menu/toolbar handlers, also called directly by the front dialog).
-    void OnOpenSecretImage() override; // Open SI; the file dialog changes the current folder
-    void OnEncrypt() override;
-    void OnEncryptSecret() override;
-    void OnCombineShares() override;
+    // Commands of the menus and the toolbar, asked by this window. The front
+    // dialog asks for its own through CFrameCommands.
+    void OnOpenSecretImage(); // Open SI; the file dialog changes the current folder
+    void OnEncrypt();
+    void OnCombineShares();
     void OnCloseImage();
     void OnCloseAll();
     void OnSaveCurrentAs();
@@ -54,12 +56,17 @@ public:
     void OnAbout();
 
     // m_nParticipants = n, m_nThreshold = k, m_nScheme = kSchemeKN
+    void OpenSecretImage(const Asker& asker) override;
+    void EncryptSecret(const Asker& asker) override;
+    void CombineShares(const Asker& asker, std::optional<int> layers,
+                       const std::function<void(const QString&)>& showResult) override;
     void SetThresholdScheme(int n, int k) override;
     QString SecretPath() const override { return m_strSecretPath; }
     CInteraction& Interaction() const override { return m_interaction; }
     QWidget& Window() override { return *this; }
     CommandEnd LastOutcome() const override { return m_lastOutcome; }
-    QImage ReadPicture(const QString& path, QSize most) const override;
+    QString FailedFile() const override { return m_strFailedFile; }
+    QImage ReadPicture(const QString& path) const override;
 
     // Adds a name to the image list (the last of 25 gives way); answers its
     // index. A name already listed is not added again: its index is the answer.
@@ -84,20 +91,30 @@ public:
 private:
     void CreateMenus();
     void ClearCanvas();
+    // This window asking for a command of its menus or toolbar.
+    Asker Self() { return {this, Language::kEnglish}; }
     // One file dialog per participant: the black-and-white files of the
     // pictures chosen; nothing when one is cancelled or cannot be converted.
-    std::optional<std::vector<std::string>> ChooseInnocentImages(int count);
+    std::optional<std::vector<std::string>> ChooseInnocentImages(int count, const Asker& asker);
+    struct BwFile {
+        std::optional<QString> path; // nothing when cancelled or refused (shown)
+        bool cancelled = false;
+    };
     // The black-and-white BMP file for a chosen picture: a BMP file itself; any
     // other picture converted (asking how, unless it is black and white
-    // already) and written beside it as NAME.bw.bmp. Nothing when the user
-    // cancels or the picture is refused (shown).
-    std::optional<QString> BlackAndWhiteFile(const QString& path);
+    // already) and written beside it as NAME.bw.bmp.
+    BwFile BlackAndWhiteFile(const QString& path, const Asker& asker);
     void DrawImage(const CBmpImage& image);
-    // Which window asked for the encryption: the folder question speaks its language.
-    enum class AskedFrom { kMainWindow, kFrontDialog };
+    // Makes the image, read from path, the current one and draws it.
+    void ShowImage(std::unique_ptr<CBmpImage> image, std::string path);
     // The Encrypt command on the picture at path. When the new shares would
     // replace the picture itself, the user chooses another folder for them.
-    void EncryptImage(const QString& path, AskedFrom from);
+    void EncryptImage(const QString& path, const Asker& asker);
+    // The layers of a combine, each picked and checked; nothing when a pick
+    // is cancelled (kCancelled) or a layer is refused (shown, kFailed).
+    std::optional<QStringList> PickLayers(int count, const Asker& asker);
+    // Starts a viewer for each layer, each given its own file.
+    void StartViewers(const QStringList& layerPaths);
     // Stays beside the chosen file: later relative names land there.
     static void EnterFolderOf(const QString& path);
 
@@ -114,6 +131,7 @@ private:
     std::unique_ptr<CSharePrinting> m_pPrinting; // knows the last share set
     bool m_bCommandRunning = false;              // see CCommandScope
     CommandEnd m_lastOutcome = CommandEnd::kDone;
+    QString m_strFailedFile;
 };
 
 } // namespace lumisplit

@@ -11,10 +11,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 namespace lumisplit {
 
@@ -23,6 +27,54 @@ namespace {
 constexpr int kWidthDu = 226;
 constexpr int kHeightDu = 130;
 constexpr int kFontPoints = 14;
+// Room between the box's frame and the picture.
+constexpr int kPictureInset = 2;
+
+// What the box "Imagen" shows: a picture at one picture pixel per screen
+// pixel, or a short text. Only the part in view is converted for the screen,
+// so a picture as large as the reader takes scrolls without a copy of it all.
+class CPictureSheet final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void SetPicture(QImage picture) {
+        m_picture = std::move(picture);
+        m_text.clear();
+        setAccessibleName(QString());
+        m_picture.setDevicePixelRatio(devicePixelRatioF());
+        resize(m_picture.deviceIndependentSize().toSize());
+        update();
+    }
+
+    void SetText(const QString& text) {
+        m_picture = QImage();
+        m_text = text;
+        setAccessibleName(text); // what a screen reader says, and a test reads
+        resize(fontMetrics().size(0, text));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        if (m_picture.isNull()) {
+            painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, m_text);
+            return;
+        }
+        const double ratio = m_picture.devicePixelRatio();
+        const QRect shown = event->rect();
+        const QRect source =
+            QRect(QPointF(shown.topLeft() * ratio).toPoint(), QSizeF(shown.size() * ratio).toSize())
+                .intersected(m_picture.rect());
+        QImage part = m_picture.copy(source);
+        part.setDevicePixelRatio(ratio);
+        painter.drawImage(shown.topLeft(), part);
+    }
+
+private:
+    QImage m_picture;
+    QString m_text;
+};
 
 QPushButton* AddButton(QWidget* parent, const QString& text, const QString& name, QRect geometry) {
     auto* button = new QPushButton(text, parent);
@@ -76,13 +128,21 @@ CFrontDialog::CFrontDialog(QWidget* parent)
 
     auto* imagen = new QGroupBox(QStringLiteral("Imagen"), this);
     imagen->setGeometry(DialogUnits(55, 0, 165, 125));
-    // Above the group box, which would tint it, and out of the mouse's way.
-    m_picture = new QLabel(this);
-    m_picture->setObjectName(QStringLiteral("picture"));
-    m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_picture->move(kPictureX, kPictureY);
-    m_picture->hide();
+    // Inside the box's frame and below its title; a larger picture scrolls
+    // there, the dialog keeps its size. Never a tab stop: the keys go from
+    // button to button as they always did.
+    auto* imagenLayout = new QVBoxLayout(imagen);
+    imagenLayout->setContentsMargins(kPictureInset, kPictureInset, kPictureInset, kPictureInset);
+    m_pictureArea = new QScrollArea(imagen);
+    m_pictureArea->setObjectName(QStringLiteral("pictureArea"));
+    m_pictureArea->setFrameShape(QFrame::NoFrame);
+    m_pictureArea->setFocusPolicy(Qt::NoFocus);
+    m_pictureArea->viewport()->setAutoFillBackground(false);
+    auto* sheet = new CPictureSheet;
+    sheet->setObjectName(QStringLiteral("picture"));
+    m_pictureArea->setWidget(sheet);
+    sheet->hide();
+    imagenLayout->addWidget(m_pictureArea);
     auto* labelN = new QLabel(QStringLiteral("n"), this);
     labelN->setGeometry(DialogUnits(15, 71, 8, 8));
     auto* labelK = new QLabel(QStringLiteral("k"), this);
@@ -133,10 +193,11 @@ void CFrontDialog::DoModalWithFrame(CFrameCommands* pFrame) {
 }
 
 void CFrontDialog::OnAbrir() {
-    m_pFrame->OnOpenSecretImage();
+    m_pFrame->OpenSecretImage({this, Language::kSpanish});
     // Also after a cancelled file dialog: the last secret opened is drawn again.
     if (m_pFrame->LastOutcome() == CFrameCommands::CommandEnd::kFailed)
-        ShowUnreadable(m_pFrame->SecretPath());
+        ShowText(QStringLiteral("No se puede leer\n%1")
+                     .arg(QFileInfo(m_pFrame->FailedFile()).fileName()));
     else
         DrawImageFile(m_pFrame->SecretPath());
 }
@@ -148,7 +209,7 @@ void CFrontDialog::OnEncriptar() {
     const bool wrongN = n < kMinParticipants || n > kMaxParticipants;
     if (wrongN || k < kMinParticipants || k > n) {
         m_pFrame->Interaction().ShowMessage(
-            this, QStringLiteral("n must be a whole number from 2 to 9, and k from 2 to n."));
+            this, QStringLiteral("n debe ser un número entero de 2 a 9, y k de 2 a n."));
         QLineEdit* wrong = wrongN ? m_editN : m_editK;
         wrong->setFocus();
         wrong->selectAll();
@@ -157,17 +218,27 @@ void CFrontDialog::OnEncriptar() {
     m_pFrame->SetThresholdScheme(n, k);
     // The picture this dialog shows, not whatever the main window read last
     // (after an encryption that is the first share).
-    m_pFrame->OnEncryptSecret();
+    m_pFrame->EncryptSecret({this, Language::kSpanish});
+}
+
+std::optional<int> CFrontDialog::LayersProposed() const {
+    const int n = ReadWholeNumber(m_editN->text());
+    if (n < kMinParticipants || n > kMaxParticipants)
+        return std::nullopt;
+    return n;
 }
 
 void CFrontDialog::OnDesencriptar() {
-    m_pFrame->OnCombineShares();
-    // After a cancelled combine an earlier result, if any, is drawn; after a
-    // failed one, not: it would pass for the new result.
-    if (m_pFrame->LastOutcome() == CFrameCommands::CommandEnd::kFailed)
-        ShowUnreadable(QString());
-    else
-        DrawImageFile(QStringLiteral("resultado.bmp"));
+    // The result is drawn as soon as it is written. A cancelled combine
+    // leaves the picture shown before: an older result on disk is no result
+    // of it.
+    m_pFrame->CombineShares({this, Language::kSpanish}, LayersProposed(),
+                            [this](const QString& result) { DrawImageFile(result); });
+    if (m_pFrame->LastOutcome() != CFrameCommands::CommandEnd::kFailed)
+        return;
+    const QString file = QFileInfo(m_pFrame->FailedFile()).fileName();
+    ShowText(file.isEmpty() ? QStringLiteral("No se pudo combinar.")
+                            : QStringLiteral("No se pudo combinar:\n%1").arg(file));
 }
 
 void CFrontDialog::OnAvanzado() {
@@ -179,33 +250,27 @@ void CFrontDialog::OnAvanzado() {
     window.activateWindow();
 }
 
-void CFrontDialog::ShowUnreadable(const QString& path) {
-    m_picture->clear();
-    m_picture->setText(
-        path.isEmpty() ? QStringLiteral("No hay resultado.")
-                       : QStringLiteral("No se puede leer\n%1").arg(QFileInfo(path).fileName()));
-    m_picture->adjustSize();
-    m_picture->show();
+void CFrontDialog::ShowText(const QString& text) {
+    auto* sheet = static_cast<CPictureSheet*>(m_pictureArea->widget());
+    sheet->SetText(text);
+    sheet->show();
 }
 
 void CFrontDialog::DrawImageFile(const QString& path) {
     if (path.isEmpty())
         return;
     // Read by this program's own reader: what is drawn is what was encrypted
-    // or stacked. Only what the client area can show is converted.
-    const QSize most = size() * devicePixelRatioF();
-    const QImage picture = m_pFrame->ReadPicture(path, most);
+    // or stacked.
+    QImage picture = m_pFrame->ReadPicture(path);
     if (picture.isNull()) {
-        ShowUnreadable(path);
+        ShowText(QStringLiteral("No se puede leer\n%1").arg(QFileInfo(path).fileName()));
         return;
     }
-    // One picture pixel per screen pixel, cut off only by the client area.
-    QPixmap pixmap = QPixmap::fromImage(picture);
-    pixmap.setDevicePixelRatio(devicePixelRatioF());
-    m_picture->setPixmap(pixmap);
-    // Resizing repaints what a larger picture covered before.
-    m_picture->resize(pixmap.deviceIndependentSize().toSize());
-    m_picture->show();
+    auto* sheet = static_cast<CPictureSheet*>(m_pictureArea->widget());
+    sheet->SetPicture(std::move(picture));
+    sheet->show();
+    // A new picture is seen from its top-left corner.
+    m_pictureArea->ensureVisible(0, 0);
 }
 
 void CFrontDialog::keyPressEvent(QKeyEvent* event) {

@@ -5,9 +5,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
-class QLabel;
 class QLineEdit;
+class QScrollArea;
 
 namespace lumisplit {
 
@@ -23,9 +24,6 @@ public:
     static constexpr int kEncriptarId = 1008;
     static constexpr int kDesencriptarId = 1009;
     static constexpr int kAbrirId = 1010;
-    // Where drawn pictures go, in pixels of the client area.
-    static constexpr int kPictureX = 160;
-    static constexpr int kPictureY = 29;
 
     explicit CFrontDialog(QWidget* parent = nullptr);
     ~CFrontDialog() override;
@@ -38,25 +36,27 @@ public:
     void OnDesencriptar();
     // Shows the main window with its other schemes and methods.
     void OnAvanzado();
-    // Draws a picture file as this program reads it in place of the last one;
-    // a file it cannot read shows so in place of the picture.
+    // Draws a picture file as this program reads it in place of the last one,
+    // inside the box "Imagen", scrolled when larger; a file it cannot read
+    // shows so in place of the picture.
     void DrawImageFile(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // In place of the picture: the file (or, without a path, the result)
-    // cannot be shown.
-    void ShowUnreadable(const QString& path);
+    // In place of the picture: a short text.
+    void ShowText(const QString& text);
     QRect DialogUnits(int x, int y, int width, int height) const;
+    // The n in its edit, when a combine may propose it as its count.
+    std::optional<int> LayersProposed() const;
 
     CFrameCommands* m_pFrame = nullptr; // not owned
     int m_nN = 2;
     int m_nK = 2;
     QLineEdit* m_editN = nullptr;
     QLineEdit* m_editK = nullptr;
-    QLabel* m_picture = nullptr; // keeps the last picture drawn for every repaint
+    QScrollArea* m_pictureArea = nullptr; // keeps the last picture drawn for every repaint
 };
 
 } // namespace lumisplit

@@ -87,14 +87,16 @@ snapshot() {
     fail "window $1 never drawn"
 }
 
-# Waits until the front dialog shows a picture: white pixels at the drawing
-# point (160, 29), where the dialog itself is grey. The command that draws it
-# has then run to its end.
+# Waits until the front dialog shows a picture: white pixels inside the box
+# "Imagen" (55, 0; 165 x 125 dialog units, the picture below its title), where
+# the dialog itself is grey. The command that draws it has then run to its end.
 picture_drawn() {
     local deadline=$((SECONDS + step_timeout)) X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$front")"
+    local crop="$((WIDTH * 100 / 226))x$((HEIGHT * 40 / 130))"
+    crop+="+$((X + WIDTH * 57 / 226))+$((Y + HEIGHT * 12 / 130))"
     while [ $SECONDS -lt $deadline ]; do
-        [ "$(import -window root -crop "240x100+$((X + 160))+$((Y + 29))" +repage \
+        [ "$(import -window root -crop "$crop" +repage \
             -format '%[fx:maxima.r>0.99]' info:)" = 1 ] && return 0
         sleep 0.05
     done
@@ -162,10 +164,11 @@ choose_file() {
     answer "$(window "$1")" alt+n "$2"
 }
 
-# Takes the offer of the box titled "Stacking lab" (Alt+Y) or leaves it (Enter).
+# Takes the offer of the stacking lab (Alt+Y) or leaves it (Enter); asked
+# from the front dialog, its box is titled in Spanish.
 offer() {
     local box deadline
-    box=$(window '^Stacking lab$')
+    box=$(window '^Laboratorio de apilado$')
     xdotool windowfocus --sync "$box"
     if [ "$1" = take ]; then xdotool key alt+y; else xdotool key Return; fi
     deadline=$((SECONDS + step_timeout))
@@ -317,22 +320,22 @@ cmp -s lab-aligned.png lab-back.png || fail "snap back did not lay the shares as
 # Out of the way of the front dialog (no window manager raises it).
 xdotool windowunmap "$lab"
 
-# Desencriptar (5, 45; 45 x 10): two layers, shares 1 and 2.
+# Desencriptar (5, 45; 45 x 10): two layers, shares 1 and 2. The viewers
+# start once both are picked and stacked, one for each share.
 click_front 27 50
 answer "$(window '^$')" "" 2
 choose_file '^Seleccione la capa 1$' "$work/capa1.bmp"
-viewers 1
 choose_file '^Seleccione la capa 2$' "$work/capa2.bmp"
-viewers 2
-[ "$(windows '^capa - capa2.bmp$' oculet | wc -l)" -eq 1 ] || fail "no viewer titled with capa2.bmp"
-[ -z "$shots" ] || snapshot "$(window '^capa - capa2.bmp$' oculet)" "$shots/viewer.png"
-
-# The result is written after the last viewer starts: wait until it reads.
 deadline=$((SECONDS + step_timeout))
 until "$bin/e2e_check_stack" secreto.bmp resultado.bmp 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "resultado.bmp does not show the secret"
     sleep 0.05
 done
+viewers 2
+for i in 1 2; do
+    [ "$(windows "^capa - capa$i.bmp\$" oculet | wc -l)" -eq 1 ] || fail "no viewer titled with capa$i.bmp"
+done
+[ -z "$shots" ] || snapshot "$(window '^capa - capa2.bmp$' oculet)" "$shots/viewer.png"
 offer leave
 [ -z "$shots" ] || snapshot "$front" "$shots/front-dialog.png"
 

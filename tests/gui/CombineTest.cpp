@@ -1,5 +1,6 @@
 // The Combine command: count dialog, layer dialogs, hand-off file, viewer
-// starts, the stacked result, and the ways it stops.
+// starts, the stacked result, and the ways it stops. Viewers start only once
+// every layer is picked and stacked: a combine that stops leaves none open.
 
 #include "GuiWorkspace.h"
 #include "shares/Stack.h"
@@ -51,7 +52,11 @@ void CombineTest::twoLayers() {
         PressOk(dialog);
     });
     QStringList digitsAtStart;
-    ws.ui.onStart = [&](const ScriptedInteraction::Start&) { digitsAtStart << HandOff(ws); };
+    bool resultBeforeViewers = false;
+    ws.ui.onStart = [&](const ScriptedInteraction::Start&) {
+        digitsAtStart << HandOff(ws);
+        resultBeforeViewers = ws.Exists("resultado.bmp");
+    };
     ws.frame.OnCombineShares();
 
     QCOMPARE(proposed, QString("2")); // the current n
@@ -65,8 +70,11 @@ void CombineTest::twoLayers() {
     QCOMPARE(ws.ui.fileDialogs[1].startPath, white);
 
     QCOMPARE(digitsAtStart, (QStringList{"1", "2"}));
+    QVERIFY(resultBeforeViewers);
     QCOMPARE(HandOff(ws), QString("2"));
     QCOMPARE(ws.ui.starts.size(), std::size_t{2});
+    // Each viewer is given its own share: one that reads the hand-off file
+    // late cannot show the next one's.
     const QStringList layers{white, dot};
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(QFileInfo(ws.ui.starts[i].program).fileName(), QString("oculet"));
@@ -102,8 +110,8 @@ void CombineTest::cancelledThirdLayer() {
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QCOMPARE(ws.ui.messages[0].text, kCannotCombine);
     QCOMPARE(ws.ui.messages[0].caption, QString("lumisplit"));
-    QCOMPARE(ws.ui.starts.size(), std::size_t{2});
-    QCOMPARE(HandOff(ws), QString("2"));
+    QVERIFY(ws.ui.starts.empty());
+    QVERIFY(!ws.Exists("kov.ini"));
     QVERIFY(!ws.Exists("resultado.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 0);
 }
@@ -146,7 +154,7 @@ void CombineTest::resultThatCannotBeWrittenIsNotListed() {
     ws.ui.dialogScripts.push_back(FillAndOk({{"2021", "2"}}));
     ws.frame.OnCombineShares();
 
-    QCOMPARE(ws.ui.starts.size(), std::size_t{2});
+    QVERIFY(ws.ui.starts.empty());
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QCOMPARE(ws.ui.messages[0].text.toStdString(), expected[0]);
     QCOMPARE(ws.frame.ImageCount(), 0);
@@ -155,16 +163,14 @@ void CombineTest::resultThatCannotBeWrittenIsNotListed() {
 void CombineTest::badLayerStops_data() {
     QTest::addColumn<int>("badLayer");
     QTest::addColumn<bool>("unreadable"); // else smaller than the first
-    QTest::addColumn<int>("startsBeforeStop");
-    QTest::newRow("first unreadable") << 0 << true << 0;
-    QTest::newRow("second unreadable") << 1 << true << 1;
-    QTest::newRow("second narrower than the first") << 1 << false << 2;
+    QTest::newRow("first unreadable") << 0 << true;
+    QTest::newRow("second unreadable") << 1 << true;
+    QTest::newRow("second narrower than the first") << 1 << false;
 }
 
 void CombineTest::badLayerStops() {
     QFETCH(int, badLayer);
     QFETCH(bool, unreadable);
-    QFETCH(int, startsBeforeStop);
     GuiWorkspace ws;
     const QString good = WriteBitmap(ws.Path("good.bmp"), 4, 4, [](int, int) { return false; });
     const QString bad =
@@ -199,7 +205,7 @@ void CombineTest::badLayerStops() {
 
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QCOMPARE(ws.ui.messages[0].text.toStdString(), expected[0]);
-    QCOMPARE(ws.ui.starts.size(), std::size_t(startsBeforeStop));
+    QVERIFY(ws.ui.starts.empty());
     QVERIFY(!ws.Exists("resultado.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 0);
 }

@@ -334,7 +334,7 @@ void EncryptTest::sharesThatWouldReplaceTheSecretGoToAnotherFolder() {
     ws.ui.fileAnswers.push_back(chosen ? std::optional(ws.Path("second")) : std::nullopt);
     if (fromFront) {
         ws.frame.SetThresholdScheme(2, 2);
-        ws.frame.OnEncryptSecret();
+        ws.frame.EncryptSecret({nullptr, Language::kSpanish});
     } else {
         ws.frame.OnEncrypt();
     }

@@ -128,7 +128,7 @@ void LongWorkTest::cancelledCombineWritesNoResult() {
     QVERIFY(!ws.Exists("resultado.bmp"));
     QVERIFY(ws.ui.messages.empty());
     QCOMPARE(ws.frame.ImageCount(), 0);
-    QCOMPARE(ws.ui.starts.size(), std::size_t{2}); // the viewers started stay
+    QVERIFY(ws.ui.starts.empty()); // no viewer for a combine that was not made
 }
 
 void LongWorkTest::noCommandStartsWhileOneRuns() {
@@ -141,7 +141,7 @@ void LongWorkTest::noCommandStartsWhileOneRuns() {
     ws.ui.workScripts.push_back(LetRun);
     ws.ui.workScripts.push_back([&](CRunningWork&) {
         ws.frame.OnEncrypt();
-        ws.frame.OnEncryptSecret();
+        ws.frame.EncryptSecret({nullptr, Language::kSpanish});
         ws.frame.OnCombineShares();
         ws.frame.OnOpenSecretImage();
         // The user picks another image in the selector meanwhile.
