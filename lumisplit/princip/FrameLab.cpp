@@ -143,11 +143,11 @@ void CFrameLab::OfferCombined(const QStringList& layerPaths, const Asker& asker)
 void CFrameLab::Offer(const LabSet& set, const Asker& asker) {
     m_lastSet = set;
     m_bLastSetOpened = false;
-    if (m_interaction.AskYesNo(
-            asker.owner,
-            InLanguage(asker.language, "Open these shares in the stacking lab?",
-                       "¿Abrir estas capas en el laboratorio de apilado?"),
-            InLanguage(asker.language, "Stacking lab", "Laboratorio de apilado")))
+    if (m_interaction.AskYesNo(asker.owner,
+                               InLanguage(asker.language, "Open these shares in the stacking lab?",
+                                          "¿Abrir estas capas en el laboratorio de apilado?"),
+                               InLanguage(asker.language, "Stacking lab", "Laboratorio de apilado"),
+                               asker.language))
         OnStackingLab();
 }
 

@@ -297,7 +297,7 @@ void CShareFrame::OpenSecretImage(const Asker& asker) {
     m_strFailedFile = secret;
     auto image = std::make_unique<CBmpImage>();
     std::string local = LocalName(secret);
-    if (ShownIfRefused(m_interaction, asker.owner, image->Read(local)))
+    if (ShownIfRefused(m_interaction, asker.owner, image->Read(local), asker.language))
         return;
     m_strSecretPath = secret;
     m_strFailedFile.clear();
@@ -335,20 +335,20 @@ CShareFrame::BwFile CShareFrame::BlackAndWhiteFile(const QString& path, const As
     const QFileInfo info(path);
     const QString saveName = info.completeBaseName() + QStringLiteral(".bw.bmp");
     const QString savePath = info.dir().filePath(saveName);
-    const jobs::ConvertResult result =
-        jobs::RunConvert({.picture = local,
-                          .output = LocalName(savePath),
-                          .choose = [&](const GreyImage& grey) -> std::optional<BwOptions> {
-                              BwOptions options;
-                              options.method = BwMethod::kThreshold;
-                              if (IsBlackAndWhite(grey))
-                                  return options;
-                              CConvertDialog dialog(grey, info.fileName(), saveName, asker.owner);
-                              if (!m_interaction.RunDialog(dialog))
-                                  return std::nullopt;
-                              return dialog.Options();
-                          }});
-    ShowJobEnd(m_interaction, asker.owner, result);
+    const jobs::ConvertResult result = jobs::RunConvert(
+        {.picture = local,
+         .output = LocalName(savePath),
+         .choose = [&](const GreyImage& grey) -> std::optional<BwOptions> {
+             BwOptions options;
+             options.method = BwMethod::kThreshold;
+             if (IsBlackAndWhite(grey))
+                 return options;
+             CConvertDialog dialog(grey, info.fileName(), saveName, asker.owner, asker.language);
+             if (!m_interaction.RunDialog(dialog))
+                 return std::nullopt;
+             return dialog.Options();
+         }});
+    ShowJobEnd(m_interaction, asker.owner, result, asker.language);
     if (!result.Done())
         return {.path = std::nullopt, .cancelled = result.cancelled};
     return {.path = savePath};
@@ -414,8 +414,9 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
     split.secret = LocalName(secretPath);
     split.scheme = request;
     const auto run = [&] {
-        CDesktopHost host(m_interaction, asker.owner,
-                          [&](int count) { return ChooseInnocentImages(count, asker); });
+        CDesktopHost host(
+            m_interaction, asker.owner,
+            [&](int count) { return ChooseInnocentImages(count, asker); }, asker.language);
         return jobs::RunSplit(split, host);
     };
     jobs::SplitResult result = run();
@@ -436,7 +437,7 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
     if (result.m != 0)
         statusBar()->showMessage(
             QString::fromStdString(FiguresText(result.m, result.contrast, request.construction)));
-    ShowJobEnd(m_interaction, asker.owner, result);
+    ShowJobEnd(m_interaction, asker.owner, result, asker.language);
     if (!result.Done())
         return; // refused and shown, or cancelled; nothing was written
 
@@ -496,10 +497,10 @@ void CShareFrame::CombineShares(const Asker& asker, std::optional<int> layers,
     for (const QString& path : *layerPaths)
         locals.push_back(LocalName(path));
 
-    CDesktopHost host(m_interaction, asker.owner);
+    CDesktopHost host(m_interaction, asker.owner, {}, asker.language);
     const jobs::StackResult result =
         jobs::RunStack({.layers = locals, .output = kResultName}, host);
-    ShowJobEnd(m_interaction, asker.owner, result);
+    ShowJobEnd(m_interaction, asker.owner, result, asker.language);
     if (!result.Done()) {
         if (result.cancelled)
             m_lastOutcome = CommandEnd::kCancelled;
@@ -510,7 +511,7 @@ void CShareFrame::CombineShares(const Asker& asker, std::optional<int> layers,
     auto image = std::make_unique<CBmpImage>();
     std::string local = LocalName(QString::fromLatin1(kResultName));
     // Refused only when the file changed meanwhile: shown, and the view stays white.
-    ShownIfRefused(m_interaction, asker.owner, image->Read(local));
+    ShownIfRefused(m_interaction, asker.owner, image->Read(local), asker.language);
     ImageSelector().setCurrentIndex(
         RegisterImageName(QString::fromLatin1(kResultName), QString::fromLatin1(kResultName)));
     ShowImage(std::move(image), std::move(local));
@@ -544,12 +545,12 @@ std::optional<QStringList> CShareFrame::PickLayers(int count, const Asker& asker
             RecoverShareSet(QFileInfo(*path).absolutePath().toStdString());
         for (const std::vector<Fault>* list : {&recovered.notes, &recovered.faults})
             for (const Fault& fault : *list)
-                ShowFault(m_interaction, asker.owner, fault);
+                ShowFault(m_interaction, asker.owner, fault, asker.language);
         if (!recovered)
             return std::nullopt;
         m_strFailedFile = *path;
-        if (TakenAsBmp(local) &&
-            ShownIfRefused(m_interaction, asker.owner, CBmpImage::ReadHeader(local)))
+        if (TakenAsBmp(local) && ShownIfRefused(m_interaction, asker.owner,
+                                                CBmpImage::ReadHeader(local), asker.language))
             return std::nullopt;
         layerPaths << *path;
     }

@@ -67,12 +67,15 @@ public:
     virtual bool AskGoOn(QWidget* owner, const QString& text, const QString& caption,
                          Language language = Language::kEnglish) = 0;
 
-    // An offer the user takes (true) or leaves (false). Left unless a
-    // front end asks: an offer is never worth stopping a script for.
-    virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) {
+    // An offer the user takes (true) or leaves (false), its answers named in
+    // the language of the question. Left unless a front end asks: an offer is
+    // never worth stopping a script for.
+    virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& caption,
+                          Language language = Language::kEnglish) {
         static_cast<void>(owner);
         static_cast<void>(text);
         static_cast<void>(caption);
+        static_cast<void>(language);
         return false;
     }
 

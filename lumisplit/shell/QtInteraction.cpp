@@ -77,13 +77,17 @@ bool CQtInteraction::AskGoOn(QWidget* owner, const QString& text, const QString&
     return box.clickedButton() == goOn;
 }
 
-bool CQtInteraction::AskYesNo(QWidget* owner, const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+bool CQtInteraction::AskYesNo(QWidget* owner, const QString& text, const QString& caption,
+                              Language language) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton,
                     VisibleOwner(owner));
+    QPushButton* yes = box.addButton(InLanguage(language, "&Yes", "&Sí"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(InLanguage(language, "&No", "&No"), QMessageBox::NoRole);
     // Enter leaves the offer: whoever works on goes on where they were.
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void CQtInteraction::WaitForWork(QWidget* owner, CRunningWork& work) {

@@ -13,7 +13,8 @@ public:
     bool StartDetached(const QString& program, const QStringList& arguments) override;
     bool AskGoOn(QWidget* owner, const QString& text, const QString& caption,
                  Language language = Language::kEnglish) override;
-    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) override;
+    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption,
+                  Language language) override;
     void WaitForWork(QWidget* owner, CRunningWork& work) override;
 };
 

@@ -170,7 +170,7 @@ offer() {
     local box deadline
     box=$(window '^Laboratorio de apilado$')
     xdotool windowfocus --sync "$box"
-    if [ "$1" = take ]; then xdotool key alt+y; else xdotool key Return; fi
+    if [ "$1" = take ]; then xdotool key alt+s; else xdotool key Return; fi
     deadline=$((SECONDS + step_timeout))
     while xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable'; do
         [ $SECONDS -lt $deadline ] || fail "the offer of the stacking lab stays open"

@@ -37,6 +37,7 @@ using lumisplit::CRunningWork;
 using lumisplit::CShareApp;
 using lumisplit::CShareFrame;
 using lumisplit::FileRequest;
+using lumisplit::Language;
 using lumisplit::test::ScriptedInteraction;
 
 namespace {
@@ -64,15 +65,17 @@ public:
     bool StartDetached(const QString& program, const QStringList& arguments) override {
         return m_seam.StartDetached(program, arguments);
     }
-    bool AskGoOn(QWidget* owner, const QString& text, const QString& caption) override {
+    bool AskGoOn(QWidget* owner, const QString& text, const QString& caption,
+                 Language language) override {
         owners.push_back(owner);
-        return m_seam.AskGoOn(owner, text, caption);
+        return m_seam.AskGoOn(owner, text, caption, language);
     }
-    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) override {
+    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption,
+                  Language language) override {
         owners.push_back(owner);
         if (onOffer)
             onOffer();
-        return m_seam.AskYesNo(owner, text, caption);
+        return m_seam.AskYesNo(owner, text, caption, language);
     }
     void WaitForWork(QWidget* owner, CRunningWork& work) override {
         owners.push_back(owner);

@@ -53,8 +53,9 @@ bool ScriptedInteraction::AskGoOn(QWidget*, const QString& text, const QString& 
     return answer;
 }
 
-bool ScriptedInteraction::AskYesNo(QWidget*, const QString& text, const QString& caption) {
-    offers.push_back({text, caption});
+bool ScriptedInteraction::AskYesNo(QWidget*, const QString& text, const QString& caption,
+                                   Language language) {
+    offers.push_back({text, caption, language});
     if (yesNoAnswers.empty())
         return false;
     const bool answer = yesNoAnswers.front();
