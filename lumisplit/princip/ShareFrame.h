@@ -3,6 +3,7 @@
 // image, canvas, layer slots; the selection state lives in its scheme bar) and
 // runs every command. All modal exchanges go through the CInteraction seam.
 
+#include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
 #include "shell/FrameCommands.h"
 
@@ -17,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 
 namespace lumisplit {
 
@@ -82,6 +84,12 @@ public:
 
 private:
     void CreateMenus();
+    // The status bar's lasting part: the scheme, with the shares' size for
+    // the picture shown; kept up to date by every change of either.
+    void CreateSchemeStatus();
+    void ShowSchemeStatus();
+    // The scheme bar's choice with the construction the Encrypt menu asks for.
+    SchemeRequest ChosenRequest() const;
     void ClearCanvas();
     // One file dialog per participant: the black-and-white files of the
     // pictures chosen; nothing when one is cancelled or cannot be converted.
@@ -107,6 +115,7 @@ private:
     QImage m_canvas;
     CSchemeBar* m_pSchemeBar = nullptr;    // owned by the window
     CFrameLab* m_pLab = nullptr;           // owned by the window
+    QLabel* m_pSchemeStatus = nullptr;     // owned by the status bar
     QAction* m_pOptimalContrast = nullptr; // owned by the Encrypt menu
     std::array<QString, kMaxImages> m_strImageNames;
     int m_nCount = 0;

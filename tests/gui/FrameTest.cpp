@@ -9,12 +9,15 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSet>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace lumisplit;
 using namespace lumisplit::test;
@@ -82,6 +85,7 @@ private slots:
     void saveCurrentAsWithEmptyListAsksNothing();
     void saveCurrentAsCancelledChangesNothing();
     void saveCurrentAsThatCannotWriteKeepsTheEntry();
+    void schemeStatusFollowsEveryChange();
     void helpAndAboutUseTheApplicationCaption();
     void helpFindsTheReadmeFromTheProgramFolder_data();
     void helpFindsTheReadmeFromTheProgramFolder();
@@ -445,6 +449,67 @@ void FrameTest::saveCurrentAsThatCannotWriteKeepsTheEntry() {
     QCOMPARE(ws.frame.ImageName(4), paths[4]);
     QCOMPARE(ws.frame.ImageSelector().itemText(4), QString("e.bmp"));
     QCOMPARE(ws.frame.CurrentImagePath(), QFile::encodeName(paths[4]).toStdString());
+}
+
+// The status bar's lasting part names the scheme in force with its n and k and,
+// with a picture shown, the size of the shares Encrypt would make of it.
+void FrameTest::schemeStatusFollowsEveryChange() {
+    GuiWorkspace ws;
+    CSchemeBar& bar = ws.frame.SchemeBar();
+    const auto* status = ws.frame.statusBar()->findChild<QLabel*>("schemeStatus");
+    QVERIFY(status != nullptr);
+    const auto choose = [](QComboBox& selector, int entry) {
+        selector.setCurrentIndex(entry);
+        emit selector.activated(entry);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString shown;
+    };
+    const Step steps[] = {
+        {"as created", [] {}, "Scheme: (2,2)-threshold, random basis column"},
+        {"the front dialog's (2,3)", [&] { ws.frame.SetThresholdScheme(3, 2); },
+         "Scheme: (2,3)-threshold, random basis column"},
+        {"a 480 x 640 picture, kept in size",
+         [&] {
+             ws.ui.fileAnswers.push_back(
+                 WriteBitmap(ws.Path("secret.bmp"), 480, 640, [](int r, int) { return r < 9; }));
+             ws.frame.OnOpenSecretImage();
+         },
+         "Scheme: (2,3)-threshold, random basis column; shares 480 x 640 pixels each"},
+        {"square expansion", [&] { choose(bar.MethodSelector(), kSquareSubpixelExpansion); },
+         "Scheme: (2,3)-threshold, square subpixel expansion; shares 5760 x 7680 pixels each"},
+        {"optimal contrast", [&] { ws.frame.OptimalContrastAction().setChecked(true); },
+         "Scheme: (2,3)-threshold, square subpixel expansion, optimal contrast; the shares' "
+         "size is known once the optimal matrices are built"},
+        {"classic again, (n,n) with n = 4",
+         [&] {
+             ws.frame.OptimalContrastAction().setChecked(false);
+             ws.ui.dialogScripts.push_back(FillAndOk({{"3021", "4"}}));
+             choose(bar.SchemeSelector(), kSchemeNN);
+         },
+         "Scheme: (4,4)-threshold, square subpixel expansion; shares 3840 x 5120 pixels each"},
+        {"extended, preserving size", [&] { choose(bar.MethodSelector(), kExtendedPreserveSize); },
+         "Scheme: (4,4)-threshold, extended VCS: preserve size; shares 480 x 640 pixels each"},
+        {"no picture", [&] { ws.frame.OnCloseAll(); },
+         "Scheme: (4,4)-threshold, extended VCS: preserve size"},
+        {"a general structure on 3 shares",
+         [&] {
+             ws.ui.dialogScripts.push_back(FillAndOk({{"3021", "3"}}));
+             ws.ui.dialogScripts.push_back(PressOk);
+             choose(bar.SchemeSelector(), kSchemeGeneral);
+         },
+         "Scheme: general access structure, 3 shares, extended VCS: preserve size"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QVERIFY2(status->text() == step.shown, qPrintable(step.what + (": " + status->text())));
+    }
+    // The selector shows the scheme in force: after the front dialog's (2,3) as well.
+    ws.frame.SetThresholdScheme(3, 2);
+    QCOMPARE(bar.SchemeSelector().currentText(), QString("(k,n)-threshold VCS"));
+    QCOMPARE(status->text(), QString("Scheme: (2,3)-threshold, extended VCS: preserve size"));
 }
 
 void FrameTest::helpAndAboutUseTheApplicationCaption() {
