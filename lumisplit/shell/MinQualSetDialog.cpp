@@ -15,7 +15,8 @@ CMinQualSetDialog::CMinQualSetDialog(CInteraction& interaction, int n, QWidget* 
     m_pList->setObjectName(QStringLiteral("3102"));
     m_pList->setSelectionMode(QAbstractItemView::MultiSelection);
     m_pList->setSortingEnabled(false);
-    m_pList->setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab too: arrows move through the lines, Space picks one.
+    m_pList->setFocusPolicy(Qt::StrongFocus);
     m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Place(*m_pList, 10, 10, 90, 190);

@@ -229,6 +229,12 @@ void DialogTest::generalStructure_data() {
         << std::vector<std::vector<int>>{{1, 1, 0}, {0, 1, 1}};
     QTest::newRow("OK without a selection gives an empty table")
         << "4" << SelectLines({}) << 4 << 4 << std::vector<std::vector<int>>{};
+    QTest::newRow("by keyboard: the second line, then Enter") << "3" << Script([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("3102");
+        list->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(list, key);
+    }) << 4 << 3 << std::vector<std::vector<int>>{{1, 0, 1}};
     QTest::newRow("Escape on the list keeps the new n")
         << "5" << Script(PressEscape) << 0 << 5 << std::vector<std::vector<int>>{};
 }
@@ -385,7 +391,7 @@ void DialogTest::everyDialogShowsItsTextsWholeAndCancels_data() {
                              << "3021";
     QTest::newRow("minimal qualified sets")
         << MakeDialog([](CInteraction& ui) { return std::make_unique<CMinQualSetDialog>(ui, 4); })
-        << "Cancel" << QStringList{"1", "2"} << QString();
+        << "Cancel" << QStringList{"3102", "1", "2"} << QString();
     QTest::newRow("layers to combine, in Spanish")
         << MakeDialog([](CInteraction& ui) { return std::make_unique<CCoalesceDialog>(ui, 3); })
         << "Cancelar" << QStringList{"2021", "1", "2"} << "2021";
