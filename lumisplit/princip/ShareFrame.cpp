@@ -11,6 +11,7 @@
 #include "princip/DesktopHost.h"
 #include "princip/EncryptWarnings.h"
 #include "princip/FrameLab.h"
+#include "princip/HelpDialog.h"
 #include "princip/HelpText.h"
 #include "princip/LocalFiles.h"
 #include "princip/SchemeStatus.h"
@@ -553,7 +554,14 @@ void CShareFrame::OnExit() {
 }
 
 void CShareFrame::OnHelp() {
-    m_interaction.ShowMessage(this, HelpText(QCoreApplication::applicationDirPath()));
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const std::optional<QString> readme = FindReadme(programFolder);
+    if (!readme) {
+        m_interaction.ShowMessage(this, MissingReadmeText(programFolder));
+        return;
+    }
+    CHelpDialog help(*readme, this);
+    m_interaction.RunDialog(help);
 }
 
 void CShareFrame::OnAbout() {

@@ -7,15 +7,21 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextFragment>
 #include <QTimer>
 #include <functional>
 
@@ -86,7 +92,8 @@ private slots:
     void saveCurrentAsCancelledChangesNothing();
     void saveCurrentAsThatCannotWriteKeepsTheEntry();
     void schemeStatusFollowsEveryChange();
-    void helpAndAboutUseTheApplicationCaption();
+    void helpShowsTheReadmeWithItsPictures();
+    void aboutUsesTheApplicationCaption();
     void helpFindsTheReadmeFromTheProgramFolder_data();
     void helpFindsTheReadmeFromTheProgramFolder();
     void exitEndsEveryEventLoop();
@@ -512,24 +519,60 @@ void FrameTest::schemeStatusFollowsEveryChange() {
     QCOMPARE(status->text(), QString("Scheme: (2,3)-threshold, extended VCS: preserve size"));
 }
 
-void FrameTest::helpAndAboutUseTheApplicationCaption() {
+void FrameTest::helpShowsTheReadmeWithItsPictures() {
     GuiWorkspace ws;
-    ws.frame.OnHelp();
-    ws.frame.OnAbout();
-    QCOMPARE(ws.ui.messages.size(), std::size_t{2});
     // The tests run from the build tree's bin/, which holds a README as an install does.
     const std::optional<QString> readme = FindReadme(QCoreApplication::applicationDirPath());
     QVERIFY(readme.has_value());
-    QVERIFY(ws.ui.messages[0].text.contains(*readme));
-    QVERIFY(!ws.ui.messages[0].text.contains("http"));
-    QVERIFY(ws.ui.messages[1].text.contains(QString("Version ") + kVersion));
-    for (const auto& message : ws.ui.messages)
-        QCOMPARE(message.caption, QString("lumisplit"));
+    QCOMPARE(*readme, ReadmeCandidates(QCoreApplication::applicationDirPath()).front());
+    QString text;
+    QStringList unresolved;
+    int pictures = 0;
+    bool fits = false;
+    bool closes = false;
+    ws.ui.dialogScripts.push_back([&](QDialog& dialog) {
+        auto* browser = dialog.findChild<QTextBrowser*>("helpText");
+        text = browser->toPlainText();
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat())
+                    continue;
+                ++pictures;
+                const QString name = format.toImageFormat().name();
+                if (browser->loadResource(QTextDocument::ImageResource, QUrl(name)).isNull())
+                    unresolved << name;
+            }
+        fits = dialog.screen()->availableGeometry().contains(dialog.geometry());
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Close), Qt::LeftButton);
+        closes = !dialog.isVisible();
+    });
+    ws.frame.OnHelp();
+
+    QCOMPARE(ws.ui.dialogTitles, QStringList{"Lumisplit Help"});
+    QVERIFY(ws.ui.messages.empty());
+    // Rendered: headings and pictures, not their Markdown.
+    QVERIFY(text.startsWith("Lumisplit\n"));
+    QVERIFY(text.contains("Quick start"));
+    QVERIFY(!text.contains("## ") && !text.contains("!["));
+    QVERIFY(pictures >= 6);
+    QCOMPARE(unresolved, QStringList{});
+    QVERIFY(fits);
+    QVERIFY(closes);
+}
+
+void FrameTest::aboutUsesTheApplicationCaption() {
+    GuiWorkspace ws;
+    ws.frame.OnAbout();
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+    QVERIFY(ws.ui.messages[0].text.contains(QString("Version ") + kVersion));
+    QCOMPARE(ws.ui.messages[0].caption, QString("lumisplit"));
 }
 
 void FrameTest::helpFindsTheReadmeFromTheProgramFolder_data() {
     QTest::addColumn<QString>("readmeAt"); // relative to the prefix; empty: none written
-    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("installed");   // else the source tree's is the one found
     QTest::newRow("installed beside bin/") << "share/doc/lumisplit/README.md" << true;
     QTest::newRow("none installed") << "" << false;
     QTest::newRow("a folder by that name") << "share/doc/lumisplit/README.md/" << false;
@@ -537,7 +580,7 @@ void FrameTest::helpFindsTheReadmeFromTheProgramFolder_data() {
 
 void FrameTest::helpFindsTheReadmeFromTheProgramFolder() {
     QFETCH(QString, readmeAt);
-    QFETCH(bool, found);
+    QFETCH(bool, installed);
     GuiWorkspace ws;
     const QDir prefix(ws.Folder());
     QVERIFY(prefix.mkpath("bin"));
@@ -550,13 +593,16 @@ void FrameTest::helpFindsTheReadmeFromTheProgramFolder() {
     }
     const QString expected = prefix.filePath("share/doc/lumisplit/README.md");
     const QString programFolder = prefix.filePath("bin");
+    const QStringList candidates = ReadmeCandidates(programFolder);
+    QCOMPARE(candidates.size(), 2);
+    QCOMPARE(candidates.front(), expected);
+    QVERIFY(QFileInfo(candidates.back()).isFile()); // the source tree's
 
-    QCOMPARE(FindReadme(programFolder).has_value(), found);
-    if (found)
-        QCOMPARE(*FindReadme(programFolder), expected);
-    const QString text = HelpText(programFolder);
-    QVERIFY(text.contains(expected)); // named either way: where it is, or where it belongs
-    QCOMPARE(text.contains("not found"), !found);
+    QCOMPARE(FindReadme(programFolder).value_or(QString()),
+             installed ? expected : candidates.back());
+    const QString missing = MissingReadmeText(programFolder);
+    for (const QString& candidate : candidates)
+        QVERIFY(missing.contains(candidate)); // a missing README says where it was looked for
 }
 
 void FrameTest::exitEndsEveryEventLoop() {
