@@ -91,6 +91,7 @@ private slots:
     void saveCurrentAsWithEmptyListAsksNothing();
     void saveCurrentAsCancelledChangesNothing();
     void saveCurrentAsThatCannotWriteKeepsTheEntry();
+    void tabReachesEverySelector();
     void schemeStatusFollowsEveryChange();
     void helpShowsTheReadmeWithItsPictures();
     void aboutUsesTheApplicationCaption();
@@ -456,6 +457,20 @@ void FrameTest::saveCurrentAsThatCannotWriteKeepsTheEntry() {
     QCOMPARE(ws.frame.ImageName(4), paths[4]);
     QCOMPARE(ws.frame.ImageSelector().itemText(4), QString("e.bmp"));
     QCOMPARE(ws.frame.CurrentImagePath(), QFile::encodeName(paths[4]).toStdString());
+}
+
+// The structure, the method and the picture are chosen in the scheme bar,
+// which has no menu: Tab from the picture must reach its selectors.
+void FrameTest::tabReachesEverySelector() {
+    GuiWorkspace ws;
+    ws.frame.resize(1000, 700); // the bar whole, as on a 1280 x 1024 screen
+    ws.frame.show();
+    QStringList reached;
+    for (QWidget* w = ws.frame.nextInFocusChain(); w != &ws.frame; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisible() && w->isEnabled())
+            reached << w->objectName();
+    for (const char* id : {"3010", "3011", "3012"})
+        QVERIFY2(reached.contains(id), qPrintable(reached.join(' ')));
 }
 
 // The status bar's lasting part names the scheme in force with its n and k and,
