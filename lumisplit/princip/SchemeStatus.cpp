@@ -38,8 +38,6 @@ QString SizeText(std::uint64_t width, std::uint64_t height) {
     return QStringLiteral("shares %1 x %2 pixels each").arg(width).arg(height);
 }
 
-} // namespace
-
 QString SchemeLine(const SchemeRequest& request) {
     QString line = QStringLiteral("Scheme: ") + StructureText(request) + QStringLiteral(", ") +
                    MethodText(request.method);
@@ -47,6 +45,8 @@ QString SchemeLine(const SchemeRequest& request) {
         line += QStringLiteral(", optimal contrast");
     return line;
 }
+
+} // namespace
 
 QString PlannedLine(const SchemeRequest& request, std::optional<QSize> picture) {
     QString line = SchemeLine(request);

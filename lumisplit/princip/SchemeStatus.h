@@ -15,12 +15,10 @@
 
 namespace lumisplit {
 
-// "Scheme: (2,3)-threshold, random basis column"
-QString SchemeLine(const SchemeRequest& request);
-
-// SchemeLine, then the size of each share the request would make of a picture
-// of that size ("; shares 3840 x 5120 pixels each"), when a picture is shown
-// and the size is known before the basis is built.
+// "Scheme: (2,3)-threshold, random basis column", then the size of each
+// share the request would make of a picture of that size ("; shares 480 x
+// 640 pixels each"), when a picture is shown and the size is known before the
+// basis is built.
 QString PlannedLine(const SchemeRequest& request, std::optional<QSize> picture);
 
 // The figures of a share set written with m subpixels: "pixel expansion

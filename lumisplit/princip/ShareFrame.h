@@ -54,7 +54,7 @@ public:
     void OnHelp();
     void OnAbout();
 
-    // m_nParticipants = n, m_nThreshold = k, m_nScheme = kSchemeKN
+    // m_nParticipants = n, m_nThreshold = k, m_nScheme = kSchemeKN, shown in the scheme bar
     void SetThresholdScheme(int n, int k) override;
     QString SecretPath() const override { return m_strSecretPath; }
     CInteraction& Interaction() const override { return m_interaction; }
