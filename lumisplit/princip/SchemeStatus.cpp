@@ -34,9 +34,7 @@ bool EnlargesShares(Method method, std::uint64_t m, int n) {
     return ShareDimensions(method, m, n, 1, 1).width > 1;
 }
 
-QString SizeText(std::uint64_t width, std::uint64_t height) {
-    return QStringLiteral("shares %1 x %2 pixels each").arg(width).arg(height);
-}
+} // namespace
 
 QString SchemeLine(const SchemeRequest& request) {
     QString line = QStringLiteral("Scheme: ") + StructureText(request) + QStringLiteral(", ") +
@@ -46,23 +44,18 @@ QString SchemeLine(const SchemeRequest& request) {
     return line;
 }
 
-} // namespace
-
-QString PlannedLine(const SchemeRequest& request, std::optional<QSize> picture) {
-    QString line = SchemeLine(request);
-    if (!picture)
-        return line;
+std::optional<QString> PlannedSizeLine(const SchemeRequest& request, QSize picture) {
     if (request.construction == Construction::kOptimal)
-        return line + QStringLiteral("; the shares' size is known once the optimal matrices "
-                                     "are built");
-    // Empty for a request the core refuses: Encrypt says why.
+        return QStringLiteral("Shares' size known once the optimal matrices are built");
     const std::optional<std::uint64_t> m = PairColumnCount(request);
     if (!m)
-        return line;
+        return std::nullopt;
     const ShareSize size =
-        ShareDimensions(request.method, *m, request.n, static_cast<std::uint64_t>(picture->width()),
-                        static_cast<std::uint64_t>(picture->height()));
-    return line + QStringLiteral("; ") + SizeText(size.width, size.height);
+        ShareDimensions(request.method, *m, request.n, static_cast<std::uint64_t>(picture.width()),
+                        static_cast<std::uint64_t>(picture.height()));
+    return QStringLiteral("Shares of this picture: %1 x %2 pixels each")
+        .arg(size.width)
+        .arg(size.height);
 }
 
 QString WrittenFiguresLine(const SchemeRequest& request, std::uint64_t m, Fraction contrast,
@@ -71,12 +64,11 @@ QString WrittenFiguresLine(const SchemeRequest& request, std::uint64_t m, Fracti
     const QString figures = EnlargesShares(request.method, m, request.n)
                                 ? QStringLiteral("Pixel expansion m = %1").arg(m)
                                 : QStringLiteral("Basis matrices of %1 columns").arg(m);
-    return figures +
-           QStringLiteral(", contrast %1 (%2 construction); ")
-               .arg(QString::fromStdString(FractionText(contrast)),
-                    QString::fromUtf8(token.data(), static_cast<qsizetype>(token.size()))) +
-           SizeText(static_cast<std::uint64_t>(share.width()),
-                    static_cast<std::uint64_t>(share.height()));
+    return figures + QStringLiteral(", contrast %1 (%2); shares %3 x %4 pixels")
+                         .arg(QString::fromStdString(FractionText(contrast)),
+                              QString::fromUtf8(token.data(), static_cast<qsizetype>(token.size())))
+                         .arg(share.width())
+                         .arg(share.height());
 }
 
 QString EncryptionCancelledLine() {

@@ -15,14 +15,18 @@
 
 namespace lumisplit {
 
-// "Scheme: (2,3)-threshold, random basis column", then the size of each
-// share the request would make of a picture of that size ("; shares 480 x
-// 640 pixels each"), when a picture is shown and the size is known before the
-// basis is built.
-QString PlannedLine(const SchemeRequest& request, std::optional<QSize> picture);
+// "Scheme: (2,3)-threshold, random basis column": the status bar's lasting part.
+QString SchemeLine(const SchemeRequest& request);
 
-// The figures of a share set written with m subpixels: "pixel expansion
-// m = 216, contrast 1/6 (classic construction); shares 120 x 90 pixels each".
+// The size of each share the request would make of a picture of that size
+// ("Shares of this picture: 480 x 640 pixels each"), or that it is known only
+// once the optimal matrices are built; nothing for a request the core refuses
+// (Encrypt says why).
+std::optional<QString> PlannedSizeLine(const SchemeRequest& request, QSize picture);
+
+// The figures of a share set written with m subpixels: "Pixel expansion
+// m = 216, contrast 1/6 (classic); shares 120 x 90 pixels". Short: the
+// status bar shows it beside the scheme line.
 QString WrittenFiguresLine(const SchemeRequest& request, std::uint64_t m, Fraction contrast,
                            QSize share);
 

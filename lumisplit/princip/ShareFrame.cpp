@@ -162,10 +162,17 @@ void CShareFrame::CreateSchemeStatus() {
 }
 
 void CShareFrame::ShowSchemeStatus() {
-    std::optional<QSize> picture;
+    const SchemeRequest request = ChosenRequest();
+    m_pSchemeStatus->setText(SchemeLine(request));
+    // The shares' size beside it, for the picture Encrypt would split.
+    std::optional<QString> planned;
     if (m_nCount > 0 && m_pCurrentImage && m_pCurrentImage->HasPixels())
-        picture = QSize(m_pCurrentImage->Width(), m_pCurrentImage->Height());
-    m_pSchemeStatus->setText(PlannedLine(ChosenRequest(), picture));
+        planned =
+            PlannedSizeLine(request, QSize(m_pCurrentImage->Width(), m_pCurrentImage->Height()));
+    if (planned)
+        statusBar()->showMessage(*planned);
+    else
+        statusBar()->clearMessage();
 }
 
 SchemeRequest CShareFrame::ChosenRequest() const {

@@ -84,8 +84,8 @@ public:
 
 private:
     void CreateMenus();
-    // The status bar's lasting part: the scheme, with the shares' size for
-    // the picture shown; kept up to date by every change of either.
+    // The status bar's lasting part, the scheme, and beside it the shares'
+    // size for the picture shown; kept up to date by every change of either.
     void CreateSchemeStatus();
     void ShowSchemeStatus();
     // The scheme bar's choice with the construction the Encrypt menu asks for.

@@ -9,7 +9,6 @@
 #include "support/GiantPictures.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 #include <unistd.h>
@@ -86,17 +85,15 @@ void EncryptTest::writtenSetShowsItsFigures_data() {
     // (3,4) with the smallest square w/ filler: m = 216 takes 15 x 15, m = 6 takes 3 x 3.
     QTest::newRow("classic, enlarged")
         << 4 << 3 << int{kSmallestSquareWithFiller} << false << 8 * 15
-        << "Pixel expansion m = 216, contrast 1/6 (classic "
-           "construction); shares 120 x 90 pixels each";
+        << "Pixel expansion m = 216, contrast 1/6 (classic); "
+           "shares 120 x 90 pixels";
     QTest::newRow("optimal, enlarged less")
         << 4 << 3 << int{kSmallestSquareWithFiller} << true << 8 * 3
-        << "Pixel expansion m = 6, contrast 1/6 (optimal construction); shares 24 x 18 pixels "
-           "each";
+        << "Pixel expansion m = 6, contrast 1/6 (optimal); shares 24 x 18 pixels";
     // One column per pixel: m counts the columns, the shares keep the secret's size.
     QTest::newRow("random basis column keeps the size")
         << 4 << 3 << int{kRandomBasisColumn} << false << 8
-        << "Basis matrices of 216 columns, contrast 1/6 (classic construction); shares 8 x 6 "
-           "pixels each";
+        << "Basis matrices of 216 columns, contrast 1/6 (classic); shares 8 x 6 pixels";
 }
 
 void EncryptTest::writtenSetShowsItsFigures() {
@@ -113,13 +110,13 @@ void EncryptTest::writtenSetShowsItsFigures() {
     methods.setCurrentIndex(method);
     emit methods.activated(method);
     ws.frame.OptimalContrastAction().setChecked(optimal);
-    const QString planned = ws.frame.statusBar()->findChild<QLabel*>("schemeStatus")->text();
+    const QString planned = ws.frame.statusBar()->currentMessage();
     ws.frame.OnEncrypt();
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QVERIFY(ws.ui.messages[0].text.startsWith(kDone));
     // Said before the set was made, when the classic matrices' size is known.
     if (!optimal)
-        QVERIFY2(planned.endsWith(figures.section("; ", 1)), qPrintable(planned));
+        QCOMPARE(planned, "Shares of this picture: " + figures.section("; shares ", 1) + " each");
     QCOMPARE(ws.frame.statusBar()->currentMessage(), figures);
     QCOMPARE(ReadBitmap(ws.Path("capa1.bmp")).Width(), shareWidth);
 }

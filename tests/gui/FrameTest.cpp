@@ -473,8 +473,8 @@ void FrameTest::tabReachesEverySelector() {
         QVERIFY2(reached.contains(id), qPrintable(reached.join(' ')));
 }
 
-// The status bar's lasting part names the scheme in force with its n and k and,
-// with a picture shown, the size of the shares Encrypt would make of it.
+// The status bar's lasting part names the scheme in force with its n and k;
+// beside it, with a picture shown, the size of the shares Encrypt would make.
 void FrameTest::schemeStatusFollowsEveryChange() {
     GuiWorkspace ws;
     CSchemeBar& bar = ws.frame.SchemeBar();
@@ -484,49 +484,54 @@ void FrameTest::schemeStatusFollowsEveryChange() {
         selector.setCurrentIndex(entry);
         emit selector.activated(entry);
     };
+    const QString preserveSize = "Scheme: (4,4)-threshold, extended VCS: preserve size";
     struct Step {
         const char* what;
         std::function<void()> act;
-        QString shown;
+        QString scheme;
+        QString size; // empty: none said
     };
     const Step steps[] = {
-        {"as created", [] {}, "Scheme: (2,2)-threshold, random basis column"},
+        {"as created", [] {}, "Scheme: (2,2)-threshold, random basis column", ""},
         {"the front dialog's (2,3)", [&] { ws.frame.SetThresholdScheme(3, 2); },
-         "Scheme: (2,3)-threshold, random basis column"},
+         "Scheme: (2,3)-threshold, random basis column", ""},
         {"a 480 x 640 picture, kept in size",
          [&] {
              ws.ui.fileAnswers.push_back(
                  WriteBitmap(ws.Path("secret.bmp"), 480, 640, [](int r, int) { return r < 9; }));
              ws.frame.OnOpenSecretImage();
          },
-         "Scheme: (2,3)-threshold, random basis column; shares 480 x 640 pixels each"},
+         "Scheme: (2,3)-threshold, random basis column",
+         "Shares of this picture: 480 x 640 pixels each"},
         {"square expansion", [&] { choose(bar.MethodSelector(), kSquareSubpixelExpansion); },
-         "Scheme: (2,3)-threshold, square subpixel expansion; shares 5760 x 7680 pixels each"},
+         "Scheme: (2,3)-threshold, square subpixel expansion",
+         "Shares of this picture: 5760 x 7680 pixels each"},
         {"optimal contrast", [&] { ws.frame.OptimalContrastAction().setChecked(true); },
-         "Scheme: (2,3)-threshold, square subpixel expansion, optimal contrast; the shares' "
-         "size is known once the optimal matrices are built"},
+         "Scheme: (2,3)-threshold, square subpixel expansion, optimal contrast",
+         "Shares' size known once the optimal matrices are built"},
         {"classic again, (n,n) with n = 4",
          [&] {
              ws.frame.OptimalContrastAction().setChecked(false);
              ws.ui.dialogScripts.push_back(FillAndOk({{"3021", "4"}}));
              choose(bar.SchemeSelector(), kSchemeNN);
          },
-         "Scheme: (4,4)-threshold, square subpixel expansion; shares 3840 x 5120 pixels each"},
+         "Scheme: (4,4)-threshold, square subpixel expansion",
+         "Shares of this picture: 3840 x 5120 pixels each"},
         {"extended, preserving size", [&] { choose(bar.MethodSelector(), kExtendedPreserveSize); },
-         "Scheme: (4,4)-threshold, extended VCS: preserve size; shares 480 x 640 pixels each"},
-        {"no picture", [&] { ws.frame.OnCloseAll(); },
-         "Scheme: (4,4)-threshold, extended VCS: preserve size"},
+         preserveSize, "Shares of this picture: 480 x 640 pixels each"},
+        {"no picture", [&] { ws.frame.OnCloseAll(); }, preserveSize, ""},
         {"a general structure on 3 shares",
          [&] {
              ws.ui.dialogScripts.push_back(FillAndOk({{"3021", "3"}}));
              ws.ui.dialogScripts.push_back(PressOk);
              choose(bar.SchemeSelector(), kSchemeGeneral);
          },
-         "Scheme: general access structure, 3 shares, extended VCS: preserve size"},
+         "Scheme: general access structure, 3 shares, extended VCS: preserve size", ""},
     };
     for (const Step& step : steps) {
         step.act();
-        QVERIFY2(status->text() == step.shown, qPrintable(step.what + (": " + status->text())));
+        const QString shown = status->text() + " | " + ws.frame.statusBar()->currentMessage();
+        QVERIFY2(shown == step.scheme + " | " + step.size, qPrintable(step.what + (": " + shown)));
     }
     // The selector shows the scheme in force: after the front dialog's (2,3) as well.
     ws.frame.SetThresholdScheme(3, 2);
