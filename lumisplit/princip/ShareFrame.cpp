@@ -11,8 +11,10 @@
 #include "princip/DesktopHost.h"
 #include "princip/EncryptWarnings.h"
 #include "princip/FrameLab.h"
+#include "princip/HelpDialog.h"
 #include "princip/HelpText.h"
 #include "princip/LocalFiles.h"
+#include "princip/SchemeStatus.h"
 #include "princip/SharePrinting.h"
 #include "print/PageLayout.h"
 #include "shares/Shares.h"
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -151,6 +154,7 @@ CShareFrame::CShareFrame(CInteraction& interaction, QWidget* parent)
     m_pLab = new CFrameLab(interaction, *this, *m_pSchemeBar, kImageTopRow,
                            QSize(kCanvasWidth, kCanvasHeight));
     ClearCanvas();
+    CreateSchemeStatus();
 }
 
 CShareFrame::~CShareFrame() = default;
@@ -191,6 +195,36 @@ void CShareFrame::CreateMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(help, "&Help...", 2051, &CShareFrame::OnHelp);
     addCommand(help, "&About Lumisplit...", 2052, &CShareFrame::OnAbout);
+}
+
+void CShareFrame::CreateSchemeStatus() {
+    m_pSchemeStatus = new QLabel(this);
+    m_pSchemeStatus->setObjectName(QStringLiteral("schemeStatus"));
+    statusBar()->addPermanentWidget(m_pSchemeStatus);
+    connect(m_pSchemeBar, &CSchemeBar::SelectionChanged, this, &CShareFrame::ShowSchemeStatus);
+    connect(m_pOptimalContrast, &QAction::toggled, this, &CShareFrame::ShowSchemeStatus);
+    ShowSchemeStatus();
+}
+
+void CShareFrame::ShowSchemeStatus() {
+    const SchemeRequest request = ChosenRequest();
+    m_pSchemeStatus->setText(SchemeLine(request));
+    // The shares' size beside it, for the picture Encrypt would split.
+    std::optional<QString> planned;
+    if (m_nCount > 0 && m_pCurrentImage && m_pCurrentImage->HasPixels())
+        planned =
+            PlannedSizeLine(request, QSize(m_pCurrentImage->Width(), m_pCurrentImage->Height()));
+    if (planned)
+        statusBar()->showMessage(*planned);
+    else
+        statusBar()->clearMessage();
+}
+
+SchemeRequest CShareFrame::ChosenRequest() const {
+    SchemeRequest request = m_pSchemeBar->Request();
+    request.construction =
+        m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
+    return request;
 }
 
 QComboBox& CShareFrame::ImageSelector() const {
@@ -240,6 +274,7 @@ void CShareFrame::ShowSelectedImage() {
     if (m_nCount == 0) {
         ClearCanvas();
         m_pLab->ShowPicture(nullptr);
+        ShowSchemeStatus();
         update();
         return;
     }
@@ -258,13 +293,12 @@ void CShareFrame::ShowImage(std::unique_ptr<CBmpImage> image, std::string path) 
     m_strCurrentImagePath = std::move(path);
     // The view draws the picture itself, so a picture larger than the canvas is seen whole.
     m_pLab->ShowPicture(m_pCurrentImage.get());
+    ShowSchemeStatus();
     update();
 }
 
 void CShareFrame::SetThresholdScheme(int n, int k) {
-    m_pSchemeBar->m_nParticipants = n;
-    m_pSchemeBar->m_nThreshold = k;
-    m_pSchemeBar->m_nScheme = kSchemeKN;
+    m_pSchemeBar->SetThreshold(n, k);
 }
 
 void CShareFrame::OnOpenSecretImage() {
@@ -405,9 +439,9 @@ void CShareFrame::EncryptSecret(const Asker& asker) {
 }
 
 void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
-    SchemeRequest request = m_pSchemeBar->Request();
-    request.construction =
-        m_pOptimalContrast->isChecked() ? Construction::kOptimal : Construction::kClassic;
+    const SchemeRequest request = ChosenRequest();
+    // The figures of an earlier set stay only until this one starts.
+    statusBar()->clearMessage();
     // Absolute: choosing a folder for the shares moves the current folder.
     const QString secretPath = QFileInfo(path).absoluteFilePath();
     jobs::SplitRequest split;
@@ -429,17 +463,21 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
                                   "Elija otra carpeta para las capas nuevas");
         folder.startPath = QFileInfo(secretPath).absolutePath();
         const std::optional<QString> chosen = m_interaction.AskFile(asker.owner, folder);
-        if (!chosen)
+        if (!chosen) {
+            statusBar()->showMessage(EncryptionCancelledLine());
             return;
+        }
         QDir::setCurrent(*chosen);
         result = run();
     }
-    if (result.m != 0)
-        statusBar()->showMessage(
-            QString::fromStdString(FiguresText(result.m, result.contrast, request.construction)));
     ShowJobEnd(m_interaction, asker.owner, result, asker.language);
-    if (!result.Done())
-        return; // refused and shown, or cancelled; nothing was written
+    if (!result.Done()) {
+        // Refused and shown, or cancelled (a Stop to a question counts): no figures
+        // then, as no set was made.
+        statusBar()->showMessage(result.cancelled ? EncryptionCancelledLine()
+                                                  : EncryptionFailedLine());
+        return;
+    }
 
     // When the list overflows, later shares of the set take the last slot in
     // turn; the first one registered is still the one to show.
@@ -457,6 +495,10 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
     }
     ImageSelector().setCurrentIndex(first);
     ShowSelectedImage();
+    // The first share is the picture shown now: its size is the shares' size.
+    statusBar()->showMessage(
+        WrittenFiguresLine(request, result.m, result.contrast,
+                           QSize(m_pCurrentImage->Width(), m_pCurrentImage->Height())));
     const int written = static_cast<int>(result.shares.size());
     QString text = QStringLiteral("Imagen ENCRIPTADA\nLas imagenes han sido "
                                   "almacenadas\ncon los nombres:\ncapa1.bmp, "
@@ -636,7 +678,14 @@ void CShareFrame::OnExit() {
 }
 
 void CShareFrame::OnHelp() {
-    m_interaction.ShowMessage(this, HelpText(QCoreApplication::applicationDirPath()));
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const std::optional<QString> readme = FindReadme(programFolder);
+    if (!readme) {
+        m_interaction.ShowMessage(this, MissingReadmeText(programFolder));
+        return;
+    }
+    CHelpDialog help(*readme, this);
+    m_interaction.RunDialog(help);
 }
 
 void CShareFrame::OnAbout() {

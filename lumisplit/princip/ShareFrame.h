@@ -3,6 +3,7 @@
 // image, canvas, layer slots; the selection state lives in its scheme bar) and
 // runs every command. All modal exchanges go through the CInteraction seam.
 
+#include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
 #include "shell/FrameCommands.h"
 
@@ -19,6 +20,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 
 namespace lumisplit {
 
@@ -55,11 +57,11 @@ public:
     void OnHelp();
     void OnAbout();
 
-    // m_nParticipants = n, m_nThreshold = k, m_nScheme = kSchemeKN
     void OpenSecretImage(const Asker& asker) override;
     void EncryptSecret(const Asker& asker) override;
     void CombineShares(const Asker& asker, std::optional<int> layers,
                        const std::function<void(const QString&)>& showResult) override;
+    // m_nParticipants = n, m_nThreshold = k, m_nScheme = kSchemeKN, shown in the scheme bar
     void SetThresholdScheme(int n, int k) override;
     QString SecretPath() const override { return m_strSecretPath; }
     CInteraction& Interaction() const override { return m_interaction; }
@@ -90,6 +92,12 @@ public:
 
 private:
     void CreateMenus();
+    // The status bar's lasting part, the scheme, and beside it the shares'
+    // size for the picture shown; kept up to date by every change of either.
+    void CreateSchemeStatus();
+    void ShowSchemeStatus();
+    // The scheme bar's choice with the construction the Encrypt menu asks for.
+    SchemeRequest ChosenRequest() const;
     void ClearCanvas();
     // This window asking for a command of its menus or toolbar.
     Asker Self() { return {this, Language::kEnglish}; }
@@ -125,6 +133,7 @@ private:
     QImage m_canvas;
     CSchemeBar* m_pSchemeBar = nullptr;    // owned by the window
     CFrameLab* m_pLab = nullptr;           // owned by the window
+    QLabel* m_pSchemeStatus = nullptr;     // owned by the status bar
     QAction* m_pOptimalContrast = nullptr; // owned by the Encrypt menu
     std::array<QString, kMaxImages> m_strImageNames;
     int m_nCount = 0;

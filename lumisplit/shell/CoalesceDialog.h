@@ -1,6 +1,6 @@
 #pragma once
-// CCoalesceDialog: asks how many layers a Combine stacks (2 to 9). No Cancel
-// button and no close box: Escape ends it as cancelled.
+// CCoalesceDialog: asks how many layers a Combine stacks (2 to 9). No close
+// box: Cancelar or Escape ends it as cancelled.
 
 #include "shell/UnitDialog.h"
 

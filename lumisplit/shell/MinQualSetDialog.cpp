@@ -15,16 +15,18 @@ CMinQualSetDialog::CMinQualSetDialog(CInteraction& interaction, int n, QWidget* 
     m_pList->setObjectName(QStringLiteral("3102"));
     m_pList->setSelectionMode(QAbstractItemView::MultiSelection);
     m_pList->setSortingEnabled(false);
-    m_pList->setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab too: arrows move through the lines, Space picks one.
+    m_pList->setFocusPolicy(Qt::StrongFocus);
     m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_pList->setGeometry(DialogUnits(10, 10, 90, 190));
+    Place(*m_pList, 10, 10, 90, 190);
     AddOk(110, 50, 50, 15);
+    AddCancel(110, 70, 50, 15);
     auto* text = AddStatic(
         QStringLiteral("Select each set of participants that comprises a minimal qualified \nset "
                        "from the possible sets of participants in the list box.  When \ndone, "
                        "choose 'OK'."),
-        108, 80, 64, 80);
+        108, 95, 64, 80);
     text->setObjectName(QStringLiteral("101"));
     text->setWordWrap(true);
     FillSubsetList();

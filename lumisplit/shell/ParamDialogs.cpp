@@ -22,7 +22,8 @@ CKxNDialog::CKxNDialog(CInteraction& interaction, int k, int n, QWidget* parent)
     m_pEditK = AddEdit(kEditK, k, 147, 13, 20, 12);
     AddStatic(kAskN, 30, 35, 115, 8);
     m_pEditN = AddEdit(kEditN, n, 147, 33, 20, 12);
-    AddOk(70, 60, 60, 15);
+    AddOk(37, 60, 60, 15);
+    AddCancel(103, 60, 60, 15);
 }
 
 void CKxNDialog::accept() {
@@ -43,7 +44,8 @@ CParticipantsDialog::CParticipantsDialog(CInteraction& interaction, const QStrin
     setObjectName(name);
     AddStatic(kAskN, 30, 15, 115, 8);
     m_pEditN = AddEdit(kEditN, n, 147, 13, 20, 12);
-    AddOk(70, 40, 60, 15);
+    AddOk(37, 40, 60, 15);
+    AddCancel(103, 40, 60, 15);
 }
 
 void CParticipantsDialog::accept() {

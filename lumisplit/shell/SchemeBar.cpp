@@ -104,6 +104,15 @@ void CSchemeBar::OnSchemeSelChange() {
         m_nScheme = scheme;
     else
         Revert();
+    emit SelectionChanged(); // a cancelled general structure keeps its new n
+}
+
+void CSchemeBar::SetThreshold(int n, int k) {
+    m_nParticipants = n;
+    m_nThreshold = k;
+    m_nScheme = kSchemeKN;
+    m_wndSchemeSelector->setCurrentIndex(m_nScheme);
+    emit SelectionChanged();
 }
 
 bool CSchemeBar::AskParameters(Scheme scheme) {
@@ -163,6 +172,7 @@ SchemeRequest CSchemeBar::Request() const {
 
 void CSchemeBar::OnMethodSelChange() {
     m_nMethod = static_cast<Method>(m_wndMethodSelector->currentIndex());
+    emit SelectionChanged();
 }
 
 } // namespace lumisplit

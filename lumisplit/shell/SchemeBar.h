@@ -40,6 +40,9 @@ public:
     // Asks for the chosen structure's parameters; a cancelled dialog reverts the selector.
     void OnSchemeSelChange();
     void OnMethodSelChange();
+    // The (k,n) structure with these parameters, as the front dialog sets it;
+    // the selector shows it.
+    void SetThreshold(int n, int k);
 
     // The selection state.
     Scheme m_nScheme = kScheme22;
@@ -54,6 +57,8 @@ public:
 
 signals:
     void ImageSelChanged(); // the user picked another image
+    // The structure, its parameters or the method may have changed.
+    void SelectionChanged();
 
 private:
     // Runs the structure's dialogs and keeps what they answer; false when one is cancelled.

@@ -3,30 +3,45 @@
 #include "shell/DialogUnits.h"
 #include "shell/Interaction.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
+#include <cmath>
 
 namespace lumisplit {
 
-CUnitDialog::CUnitDialog(CInteraction& interaction, const QString& title, int widthDu, int heightDu,
-                         QWidget* parent)
-    : QDialog(parent), m_interaction(interaction) {
-    setWindowTitle(title);
-    setFixedSize(DialogUnits(0, 0, widthDu, heightDu).size());
+namespace {
+
+// A window manager draws titles in a bold, often larger font, and puts an
+// icon and up to three buttons beside them.
+int TitleBarWidth(const QString& title) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    const QFontMetrics metrics(font);
+    constexpr int kButtonsAndIcon = 6; // in title-bar heights
+    return metrics.horizontalAdvance(title) + kButtonsAndIcon * metrics.height();
 }
 
-QRect CUnitDialog::DialogUnits(int x, int y, int width, int height) const {
-    return DialogUnitsRect(font(), x, y, width, height);
+} // namespace
+
+CUnitDialog::CUnitDialog(CInteraction& interaction, const QString& title, int widthDu, int heightDu,
+                         QWidget* parent, Language language)
+    : QDialog(parent), m_interaction(interaction), m_sizeUnits(widthDu, heightDu),
+      m_language(language) {
+    setWindowTitle(title);
+    Relayout();
 }
 
 QLabel* CUnitDialog::AddStatic(const QString& text, int x, int y, int width, int height) {
     auto* label = new QLabel(text, this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(DialogUnits(x, y, width, height));
-    if (!text.contains(u'\n')) // one-line texts only; longer ones wrap
-        FitTextToWidth(*label, text, label->width());
+    // One-line texts must show whole; longer ones wrap.
+    Add(*label, QRect(x, y, width, height), text.contains(u'\n') ? QString() : text);
     return label;
 }
 
@@ -35,28 +50,81 @@ QLineEdit* CUnitDialog::AddEdit(int id, int value, int x, int y, int width, int 
     edit->setObjectName(QString::number(id));
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->setGeometry(DialogUnits(x, y, width, height));
+    Add(*edit, QRect(x, y, width, height), {});
     edit->selectAll(); // typing replaces the proposed value
     return edit;
 }
 
 QPushButton* CUnitDialog::AddOk(int x, int y, int width, int height) {
-    auto* button = new QPushButton(QStringLiteral("OK"), this);
-    button->setObjectName(QStringLiteral("1"));
+    QPushButton* button = AddButton(QStringLiteral("OK"), kOkId, QRect(x, y, width, height));
     button->setDefault(true);
-    button->setGeometry(DialogUnits(x, y, width, height));
     connect(button, &QPushButton::clicked, this, &QDialog::accept);
     return button;
+}
+
+QPushButton* CUnitDialog::AddCancel(int x, int y, int width, int height) {
+    QPushButton* button = AddButton(InLanguage(m_language, "Cancel", "Cancelar"), kCancelId,
+                                    QRect(x, y, width, height));
+    button->setAutoDefault(false); // Enter keeps meaning OK whatever has the focus
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    return button;
+}
+
+void CUnitDialog::Place(QWidget& control, int x, int y, int width, int height) {
+    Add(control, QRect(x, y, width, height), {});
+}
+
+QPushButton* CUnitDialog::AddButton(const QString& text, int id, QRect units) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::number(id));
+    // A button's text needs room for its frame too: one character each side.
+    Add(*button, units, QStringLiteral(" %1 ").arg(text));
+    return button;
+}
+
+void CUnitDialog::Add(QWidget& control, QRect units, const QString& mustShow) {
+    m_placed.push_back({&control, units, mustShow});
+    Relayout();
+}
+
+void CUnitDialog::Relayout() {
+    // How much wider than drawn the layout must be for its texts.
+    double widen = 1.0;
+    for (const Placed& placed : m_placed) {
+        if (placed.mustShow.isEmpty())
+            continue;
+        const int room =
+            DialogUnitsRect(placed.control->font(), 0, 0, placed.units.width(), 0).width();
+        const int needed = placed.control->fontMetrics().horizontalAdvance(placed.mustShow);
+        if (room > 0)
+            widen = std::max(widen, static_cast<double>(needed) / room);
+    }
+    const auto wide = [widen](int pixels) { return static_cast<int>(std::ceil(pixels * widen)); };
+    const QRect client = DialogUnitsRect(font(), 0, 0, m_sizeUnits.width(), m_sizeUnits.height());
+    const int width = std::max(wide(client.width()), TitleBarWidth(windowTitle()));
+    const int left = (width - wide(client.width())) / 2; // the layout centred in a wider window
+    for (const Placed& placed : m_placed) {
+        const QRect at = DialogUnitsRect(font(), placed.units.x(), placed.units.y(),
+                                         placed.units.width(), placed.units.height());
+        // Both edges widened alike: controls that did not overlap still do not.
+        const int x = left + wide(at.x());
+        placed.control->setGeometry(x, at.y(), left + wide(at.x() + at.width()) - x, at.height());
+    }
+    setFixedSize(width, client.height());
 }
 
 std::optional<int> CUnitDialog::ReadInt(QLineEdit& edit, int low, int high) {
     bool isNumber = false;
     const int value = edit.text().trimmed().toInt(&isNumber);
     if (!isNumber) {
-        m_interaction.ShowMessage(this, QStringLiteral("Please enter an integer."));
-    } else if (value < low || value > high) {
         m_interaction.ShowMessage(
-            this, QStringLiteral("Please enter an integer between %1 and %2.").arg(low).arg(high));
+            this, InLanguage(m_language, "Please enter an integer.", "Escriba un número entero."));
+    } else if (value < low || value > high) {
+        m_interaction.ShowMessage(this, InLanguage(m_language,
+                                                   "Please enter an integer between %1 and %2.",
+                                                   "Escriba un número entero entre %1 y %2.")
+                                            .arg(low)
+                                            .arg(high));
     } else {
         return value;
     }

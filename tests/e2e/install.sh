@@ -3,7 +3,7 @@
 # a desktop and a shell expect it: programs in bin/ that tell their version, an
 # entry per GUI program whose Exec and Icon name what was installed, the
 # AppStream description, the manual pages, the bash completion and the README
-# that Help names.
+# that Help shows, with the pictures it holds.
 #   install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -53,5 +53,11 @@ completion="$prefix/share/bash-completion/completions/lumisplit-cli"
 bash -n "$completion" || fail "$completion is not valid bash"
 ! grep -q '@[A-Z_]*@' "$completion" || fail "$completion has words left unfilled"
 
-[ -f "$prefix/share/doc/lumisplit/README.md" ] || fail "no README where Help looks for it"
+docs="$prefix/share/doc/lumisplit"
+[ -f "$docs/README.md" ] || fail "no README where Help looks for it"
+pictures=$(grep -o '](docs/[^)]*\.png)' "$docs/README.md" | sed 's/^](//; s/)$//')
+[ -n "$pictures" ] || fail "the README shows no picture"
+for picture in $pictures; do
+    [ -f "$docs/$picture" ] || fail "the README shows $picture, which is not installed beside it"
+done
 echo "install: done"

@@ -7,11 +7,16 @@
 #include "shell/ParamDialogs.h"
 #include "shell/SchemeBar.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 using namespace lumisplit;
 using namespace lumisplit::test;
@@ -42,13 +47,25 @@ Script SelectLines(std::vector<int> lines) {
     };
 }
 
-struct State {
-    int scheme, n, k;
-};
+void PressCancel(QDialog& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("2"), Qt::LeftButton);
+}
+
+// The object names of the controls Tab visits, in order from the first.
+QStringList TabOrder(QDialog& dialog) {
+    QStringList names;
+    for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(&dialog))
+            names << w->objectName();
+    return names;
+}
+
+using MakeDialog = std::function<std::unique_ptr<QDialog>(CInteraction&)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(MakeDialog)
 Q_DECLARE_METATYPE(std::vector<std::vector<int>>)
 
 class DialogTest : public QObject {
@@ -66,6 +83,8 @@ private slots:
     void coalesceCount_data();
     void coalesceCount();
     void editsTakeDigitsOnly();
+    void everyDialogShowsItsTextsWholeAndCancels_data();
+    void everyDialogShowsItsTextsWholeAndCancels();
 };
 
 void DialogTest::schemeSelection_data() {
@@ -91,6 +110,12 @@ void DialogTest::schemeSelection_data() {
         << 5;
     QTest::newRow("(k,n) OK") << 3 << QList<Script>{FillAndOk({{"3020", "3"}, {"3021", "9"}})}
                               << "(k,n)-threshold Visual Cryptography Scheme" << 3 << 9 << 3;
+    QTest::newRow("(n,n) Cancel reverts, typed values and all")
+        << 2 << QList<Script>{[](QDialog& dialog) {
+               SetEditText(dialog, "3021", "4");
+               PressCancel(dialog);
+           }}
+        << "(n,n)-threshold Visual Cryptography Scheme" << 3 << 7 << 5;
     QTest::newRow("general, Escape on n reverts")
         << 4 << QList<Script>{PressEscape} << "General Access Structure VCS" << 3 << 7 << 5;
 }
@@ -204,6 +229,12 @@ void DialogTest::generalStructure_data() {
         << std::vector<std::vector<int>>{{1, 1, 0}, {0, 1, 1}};
     QTest::newRow("OK without a selection gives an empty table")
         << "4" << SelectLines({}) << 4 << 4 << std::vector<std::vector<int>>{};
+    QTest::newRow("by keyboard: the second line, then Enter") << "3" << Script([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("3102");
+        list->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(list, key);
+    }) << 4 << 3 << std::vector<std::vector<int>>{{1, 0, 1}};
     QTest::newRow("Escape on the list keeps the new n")
         << "5" << Script(PressEscape) << 0 << 5 << std::vector<std::vector<int>>{};
 }
@@ -289,12 +320,13 @@ void DialogTest::coalesceCount_data() {
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::newRow("9 accepted") << "9" << QString();
     QTest::newRow("2 accepted") << "2" << QString();
+    // The count dialog speaks Spanish, and so do its refusals.
     QTest::newRow("1 refused") << "1"
-                               << "Please enter an integer between 2 and 9.";
+                               << "Escriba un número entero entre 2 y 9.";
     QTest::newRow("10 refused") << "10"
-                                << "Please enter an integer between 2 and 9.";
+                                << "Escriba un número entero entre 2 y 9.";
     QTest::newRow("empty refused") << ""
-                                   << "Please enter an integer.";
+                                   << "Escriba un número entero.";
 }
 
 void DialogTest::coalesceCount() {
@@ -335,6 +367,97 @@ void DialogTest::editsTakeDigitsOnly() {
         }
     }
     QCOMPARE(edits, 6);
+}
+
+void DialogTest::everyDialogShowsItsTextsWholeAndCancels_data() {
+    QTest::addColumn<MakeDialog>("make");
+    QTest::addColumn<QString>("cancel");       // the Cancel button's text
+    QTest::addColumn<QStringList>("tabOrder"); // Cancel last
+    QTest::addColumn<QString>("firstEdit");    // a valid value is typed there; none: no edit
+    QTest::newRow("(k,n)") << MakeDialog([](CInteraction& ui) {
+        return std::make_unique<CKxNDialog>(ui, 2, 3);
+    }) << "Cancel" << QStringList{"3020", "3021", "1", "2"}
+                           << "3020";
+    QTest::newRow("(n,n)") << MakeDialog([](CInteraction& ui) {
+        return std::make_unique<CNxNDialog>(ui, 3);
+    }) << "Cancel" << QStringList{"3021", "1", "2"}
+                           << "3021";
+    QTest::newRow("(2,n)") << MakeDialog([](CInteraction& ui) {
+        return std::make_unique<C2xNDialog>(ui, 3);
+    }) << "Cancel" << QStringList{"3021", "1", "2"}
+                           << "3021";
+    QTest::newRow("general") << MakeDialog([](CInteraction& ui) {
+        return std::make_unique<CGenDialog>(ui, 3);
+    }) << "Cancel" << QStringList{"3021", "1", "2"}
+                             << "3021";
+    QTest::newRow("minimal qualified sets")
+        << MakeDialog([](CInteraction& ui) { return std::make_unique<CMinQualSetDialog>(ui, 4); })
+        << "Cancel" << QStringList{"3102", "1", "2"} << QString();
+    QTest::newRow("layers to combine, in Spanish")
+        << MakeDialog([](CInteraction& ui) { return std::make_unique<CCoalesceDialog>(ui, 3); })
+        << "Cancelar" << QStringList{"2021", "1", "2"} << "2021";
+}
+
+// The application's own font throughout, every one-line text whole, no two
+// controls over each other, room for the title beside a title bar's buttons;
+// Cancel ends the dialog as cancelled whatever was typed, Enter means OK.
+void DialogTest::everyDialogShowsItsTextsWholeAndCancels() {
+    QFETCH(MakeDialog, make);
+    QFETCH(QString, cancel);
+    QFETCH(QStringList, tabOrder);
+    QFETCH(QString, firstEdit);
+    ScriptedInteraction ui;
+    const std::unique_ptr<QDialog> dialog = make(ui);
+    dialog->show();
+
+    const QRect client(QPoint(0, 0), dialog->size());
+    QList<QWidget*> controls;
+    for (QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        controls << control;
+    QVERIFY(!controls.isEmpty());
+    for (QWidget* control : controls) {
+        const QString name = control->objectName() + " " + control->metaObject()->className();
+        QCOMPARE(control->font().pointSizeF(), QApplication::font().pointSizeF());
+        QVERIFY2(client.contains(control->geometry()), qPrintable(name));
+        for (QWidget* other : controls)
+            QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
+                     qPrintable(name + " / " + other->objectName()));
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap())
+            text = label->text();
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            text = button->text();
+        QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= control->width(),
+                 qPrintable(name));
+    }
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    QVERIFY(dialog->width() >
+            QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + 100);
+    QVERIFY(dialog->width() <= 1280);
+    QCOMPARE(TabOrder(*dialog), tabOrder);
+    auto* ok = dialog->findChild<QPushButton*>("1");
+    auto* cancelButton = dialog->findChild<QPushButton*>("2");
+    QCOMPARE(cancelButton->text(), cancel);
+    QVERIFY(ok->isDefault());
+    QVERIFY(!cancelButton->isDefault());
+    dialog->hide();
+
+    ui.dialogScripts = {[&](QDialog& shown) {
+                            if (!firstEdit.isEmpty())
+                                SetEditText(shown, firstEdit, "2");
+                            PressCancel(shown);
+                        },
+                        [&](QDialog& shown) {
+                            if (firstEdit.isEmpty())
+                                return PressOk(shown);
+                            auto* edit = shown.findChild<QLineEdit*>(firstEdit);
+                            edit->setFocus();
+                            QTest::keyClick(edit, Qt::Key_Return);
+                        }};
+    QVERIFY(!ui.RunDialog(*dialog));
+    QVERIFY(ui.RunDialog(*dialog));
+    QVERIFY(ui.messages.empty());
 }
 
 QTEST_MAIN(DialogTest)

@@ -66,39 +66,110 @@ private slots:
     void refusedParametersWriteNothing_data();
     void refusedParametersWriteNothing();
     void shareSetThatCannotBeWrittenKeepsTheList();
-    void optimalContrastShowsItsFiguresAndExpandsLess_data();
-    void optimalContrastShowsItsFiguresAndExpandsLess();
+    void writtenSetShowsItsFigures_data();
+    void writtenSetShowsItsFigures();
+    void encryptionWithoutSharesShowsNoFigures_data();
+    void encryptionWithoutSharesShowsNoFigures();
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder_data();
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder();
     void coversOverTheirBudgetAreRefusedFromTheirHeaders();
 };
 
-void EncryptTest::optimalContrastShowsItsFiguresAndExpandsLess_data() {
+void EncryptTest::writtenSetShowsItsFigures_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("method");
     QTest::addColumn<bool>("optimal");
-    QTest::addColumn<int>("shareWidth"); // the 8-pixel secret, each pixel a square of m or more
+    QTest::addColumn<int>("shareWidth"); // of the 8 x 6 secret
     QTest::addColumn<QString>("figures");
-    QTest::newRow("classic") << false << 8 * 15 << "m = 216, contrast 1/6 (classic construction)";
-    QTest::newRow("optimal") << true << 8 * 3 << "m = 6, contrast 1/6 (optimal construction)";
+    // (3,4) with the smallest square w/ filler: m = 216 takes 15 x 15, m = 6 takes 3 x 3.
+    QTest::newRow("classic, enlarged")
+        << 4 << 3 << int{kSmallestSquareWithFiller} << false << 8 * 15
+        << "Pixel expansion m = 216, contrast 1/6 (classic); "
+           "shares 120 x 90 pixels";
+    QTest::newRow("optimal, enlarged less")
+        << 4 << 3 << int{kSmallestSquareWithFiller} << true << 8 * 3
+        << "Pixel expansion m = 6, contrast 1/6 (optimal); shares 24 x 18 pixels";
+    // One column per pixel: m counts the columns, the shares keep the secret's size.
+    QTest::newRow("random basis column keeps the size")
+        << 4 << 3 << int{kRandomBasisColumn} << false << 8
+        << "Basis matrices of 216 columns, contrast 1/6 (classic); shares 8 x 6 pixels";
 }
 
-// (3,4) with the smallest square w/ filler: m = 216 takes 15 x 15, m = 6 takes 3 x 3.
-void EncryptTest::optimalContrastShowsItsFiguresAndExpandsLess() {
+void EncryptTest::writtenSetShowsItsFigures() {
+    QFETCH(int, n);
+    QFETCH(int, k);
+    QFETCH(int, method);
     QFETCH(bool, optimal);
     QFETCH(int, shareWidth);
     QFETCH(QString, figures);
     GuiWorkspace ws;
     OpenSecret(ws);
-    CSchemeBar& bar = ws.frame.SchemeBar();
-    bar.m_nScheme = kSchemeKN;
-    bar.m_nParticipants = 4;
-    bar.m_nThreshold = 3;
-    bar.m_nMethod = kSmallestSquareWithFiller;
+    ws.frame.SetThresholdScheme(n, k);
+    QComboBox& methods = ws.frame.SchemeBar().MethodSelector();
+    methods.setCurrentIndex(method);
+    emit methods.activated(method);
     ws.frame.OptimalContrastAction().setChecked(optimal);
+    const QString planned = ws.frame.statusBar()->currentMessage();
     ws.frame.OnEncrypt();
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
     QVERIFY(ws.ui.messages[0].text.startsWith(kDone));
+    // Said before the set was made, when the classic matrices' size is known.
+    if (!optimal)
+        QCOMPARE(planned, "Shares of this picture: " + figures.section("; shares ", 1) + " each");
     QCOMPARE(ws.frame.statusBar()->currentMessage(), figures);
     QCOMPARE(ReadBitmap(ws.Path("capa1.bmp")).Width(), shareWidth);
+}
+
+void EncryptTest::encryptionWithoutSharesShowsNoFigures_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    const QString cancelled = "Encryption cancelled; nothing was written.";
+    QTest::newRow("low contrast answered Stop") << "low contrast" << cancelled;
+    QTest::newRow("large set answered Stop") << "large set" << cancelled;
+    QTest::newRow("progress cancelled") << "progress" << cancelled;
+    QTest::newRow("no cover chosen") << "cover" << cancelled;
+    QTest::newRow("no other folder chosen") << "folder" << cancelled;
+    QTest::newRow("parameters refused") << "refused"
+                                        << "Encryption failed; nothing was written.";
+}
+
+// After a set was made and its figures shown, an encryption that writes
+// nothing says so in their place.
+void EncryptTest::encryptionWithoutSharesShowsNoFigures() {
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    GuiWorkspace ws;
+    OpenSecret(ws);
+    ws.frame.OnEncrypt();
+    QVERIFY(ws.frame.statusBar()->currentMessage().contains("contrast"));
+    ws.ui.messages.clear();
+    CSchemeBar& bar = ws.frame.SchemeBar();
+    if (how == "low contrast") { // 1 in 256 subpixels
+        ws.frame.SetThresholdScheme(9, 9);
+        ws.ui.goOnAnswers.push_back(false);
+    } else if (how == "large set") { // four shares of 20800 x 20800 pixels
+        ws.ui.fileAnswers.push_back(
+            WriteBitmap(ws.Path("large.bmp"), 2600, 2600, [](int r, int) { return r < 9; }));
+        ws.frame.OnOpenSecretImage();
+        bar.m_nScheme = kSchemeNN;
+        bar.m_nParticipants = 4;
+        bar.m_nThreshold = 4;
+        bar.m_nMethod = kSquareSubpixelExpansion;
+        ws.ui.goOnAnswers.push_back(false);
+    } else if (how == "progress") {
+        ws.ui.workScripts.push_back(CancelWork);
+    } else if (how == "cover") {
+        bar.m_nMethod = kExtendedPreserveSize;
+    } else if (how == "refused") {
+        ws.frame.SetThresholdScheme(10, 3);
+    }
+    if (how != "folder") // else the first share is split: its set goes elsewhere, if anywhere
+        ws.frame.ImageSelector().setCurrentIndex(how == "large set" ? 3 : 0);
+    ws.frame.OnEncrypt();
+
+    QCOMPARE(ws.frame.statusBar()->currentMessage(), shown);
+    QVERIFY(!ws.Exists("capa3.bmp"));
 }
 
 void EncryptTest::withoutImageAsksForOne() {

@@ -7,14 +7,23 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextFragment>
 #include <QTimer>
+#include <functional>
 
 using namespace lumisplit;
 using namespace lumisplit::test;
@@ -82,7 +91,10 @@ private slots:
     void saveCurrentAsWithEmptyListAsksNothing();
     void saveCurrentAsCancelledChangesNothing();
     void saveCurrentAsThatCannotWriteKeepsTheEntry();
-    void helpAndAboutUseTheApplicationCaption();
+    void tabReachesEverySelector();
+    void schemeStatusFollowsEveryChange();
+    void helpShowsTheReadmeWithItsPictures();
+    void aboutUsesTheApplicationCaption();
     void helpFindsTheReadmeFromTheProgramFolder_data();
     void helpFindsTheReadmeFromTheProgramFolder();
     void exitEndsEveryEventLoop();
@@ -459,24 +471,140 @@ void FrameTest::saveCurrentAsThatCannotWriteKeepsTheEntry() {
     QCOMPARE(ws.frame.CurrentImagePath(), QFile::encodeName(paths[4]).toStdString());
 }
 
-void FrameTest::helpAndAboutUseTheApplicationCaption() {
+// The structure, the method and the picture are chosen in the scheme bar,
+// which has no menu: Tab from the picture must reach its selectors.
+void FrameTest::tabReachesEverySelector() {
     GuiWorkspace ws;
-    ws.frame.OnHelp();
-    ws.frame.OnAbout();
-    QCOMPARE(ws.ui.messages.size(), std::size_t{2});
+    ws.frame.resize(1000, 700); // the bar whole, as on a 1280 x 1024 screen
+    ws.frame.show();
+    QStringList reached;
+    for (QWidget* w = ws.frame.nextInFocusChain(); w != &ws.frame; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisible() && w->isEnabled())
+            reached << w->objectName();
+    for (const char* id : {"3010", "3011", "3012"})
+        QVERIFY2(reached.contains(id), qPrintable(reached.join(' ')));
+}
+
+// The status bar's lasting part names the scheme in force with its n and k;
+// beside it, with a picture shown, the size of the shares Encrypt would make.
+void FrameTest::schemeStatusFollowsEveryChange() {
+    GuiWorkspace ws;
+    CSchemeBar& bar = ws.frame.SchemeBar();
+    const auto* status = ws.frame.statusBar()->findChild<QLabel*>("schemeStatus");
+    QVERIFY(status != nullptr);
+    const auto choose = [](QComboBox& selector, int entry) {
+        selector.setCurrentIndex(entry);
+        emit selector.activated(entry);
+    };
+    const QString preserveSize = "Scheme: (4,4)-threshold, extended VCS: preserve size";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString scheme;
+        QString size; // empty: none said
+    };
+    const Step steps[] = {
+        {"as created", [] {}, "Scheme: (2,2)-threshold, random basis column", ""},
+        {"the front dialog's (2,3)", [&] { ws.frame.SetThresholdScheme(3, 2); },
+         "Scheme: (2,3)-threshold, random basis column", ""},
+        {"a 480 x 640 picture, kept in size",
+         [&] {
+             ws.ui.fileAnswers.push_back(
+                 WriteBitmap(ws.Path("secret.bmp"), 480, 640, [](int r, int) { return r < 9; }));
+             ws.frame.OnOpenSecretImage();
+         },
+         "Scheme: (2,3)-threshold, random basis column",
+         "Shares of this picture: 480 x 640 pixels each"},
+        {"square expansion", [&] { choose(bar.MethodSelector(), kSquareSubpixelExpansion); },
+         "Scheme: (2,3)-threshold, square subpixel expansion",
+         "Shares of this picture: 5760 x 7680 pixels each"},
+        {"optimal contrast", [&] { ws.frame.OptimalContrastAction().setChecked(true); },
+         "Scheme: (2,3)-threshold, square subpixel expansion, optimal contrast",
+         "Shares' size known once the optimal matrices are built"},
+        {"classic again, (n,n) with n = 4",
+         [&] {
+             ws.frame.OptimalContrastAction().setChecked(false);
+             ws.ui.dialogScripts.push_back(FillAndOk({{"3021", "4"}}));
+             choose(bar.SchemeSelector(), kSchemeNN);
+         },
+         "Scheme: (4,4)-threshold, square subpixel expansion",
+         "Shares of this picture: 3840 x 5120 pixels each"},
+        {"extended, preserving size", [&] { choose(bar.MethodSelector(), kExtendedPreserveSize); },
+         preserveSize, "Shares of this picture: 480 x 640 pixels each"},
+        {"no picture", [&] { ws.frame.OnCloseAll(); }, preserveSize, ""},
+        {"a general structure on 3 shares",
+         [&] {
+             ws.ui.dialogScripts.push_back(FillAndOk({{"3021", "3"}}));
+             ws.ui.dialogScripts.push_back(PressOk);
+             choose(bar.SchemeSelector(), kSchemeGeneral);
+         },
+         "Scheme: general access structure, 3 shares, extended VCS: preserve size", ""},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const QString shown = status->text() + " | " + ws.frame.statusBar()->currentMessage();
+        QVERIFY2(shown == step.scheme + " | " + step.size, qPrintable(step.what + (": " + shown)));
+    }
+    // The selector shows the scheme in force: after the front dialog's (2,3) as well.
+    ws.frame.SetThresholdScheme(3, 2);
+    QCOMPARE(bar.SchemeSelector().currentText(), QString("(k,n)-threshold VCS"));
+    QCOMPARE(status->text(), QString("Scheme: (2,3)-threshold, extended VCS: preserve size"));
+}
+
+void FrameTest::helpShowsTheReadmeWithItsPictures() {
+    GuiWorkspace ws;
     // The tests run from the build tree's bin/, which holds a README as an install does.
     const std::optional<QString> readme = FindReadme(QCoreApplication::applicationDirPath());
     QVERIFY(readme.has_value());
-    QVERIFY(ws.ui.messages[0].text.contains(*readme));
-    QVERIFY(!ws.ui.messages[0].text.contains("http"));
-    QVERIFY(ws.ui.messages[1].text.contains(QString("Version ") + kVersion));
-    for (const auto& message : ws.ui.messages)
-        QCOMPARE(message.caption, QString("lumisplit"));
+    QCOMPARE(*readme, ReadmeCandidates(QCoreApplication::applicationDirPath()).front());
+    QString text;
+    QStringList unresolved;
+    int pictures = 0;
+    bool fits = false;
+    bool closes = false;
+    ws.ui.dialogScripts.push_back([&](QDialog& dialog) {
+        auto* browser = dialog.findChild<QTextBrowser*>("helpText");
+        text = browser->toPlainText();
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat())
+                    continue;
+                ++pictures;
+                const QString name = format.toImageFormat().name();
+                if (browser->loadResource(QTextDocument::ImageResource, QUrl(name)).isNull())
+                    unresolved << name;
+            }
+        fits = dialog.screen()->availableGeometry().contains(dialog.geometry());
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Close), Qt::LeftButton);
+        closes = !dialog.isVisible();
+    });
+    ws.frame.OnHelp();
+
+    QCOMPARE(ws.ui.dialogTitles, QStringList{"Lumisplit Help"});
+    QVERIFY(ws.ui.messages.empty());
+    // Rendered: headings and pictures, not their Markdown.
+    QVERIFY(text.startsWith("Lumisplit\n"));
+    QVERIFY(text.contains("Quick start"));
+    QVERIFY(!text.contains("## ") && !text.contains("!["));
+    QVERIFY(pictures >= 6);
+    QCOMPARE(unresolved, QStringList{});
+    QVERIFY(fits);
+    QVERIFY(closes);
+}
+
+void FrameTest::aboutUsesTheApplicationCaption() {
+    GuiWorkspace ws;
+    ws.frame.OnAbout();
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+    QVERIFY(ws.ui.messages[0].text.contains(QString("Version ") + kVersion));
+    QCOMPARE(ws.ui.messages[0].caption, QString("lumisplit"));
 }
 
 void FrameTest::helpFindsTheReadmeFromTheProgramFolder_data() {
     QTest::addColumn<QString>("readmeAt"); // relative to the prefix; empty: none written
-    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("installed");   // else the source tree's is the one found
     QTest::newRow("installed beside bin/") << "share/doc/lumisplit/README.md" << true;
     QTest::newRow("none installed") << "" << false;
     QTest::newRow("a folder by that name") << "share/doc/lumisplit/README.md/" << false;
@@ -484,7 +612,7 @@ void FrameTest::helpFindsTheReadmeFromTheProgramFolder_data() {
 
 void FrameTest::helpFindsTheReadmeFromTheProgramFolder() {
     QFETCH(QString, readmeAt);
-    QFETCH(bool, found);
+    QFETCH(bool, installed);
     GuiWorkspace ws;
     const QDir prefix(ws.Folder());
     QVERIFY(prefix.mkpath("bin"));
@@ -497,13 +625,16 @@ void FrameTest::helpFindsTheReadmeFromTheProgramFolder() {
     }
     const QString expected = prefix.filePath("share/doc/lumisplit/README.md");
     const QString programFolder = prefix.filePath("bin");
+    const QStringList candidates = ReadmeCandidates(programFolder);
+    QCOMPARE(candidates.size(), 2);
+    QCOMPARE(candidates.front(), expected);
+    QVERIFY(QFileInfo(candidates.back()).isFile()); // the source tree's
 
-    QCOMPARE(FindReadme(programFolder).has_value(), found);
-    if (found)
-        QCOMPARE(*FindReadme(programFolder), expected);
-    const QString text = HelpText(programFolder);
-    QVERIFY(text.contains(expected)); // named either way: where it is, or where it belongs
-    QCOMPARE(text.contains("not found"), !found);
+    QCOMPARE(FindReadme(programFolder).value_or(QString()),
+             installed ? expected : candidates.back());
+    const QString missing = MissingReadmeText(programFolder);
+    for (const QString& candidate : candidates)
+        QVERIFY(missing.contains(candidate)); // a missing README says where it was looked for
 }
 
 void FrameTest::exitEndsEveryEventLoop() {

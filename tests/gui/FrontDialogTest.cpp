@@ -269,7 +269,6 @@ private slots:
         QFETCH(int, shares);
         QFETCH(int, threshold);
         CShareFrame frame(*m_seam);
-        const int selectorShows = frame.SchemeBar().SchemeSelector().currentIndex();
         m_seam->fileAnswers.push_back(m_smallSecret);
         RunFront(frame, [&](CFrontDialog& dialog) {
             Click(dialog, CFrontDialog::kAbrirId);
@@ -298,7 +297,7 @@ private slots:
         QCOMPARE(bar.m_nParticipants, shares);
         QCOMPARE(bar.m_nThreshold, threshold);
         QCOMPARE(bar.m_nMethod, 0);
-        QCOMPARE(bar.SchemeSelector().currentIndex(), selectorShows);
+        QCOMPARE(bar.SchemeSelector().currentIndex(), 3); // the main window shows what was set
     }
 
     void encriptarWithoutImageLeavesTheRefusalToEncrypt() {
