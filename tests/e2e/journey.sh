@@ -242,7 +242,7 @@ front=$(window '^Criptograf.*a Visual$')
 # Abrir (15, 5; 20 x 10): a large picture through the file dialog.
 open_picture "$work/large.bmp"
 
-# n = 9, k = 9 on it, the warnings (faint contrast, large set) answered Go on.
+# n = 9, k = 9 on it, the warnings (faint contrast, large set) answered Continuar.
 # Another writer holds the folder meanwhile, so the command lasts until Escape
 # on its progress dialog cancels it; once no progress dialog is left, nothing
 # was written.
@@ -257,12 +257,13 @@ escaped=0
 quiet=0 # looks in a row without a progress dialog, once one was escaped
 while [ $quiet -lt 20 ]; do
     [ $SECONDS -lt $deadline ] || fail "the cancelled encryption did not stop"
-    warning=$(windows '^Encrypt SI$' lumisplit | head -n 1)
+    # Asked from the front dialog, the questions and progress speak Spanish.
+    warning=$(windows '^Encriptar$' lumisplit | head -n 1)
     if [ -n "$warning" ]; then
-        xdotool windowfocus --sync "$warning" key alt+g 2>/dev/null || true
+        xdotool windowfocus --sync "$warning" key alt+c 2>/dev/null || true
     fi
     # Each step has a dialog of its own; one may close as it is found.
-    progress=$(windows '^(Encrypting|Writing the shares)' lumisplit | head -n 1)
+    progress=$(windows '^(Encriptando|Escribiendo las capas)' lumisplit | head -n 1)
     if [ -n "$progress" ]; then
         xdotool windowfocus --sync "$progress" key Escape 2>/dev/null && escaped=1
         quiet=0
