@@ -128,6 +128,10 @@ CPrintSetupDialog::CPrintSetupDialog(CInteraction& interaction, const QStringLis
         connect(m_pMarks, &QCheckBox::toggled, this, &CPrintSetupDialog::Foresee);
     }
     Foresee();
+    // With the shares given, Enter takes the settings shown; the list would
+    // take it as a new line.
+    if (!m_pShares || !m_pShares->toPlainText().isEmpty())
+        buttons->button(QDialogButtonBox::Ok)->setFocus();
 }
 
 void CPrintSetupDialog::ChooseFiles() {

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # The user's journey through lumisplit in a real X server, driven from outside
-# with xdotool: open a large picture through the file dialog, start a long
-# (9,9) encryption of it and cancel it with Escape (no file written, the
-# program goes on), open the sample secret, split it twice into three shares of a (2,3) scheme, open
-# the second set in the stacking lab (tick shares 1 and 2 and see the secret,
-# drag one by 20 pixels and see it go, snap back and see it again), stack
-# shares 1 and 2 (one viewer each), check the stacked result, look at the main
-# window's place on the screen, and leave with SALIR while the viewers stay open.
-#   journey.sh BIN_DIR SECRET.bmp [SCREENSHOT_DIR]
+# with xdotool: open a garbage file and read the message, open a large picture
+# through the file dialog, start a long (9,9) encryption of it and cancel it
+# with Escape (no file written, the program goes on), open a colour photo and
+# convert it, split it twice into three shares of a (2,3) scheme, open the
+# second set in the stacking lab (tick shares 1 and 2 and see the secret, drag
+# one by 20 pixels and see it go, snap back and see it again), cancel every
+# dialog of a combine and find the picture shown before still shown, stack
+# shares 1 and 2 (one viewer each), check the stacked result, show the main
+# window and export the shares to a PDF with the defaults (confirmed), leave
+# with SALIR while the viewers stay open, and open the garbage file in the
+# viewer. Every window met must lie inside the 1280 x 1024 screen.
+#   journey.sh BIN_DIR PHOTO [SCREENSHOT_DIR]
 # Runs inside an X server (CTest wraps it in xvfb-run). With SCREENSHOT_DIR it
 # also saves front-dialog.png and viewer.png there. With JOURNEY_WINDOW_MANAGER
 # set to a window manager's command (openbox), it runs under that manager,
 # which frames the windows with title bars and places them itself.
 set -euo pipefail
 bin=$1
-secret=$2
+photo=$2
 shots=${3:-}
 step_timeout=30 # seconds for any one window to appear or go (sanitized builds are slow)
 
@@ -44,6 +48,18 @@ fail() {
     # What the screen showed, for whoever looks into the failure.
     [ -z "$shots" ] || import -window root "$shots/journey-failure.png" || true
     exit 1
+}
+
+# Fails unless the window, with the frame a window manager puts around it
+# (title bar, borders), lies inside the 1280 x 1024 screen.
+inside_screen() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW left=0 right=0 top=0 bottom=0 extents
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+    [ -z "$extents" ] || IFS=, read -r left right top bottom <<<"$extents"
+    [ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] && [ $((X + WIDTH + right)) -le 1280 ] &&
+        [ $((Y + HEIGHT + bottom)) -le 1024 ] ||
+        fail "$2 at ${X},${Y} (${WIDTH} x ${HEIGHT}, frame ${left},${right},${top},${bottom}) reaches beyond the 1280 x 1024 screen"
 }
 
 # The visible windows of a program whose titles match.
@@ -159,6 +175,42 @@ open_picture() {
     picture_drawn
 }
 
+# Abrir on a colour photo: the conversion dialog (in the front dialog's
+# Spanish) is taken with its defaults (Enter), and the converted picture drawn.
+open_photo() {
+    local convert_dialog
+    click_front 25 10
+    choose_file '^Seleccione la imagen que desea encriptar$' "$1"
+    convert_dialog=$(window '^Convertir a blanco y negro$')
+    inside_screen "$convert_dialog" "the conversion dialog"
+    answer "$convert_dialog" "" ""
+    picture_drawn
+}
+
+# What the front dialog's picture area shows now, saved to the given file.
+picture_area() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$front")"
+    import -window root -crop "$((WIDTH * 160 / 226))x$((HEIGHT * 110 / 130))+$((X + WIDTH * 58 / 226))+$((Y + HEIGHT * 10 / 130))" +repage "$1"
+}
+
+# Answers a message box of lumisplit (titled with the program's name) with
+# Enter, once it is checked to lie inside the screen.
+message() {
+    local deadline=$((SECONDS + step_timeout)) box= id
+    # Titles are matched without regard to case: the main window "Lumisplit"
+    # is no message box.
+    while [ -z "$box" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no message box after ${step_timeout}s"
+        for id in $(windows '^lumisplit$' lumisplit); do
+            [ "$(xdotool getwindowname "$id")" = lumisplit ] && box=$id
+        done
+        sleep 0.05
+    done
+    inside_screen "$box" "a message box"
+    answer "$box" "" ""
+}
+
 # Chooses a file by its full path in Qt's file dialog ("File name" is Alt+N).
 choose_file() {
     answer "$(window "$1")" alt+n "$2"
@@ -202,8 +254,10 @@ viewers() {
     done
 }
 
-cp "$secret" "$work/secreto.bmp"
+cp "$photo" "$work/foto.png"
 cd "$work"
+# A file that is no picture at all.
+head -c 3000 /dev/urandom >basura.bmp
 # An 8000 x 8000 1-bit BMP of random pixels (8 MB), for a long encryption.
 le32() {
     local v=$1
@@ -238,6 +292,13 @@ fi
 "$bin/lumisplit" &
 lumisplit_pid=$!
 front=$(window '^Criptograf.*a Visual$')
+inside_screen "$front" "the front dialog"
+
+# Abrir on the garbage file: a message (naming the file and the reason, in
+# Spanish) instead of a blank picture; the dialog goes on.
+click_front 25 10
+choose_file '^Seleccione la imagen que desea encriptar$' "$work/basura.bmp"
+message
 
 # Abrir (15, 5; 20 x 10): a large picture through the file dialog.
 open_picture "$work/large.bmp"
@@ -275,8 +336,10 @@ done
 [ "$(ls -A)" = "$files_before" ] || fail "a cancelled encryption changed the folder: $(ls -A)"
 exec {folder_lock}<&- # the other writer is done
 
-# Abrir: the secret.
-open_picture "$work/secreto.bmp"
+# Abrir: the colour photo, converted to black and white beside it.
+open_photo "$work/foto.png"
+[ -f foto.bw.bmp ] || fail "the photo's black-and-white picture foto.bw.bmp was not written"
+secret_sum=$(md5sum <foto.bw.bmp)
 
 # n = 3, k = 2, Encriptar (5, 30; 45 x 10) twice; each message is confirmed.
 # The second run splits the secret the dialog shows again, not the first share.
@@ -292,15 +355,17 @@ for i in 1 2 3; do
     [ -f "capa$i.bmp" ] || fail "no share capa$i.bmp"
 done
 [ ! -f capa4.bmp ] || fail "a fourth share for n = 3"
+[ "$(md5sum <foto.bw.bmp)" = "$secret_sum" ] || fail "encrypting changed the secret foto.bw.bmp"
 
 # The lab opens with share 1 chosen; Alt+2 lays share 2 on it, and the
 # secret shows in the stack (a stack is exported, as the user sees it, and
 # measured against the secret).
 lab=$(window '^Stacking lab - ')
+inside_screen "$lab" "the stacking lab"
 xdotool windowfocus --sync "$lab"
 xdotool key alt+2 ctrl+1 # 1:1, so a drag of 20 screen pixels slides 20 picture pixels
 export_lab lab-aligned.png
-"$bin/e2e_check_stack" secreto.bmp lab-aligned.png || fail "the lab's stack of shares 1 and 2 hides the secret"
+"$bin/e2e_check_stack" foto.bw.bmp lab-aligned.png || fail "the lab's stack of shares 1 and 2 hides the secret"
 [ -z "$shots" ] || snapshot "$lab" "$shots/stacking-lab.png"
 # Share 2 (the one just laid on) dragged 20 pixels to the right: the secret goes.
 eval "$(xdotool getwindowgeometry --shell "$lab")"
@@ -310,7 +375,7 @@ for step in 1 2 3 4; do
 done
 xdotool mouseup 1
 export_lab lab-slid.png
-if "$bin/e2e_check_stack" secreto.bmp lab-slid.png; then
+if "$bin/e2e_check_stack" foto.bw.bmp lab-slid.png; then
     fail "the secret still shows with share 2 slid by 20 pixels"
 fi
 # Snap back (Alt+S): the same stack as before the drag.
@@ -321,6 +386,45 @@ cmp -s lab-aligned.png lab-back.png || fail "snap back did not lay the shares as
 # Out of the way of the front dialog (no window manager raises it).
 xdotool windowunmap "$lab"
 
+# Every dialog of Desencriptar cancelled in turn: the count (Escape), the
+# first share's pick, the second's. Each time the picture shown before is
+# still shown and no viewer is open.
+picture_area picture-before.png
+still_shown() {
+    local deadline=$((SECONDS + step_timeout))
+    until picture_area picture-now.png &&
+        [ "$(compare -metric AE picture-before.png picture-now.png null: 2>&1)" = 0 ]; do
+        [ $SECONDS -lt $deadline ] || fail "$1: the picture shown before is gone"
+        sleep 0.1
+    done
+    [ "$(windows '^capa' oculet | wc -l)" -eq 0 ] || fail "$1: a viewer was left open"
+}
+# Escape in a window: waits until it is gone.
+escape() {
+    local deadline=$((SECONDS + step_timeout))
+    xdotool windowfocus --sync "$1" key Escape
+    while xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; do
+        [ $SECONDS -lt $deadline ] || fail "Escape does not close window $1"
+        sleep 0.05
+    done
+}
+click_front 27 50
+count_dialog=$(window '^$')
+inside_screen "$count_dialog" "the count dialog"
+escape "$count_dialog"
+still_shown "the count cancelled"
+click_front 27 50
+answer "$(window '^$')" "" 2
+escape "$(window '^Seleccione la capa 1$')"
+message
+still_shown "the first share's pick cancelled"
+click_front 27 50
+answer "$(window '^$')" "" 2
+choose_file '^Seleccione la capa 1$' "$work/capa1.bmp"
+escape "$(window '^Seleccione la capa 2$')"
+message
+still_shown "the second share's pick cancelled"
+
 # Desencriptar (5, 45; 45 x 10): two layers, shares 1 and 2. The viewers
 # start once both are picked and stacked, one for each share.
 click_front 27 50
@@ -328,7 +432,7 @@ answer "$(window '^$')" "" 2
 choose_file '^Seleccione la capa 1$' "$work/capa1.bmp"
 choose_file '^Seleccione la capa 2$' "$work/capa2.bmp"
 deadline=$((SECONDS + step_timeout))
-until "$bin/e2e_check_stack" secreto.bmp resultado.bmp 2>/dev/null; do
+until "$bin/e2e_check_stack" foto.bw.bmp resultado.bmp 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "resultado.bmp does not show the secret"
     sleep 0.05
 done
@@ -343,16 +447,18 @@ offer leave
 # Avanzado (10, 120; 30 x 8) shows the main window: all of it on the screen.
 click_front 25 124
 main=$(window '^Lumisplit$')
-eval "$(xdotool getwindowgeometry --shell "$main")"
-# Under a window manager the frame (title bar and close box) lies around the
-# window: all of it must be on the screen too.
-left=0 right=0 top=0 bottom=0
-extents=$(xprop -id "$main" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
-[ -z "$extents" ] || IFS=, read -r left right top bottom <<<"$extents"
-echo "journey: main window at ${X},${Y}, ${WIDTH} x ${HEIGHT}, frame ${left},${right},${top},${bottom}"
-[ $((X - left)) -ge 0 ] && [ $((Y - top)) -ge 0 ] && [ $((X + WIDTH + right)) -le 1280 ] &&
-    [ $((Y + HEIGHT + bottom)) -le 1024 ] ||
-    fail "main window at ${X},${Y} (${WIDTH} x ${HEIGHT}, frame ${left},${right},${top},${bottom}) reaches beyond the 1280 x 1024 screen"
+inside_screen "$main" "the main window"
+
+# Export shares for printing (Ctrl+Shift+E) of the set just made, to a PDF
+# with the dialog's defaults: one page per share, and a message says so.
+xdotool windowfocus --sync "$main" key ctrl+shift+e
+setup=$(window '^Export shares for printing$')
+inside_screen "$setup" "the export dialog"
+answer "$setup" "" ""
+choose_file '^Export shares for printing$' "$work/shares.pdf"
+message
+[ "$(pdfinfo shares.pdf 2>/dev/null | sed -n 's/^Pages: *//p')" = 3 ] ||
+    fail "shares.pdf does not hold the 3 shares' sheets"
 xdotool windowraise "$front"
 
 # SALIR (10, 110; 30 x 9) ends the program with exit code 0.
@@ -368,4 +474,17 @@ lumisplit_pid=
 [ "$status" -eq 0 ] || fail "lumisplit ended with $status"
 # The viewers are programs of their own and stay open.
 [ "$(windows '^capa' oculet | wc -l)" -eq 2 ] || fail "the viewers closed with lumisplit"
+for id in $(windows '^capa' oculet); do
+    inside_screen "$id" "a viewer"
+done
+
+# The viewer on the garbage file: a message naming it, then exit status 1.
+"$bin/oculet" basura.bmp &
+viewer_pid=$!
+box=$(window '^oculet$' oculet)
+inside_screen "$box" "the viewer's message"
+answer "$box" "" ""
+status=0
+wait "$viewer_pid" || status=$?
+[ "$status" -eq 1 ] || fail "oculet on a garbage file ended with $status, not 1"
 echo "journey: done"

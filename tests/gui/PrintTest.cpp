@@ -95,6 +95,7 @@ private slots:
     void wrongFieldKeepsTheDialogOpen();
     void emptyModuleTakesTheLargestThatFits();
     void bothTargetsAskPaperAndResolution();
+    void enterTakesTheSharesShown();
     void printingDrawsEverySheetThroughThePreview();
     void aSetThatCannotBePrintedOpensNoPreview();
     void dialogForeseesWhatWillBePrinted_data();
@@ -217,6 +218,26 @@ void PrintTest::bothTargetsAskPaperAndResolution() {
         if (shares)
             QCOMPARE(dialog.m_options.module->Dots(300), 4.0);
     }
+}
+
+void PrintTest::enterTakesTheSharesShown() {
+    // Enter on the dialog as it opens prints the set it shows, rather than
+    // typing a new line into (and so emptying) the list; without a set the
+    // list takes the keys.
+    ScriptedInteraction ui;
+    const QStringList set{QStringLiteral("capa1.bmp"), QStringLiteral("capa2.bmp")};
+    CPrintSetupDialog given(ui, set, CPrintSetupDialog::Target::kFile, {});
+    given.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&given));
+    QVERIFY(given.focusWidget() != nullptr);
+    QTest::keyClick(given.focusWidget(), Qt::Key_Return);
+    QCOMPARE(given.result(), int(QDialog::Accepted));
+    QCOMPARE(given.m_shareFiles, set);
+
+    CPrintSetupDialog none(ui, {}, CPrintSetupDialog::Target::kFile, {});
+    none.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&none));
+    QCOMPARE(none.focusWidget(), none.findChild<QPlainTextEdit*>("shares"));
 }
 
 void PrintTest::printingDrawsEverySheetThroughThePreview() {
