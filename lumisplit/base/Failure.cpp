@@ -6,13 +6,8 @@ namespace lumisplit {
 
 namespace {
 
-struct Entry {
-    Failure code;
-    std::string_view text;
-};
-
 // The one place where a failure's words are written.
-constexpr Entry kTexts[] = {
+constexpr FailureTextEntry kTexts[] = {
     {Failure::kNone, ""},
     {Failure::kStopped, "Stopped."},
     {Failure::kBmpCannotOpen, "ERROR: Cannot open {0}: {1}"},
@@ -235,14 +230,7 @@ constexpr Entry kTexts[] = {
     {Failure::kInfoNotInSet, "{0} is not one of the shares that {1} describes."},
 };
 
-// Every code has its entry, at its own index.
-constexpr bool Complete() {
-    for (std::size_t i = 0; i < std::size(kTexts); ++i)
-        if (static_cast<std::size_t>(kTexts[i].code) != i)
-            return false;
-    return static_cast<std::size_t>(Failure::kLast) + 1 == std::size(kTexts);
-}
-static_assert(Complete(), "kTexts lists every Failure once, in enum order");
+static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");
 
 } // namespace
 
@@ -268,8 +256,12 @@ std::string FillPlaces(std::string_view text, std::span<const std::string_view> 
 }
 
 std::string Fault::Text() const {
+    return Fill(kTexts[static_cast<std::size_t>(code)].text);
+}
+
+std::string Fault::Fill(std::string_view text) const {
     const std::vector<std::string_view> views(particulars.begin(), particulars.end());
-    return FailureText(code, views);
+    return FillPlaces(text, views);
 }
 
 Fault MakeFault(Failure code, std::initializer_list<std::string_view> particulars) {

@@ -4,6 +4,7 @@
 // particulars of one failure fill (a file name, a number, the system's reason).
 // Callers and tests branch on the code, never on the text.
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -153,6 +154,22 @@ std::string FailureText(Failure code, std::span<const std::string_view> particul
 // particulars; a place without its particular stays as written.
 std::string FillPlaces(std::string_view text, std::span<const std::string_view> particulars);
 
+// One line of a table of failure texts in some language.
+struct FailureTextEntry {
+    Failure code;
+    std::string_view text;
+};
+
+// Whether a table of texts holds every code once, at its own index, so that a
+// code added later cannot be built without its words in every language.
+template <std::size_t N>
+constexpr bool ListsEveryFailureInOrder(const FailureTextEntry (&table)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (static_cast<std::size_t>(table[i].code) != i)
+            return false;
+    return static_cast<std::size_t>(Failure::kLast) + 1 == N;
+}
+
 // One failure as a value: its code and the particulars its text names. What
 // the core hands up; only the programs' edges turn it into words (Text()).
 struct Fault {
@@ -160,6 +177,8 @@ struct Fault {
     std::vector<std::string> particulars;
 
     std::string Text() const;
+    // The text given with the particulars in its places.
+    std::string Fill(std::string_view text) const;
     friend bool operator==(const Fault&, const Fault&) = default;
 };
 

@@ -1,20 +1,14 @@
 #include "shell/SpanishFailures.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace lumisplit {
 
 namespace {
 
-struct Entry {
-    Failure code;
-    std::string_view text;
-};
-
 // In the order of the enum, as the English table; a share is a "capa" as in
 // the front dialog's own words.
-constexpr Entry kTexts[] = {
+constexpr FailureTextEntry kTexts[] = {
     {Failure::kNone, ""},
     {Failure::kStopped, "Detenido."},
     {Failure::kBmpCannotOpen, "ERROR: No se puede abrir {0}: {1}"},
@@ -268,13 +262,7 @@ constexpr Entry kTexts[] = {
 };
 
 // A new code cannot be built without its Spanish text.
-constexpr bool Complete() {
-    for (std::size_t i = 0; i < std::size(kTexts); ++i)
-        if (static_cast<std::size_t>(kTexts[i].code) != i)
-            return false;
-    return static_cast<std::size_t>(Failure::kLast) + 1 == std::size(kTexts);
-}
-static_assert(Complete(), "kTexts lists every Failure once, in enum order");
+static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");
 
 } // namespace
 
@@ -283,8 +271,7 @@ std::string SpanishFailureText(Failure code, std::span<const std::string_view> p
 }
 
 std::string SpanishText(const Fault& fault) {
-    const std::vector<std::string_view> views(fault.particulars.begin(), fault.particulars.end());
-    return SpanishFailureText(fault.code, views);
+    return fault.Fill(kTexts[static_cast<std::size_t>(fault.code)].text);
 }
 
 } // namespace lumisplit
