@@ -2,8 +2,8 @@
 
 #include "shell/DialogUnits.h"
 #include "shell/Interaction.h"
+#include "shell/TitleBar.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,21 +13,6 @@
 #include <cmath>
 
 namespace lumisplit {
-
-namespace {
-
-// A window manager draws titles in a bold, often larger font, and puts an
-// icon and up to three buttons beside them.
-int TitleBarWidth(const QString& title) {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    const QFontMetrics metrics(font);
-    constexpr int kButtonsAndIcon = 6; // in title-bar heights
-    return metrics.horizontalAdvance(title) + kButtonsAndIcon * metrics.height();
-}
-
-} // namespace
 
 CUnitDialog::CUnitDialog(CInteraction& interaction, const QString& title, int widthDu, int heightDu,
                          QWidget* parent, Language language)
