@@ -4,7 +4,7 @@
 #include "shell/Interaction.h"
 #include "shell/TitleBar.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,9 +80,12 @@ void CUnitDialog::Relayout() {
             continue;
         const int room =
             DialogUnitsRect(placed.control->font(), 0, 0, placed.units.width(), 0).width();
-        const int needed = placed.control->fontMetrics().horizontalAdvance(placed.mustShow);
+        // The text's fractions of a pixel count, and a pixel more: each edge
+        // of a widened control is rounded on its own.
+        const double needed =
+            QFontMetricsF(placed.control->font()).horizontalAdvance(placed.mustShow) + 1;
         if (room > 0)
-            widen = std::max(widen, static_cast<double>(needed) / room);
+            widen = std::max(widen, needed / room);
     }
     const auto wide = [widen](int pixels) { return static_cast<int>(std::ceil(pixels * widen)); };
     const QRect client = DialogUnitsRect(font(), 0, 0, m_sizeUnits.width(), m_sizeUnits.height());
