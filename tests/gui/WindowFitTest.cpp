@@ -1,6 +1,7 @@
 // Every window of the desktop program and of the viewer, as it first shows,
 // fits on a 1280 x 1024 screen and shows every text whole, in each language
-// it speaks, in the fonts a Debian desktop has (DejaVu).
+// it speaks, in the fonts a Debian desktop has (DejaVu) at the size the
+// screen's resolution gives them (CMake runs it at several).
 
 #include "WindowFit.h"
 
