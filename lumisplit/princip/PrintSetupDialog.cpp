@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace lumisplit {
@@ -44,6 +46,19 @@ QString TitleOf(CPrintSetupDialog::Target target) {
     return QStringLiteral("Print calibration sheet");
 }
 
+// Widens the edit until its hint shows whole: the hint says what an empty
+// field means. Measured as Qt sizes an edit: the text, its margins, the frame.
+void ShowHintWhole(QLineEdit& edit) {
+    constexpr int kTextMargins = 2 * 2 + 1; // Qt's own each side, and the cursor
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QSize text(edit.fontMetrics().horizontalAdvance(edit.placeholderText()) + kTextMargins,
+                     edit.fontMetrics().height());
+    edit.setMinimumWidth(
+        edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &edit).width());
+}
+
 } // namespace
 
 CPrintSetupDialog::CPrintSetupDialog(CInteraction& interaction, const QStringList& shares,
@@ -67,6 +82,7 @@ CPrintSetupDialog::CPrintSetupDialog(CInteraction& interaction, const QStringLis
         m_pModule->setPlaceholderText(
             QStringLiteral("empty: the largest that fits the paper, at most %1")
                 .arg(QString::fromStdString(print::FormatMillimetres(print::kDefaultModuleMm))));
+        ShowHintWhole(*m_pModule);
         form->addRow(QStringLiteral("Module size (mm, in or dots):"), m_pModule);
         m_pDotGain = new QLineEdit(settings.value(kDotGainKey, QStringLiteral("0mm")).toString());
         m_pDotGain->setObjectName(QStringLiteral("dotGain"));

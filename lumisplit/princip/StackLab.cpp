@@ -169,7 +169,8 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
     splitter->addWidget(panel);
     splitter->addWidget(m_pView);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kPanelWidth, 2 * kPanelWidth});
+    // A larger font needs a wider panel: its rows show whole from the start.
+    splitter->setSizes({std::max(kPanelWidth, panel->sizeHint().width()), 2 * kPanelWidth});
     setCentralWidget(splitter);
 
     QToolBar* bar = addToolBar(QStringLiteral("Lab"));

@@ -1,14 +1,13 @@
 #include "shell/QtInteraction.h"
 
+#include "shell/MessageBoxes.h"
 #include "shell/WorkDialog.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 
 namespace lumisplit {
 
@@ -30,9 +29,7 @@ QWidget* VisibleOwner(QWidget* owner) {
 } // namespace
 
 void CQtInteraction::ShowMessage(QWidget* owner, const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption.isEmpty() ? QString(kApplicationName) : caption,
-                    text, QMessageBox::Ok, VisibleOwner(owner));
-    box.exec();
+    MakeMessageBox(VisibleOwner(owner), text, caption)->exec();
 }
 
 std::optional<QString> CQtInteraction::AskFile(QWidget* owner, const FileRequest& request) {
@@ -64,30 +61,18 @@ bool CQtInteraction::StartDetached(const QString& program, const QStringList& ar
 
 bool CQtInteraction::AskGoOn(QWidget* owner, const QString& text, const QString& caption,
                              Language language) {
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton,
-                    VisibleOwner(owner));
-    QPushButton* goOn =
-        box.addButton(InLanguage(language, "&Go on", "&Continuar"), QMessageBox::AcceptRole);
-    QPushButton* stop =
-        box.addButton(InLanguage(language, "&Stop", "&Detener"), QMessageBox::RejectRole);
-    // Enter does not start what may take minutes; the user chooses.
-    box.setDefaultButton(stop);
-    box.setEscapeButton(stop);
-    box.exec();
-    return box.clickedButton() == goOn;
+    const std::unique_ptr<QMessageBox> box =
+        MakeGoOnBox(VisibleOwner(owner), text, caption, language);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
 }
 
 bool CQtInteraction::AskYesNo(QWidget* owner, const QString& text, const QString& caption,
                               Language language) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton,
-                    VisibleOwner(owner));
-    QPushButton* yes = box.addButton(InLanguage(language, "&Yes", "&Sí"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(InLanguage(language, "&No", "&No"), QMessageBox::NoRole);
-    // Enter leaves the offer: whoever works on goes on where they were.
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    const std::unique_ptr<QMessageBox> box =
+        MakeYesNoBox(VisibleOwner(owner), text, caption, language);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
 }
 
 void CQtInteraction::WaitForWork(QWidget* owner, CRunningWork& work) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QSignalBlocker>
+#include <algorithm>
 
 // The images are compiled into this static library: register them explicitly,
 // the linker would otherwise drop their unreferenced initializer.
@@ -26,9 +27,11 @@ QComboBox* AddSelector(QToolBar& bar, int id, int width, int visibleItems,
     selector->setObjectName(QString::number(id));
     selector->setProperty("id", id);
     selector->setEditable(false);
-    selector->setFixedWidth(width);
     selector->setMaxVisibleItems(visibleItems);
     selector->addItems(entries);
+    // The width drawn for the bar, or more where a larger font needs it for
+    // the longest entry.
+    selector->setFixedWidth(std::max(width, selector->sizeHint().width()));
     if (!entries.isEmpty())
         selector->setCurrentIndex(0);
     bar.addWidget(selector);

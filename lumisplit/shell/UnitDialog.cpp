@@ -2,9 +2,9 @@
 
 #include "shell/DialogUnits.h"
 #include "shell/Interaction.h"
+#include "shell/TitleBar.h"
 
-#include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,21 +13,6 @@
 #include <cmath>
 
 namespace lumisplit {
-
-namespace {
-
-// A window manager draws titles in a bold, often larger font, and puts an
-// icon and up to three buttons beside them.
-int TitleBarWidth(const QString& title) {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    const QFontMetrics metrics(font);
-    constexpr int kButtonsAndIcon = 6; // in title-bar heights
-    return metrics.horizontalAdvance(title) + kButtonsAndIcon * metrics.height();
-}
-
-} // namespace
 
 CUnitDialog::CUnitDialog(CInteraction& interaction, const QString& title, int widthDu, int heightDu,
                          QWidget* parent, Language language)
@@ -95,9 +80,12 @@ void CUnitDialog::Relayout() {
             continue;
         const int room =
             DialogUnitsRect(placed.control->font(), 0, 0, placed.units.width(), 0).width();
-        const int needed = placed.control->fontMetrics().horizontalAdvance(placed.mustShow);
+        // The text's fractions of a pixel count, and a pixel more: each edge
+        // of a widened control is rounded on its own.
+        const double needed =
+            QFontMetricsF(placed.control->font()).horizontalAdvance(placed.mustShow) + 1;
         if (room > 0)
-            widen = std::max(widen, static_cast<double>(needed) / room);
+            widen = std::max(widen, needed / room);
     }
     const auto wide = [widen](int pixels) { return static_cast<int>(std::ceil(pixels * widen)); };
     const QRect client = DialogUnitsRect(font(), 0, 0, m_sizeUnits.width(), m_sizeUnits.height());

@@ -2,6 +2,7 @@
 
 #include "shell/Interaction.h"
 #include "shell/Language.h"
+#include "shell/TitleBar.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -24,6 +25,8 @@ CWorkDialog::CWorkDialog(CRunningWork& work, QWidget* parent)
       m_pStep(new QLabel(work.Step(), this)), m_pBar(new QProgressBar(this)),
       m_pCancel(new QPushButton(InLanguage(work.SpokenLanguage(), "Cancel", "Cancelar"), this)) {
     setWindowTitle(work.Step());
+    // The step is the title too: the window is wide enough to show it there.
+    setMinimumWidth(TitleBarWidth(windowTitle()));
     setWindowModality(Qt::ApplicationModal);
     m_pBar->setRange(0, kPermille);
     m_pBar->setTextVisible(false);

@@ -2,6 +2,7 @@
 // subset list, the revert of the selector; and the Combine count dialog.
 
 #include "GuiWorkspace.h"
+#include "WindowFit.h"
 #include "shell/CoalesceDialog.h"
 #include "shell/MinQualSetDialog.h"
 #include "shell/ParamDialogs.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -422,18 +422,9 @@ void DialogTest::everyDialogShowsItsTextsWholeAndCancels() {
         for (QWidget* other : controls)
             QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
                      qPrintable(name + " / " + other->objectName()));
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(control); label && !label->wordWrap())
-            text = label->text();
-        if (auto* button = qobject_cast<QPushButton*>(control))
-            text = button->text();
-        QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= control->width(),
-                 qPrintable(name));
     }
-    QFont titleFont = QApplication::font();
-    titleFont.setBold(true);
-    QVERIFY(dialog->width() >
-            QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle()) + 100);
+    QCOMPARE(CutTexts(*dialog), QStringList{});
+    QVERIFY(TitleShowsWhole(*dialog));
     QVERIFY(dialog->width() <= 1280);
     QCOMPARE(TabOrder(*dialog), tabOrder);
     auto* ok = dialog->findChild<QPushButton*>("1");
