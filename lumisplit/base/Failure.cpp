@@ -179,6 +179,8 @@ constexpr Entry kTexts[] = {
      "and 1 GiB)"},
     {Failure::kPrintCannotWrite, "Cannot write {0}: {1}"},
     {Failure::kPrintCannotDraw, "Cannot write {0}: drawing its sheet failed ({1})"},
+    {Failure::kPrintPdfUnexpected,
+     "Cannot write {0}: the PDF cairo made cannot be marked to print opaque at 100 % ({1})"},
     {Failure::kPrintNameReplaced,
      "The name of {0} is not valid UTF-8: its sheet's label shows each byte that is not as "
      "U+FFFD"},

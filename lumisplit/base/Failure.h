@@ -108,6 +108,7 @@ enum class Failure : int {
     kPrintPageTooLarge,    // {0} file, {1} width, {2} height (pixels)
     kPrintCannotWrite,     // {0} file, {1} the system's reason
     kPrintCannotDraw,      // {0} file, {1} cairo's reason: the sheet would lack some of it
+    kPrintPdfUnexpected,   // {0} file, {1} what in cairo's PDF was not as expected
     kPrintNameReplaced,    // {0} file: a note, its name not UTF-8, shown with U+FFFD
     // Optimal-contrast schemes.
     kOptimalNoSolution, // {0} structure, {1} milliseconds

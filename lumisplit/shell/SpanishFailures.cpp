@@ -209,6 +209,9 @@ constexpr Entry kTexts[] = {
      "32767 píxeles por lado y 1 GiB)"},
     {Failure::kPrintCannotWrite, "No se puede escribir {0}: {1}"},
     {Failure::kPrintCannotDraw, "No se puede escribir {0}: no se ha podido dibujar su hoja ({1})"},
+    {Failure::kPrintPdfUnexpected,
+     "No se puede escribir {0}: el PDF hecho por cairo no se puede marcar para imprimirse opaco "
+     "al 100 % ({1})"},
     {Failure::kPrintNameReplaced,
      "El nombre de {0} no es UTF-8 válido: la etiqueta de su hoja muestra como U+FFFD cada byte "
      "que no lo es"},

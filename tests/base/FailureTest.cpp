@@ -273,6 +273,10 @@ const TextCase kTexts[] = {
     {Failure::kPrintCannotDraw,
      {"out.pdf", "invalid value"},
      "Cannot write out.pdf: drawing its sheet failed (invalid value)"},
+    {Failure::kPrintPdfUnexpected,
+     {"out.pdf", "pages of more than one size"},
+     "Cannot write out.pdf: the PDF cairo made cannot be marked to print opaque at 100 % (pages "
+     "of more than one size)"},
     {Failure::kPrintNameReplaced,
      {"a\xFF.bmp"},
      "The name of a\xFF.bmp is not valid UTF-8: its sheet's label shows each byte that is not "
