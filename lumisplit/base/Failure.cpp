@@ -184,6 +184,10 @@ constexpr Entry kTexts[] = {
     {Failure::kPrintNameReplaced,
      "The name of {0} is not valid UTF-8: its sheet's label shows each byte that is not as "
      "U+FFFD"},
+    {Failure::kPrintSystemPaperUnknown,
+     "{0} names the paper '{1}', which is not one we lay out: the sheets are on A4"},
+    {Failure::kPrintSystemPaperUnread,
+     "Cannot read the system's paper from {0} ({1}): the sheets are on A4"},
     {Failure::kOptimalNoSolution,
      "No optimal-contrast scheme for {0} was found within the time bound of {1} ms."},
     {Failure::kPairUnverified,

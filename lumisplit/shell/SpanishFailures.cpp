@@ -215,6 +215,10 @@ constexpr Entry kTexts[] = {
     {Failure::kPrintNameReplaced,
      "El nombre de {0} no es UTF-8 válido: la etiqueta de su hoja muestra como U+FFFD cada byte "
      "que no lo es"},
+    {Failure::kPrintSystemPaperUnknown,
+     "{0} indica el papel '{1}', que no es uno de los que conocemos: las hojas van en A4"},
+    {Failure::kPrintSystemPaperUnread,
+     "No se puede leer el papel del sistema en {0} ({1}): las hojas van en A4"},
     {Failure::kOptimalNoSolution,
      "No se ha encontrado ningún esquema de contraste óptimo para {0} en el tiempo máximo de {1} "
      "ms."},

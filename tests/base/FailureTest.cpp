@@ -281,6 +281,12 @@ const TextCase kTexts[] = {
      {"a\xFF.bmp"},
      "The name of a\xFF.bmp is not valid UTF-8: its sheet's label shows each byte that is not "
      "as U+FFFD"},
+    {Failure::kPrintSystemPaperUnknown,
+     {"PAPERSIZE", "b7"},
+     "PAPERSIZE names the paper 'b7', which is not one we lay out: the sheets are on A4"},
+    {Failure::kPrintSystemPaperUnread,
+     {"/etc/papersize", "Is a directory"},
+     "Cannot read the system's paper from /etc/papersize (Is a directory): the sheets are on A4"},
     {Failure::kOptimalNoSolution,
      {"out.pdf", "12"},
      "No optimal-contrast scheme for out.pdf was found within the time bound of 12 ms."},
