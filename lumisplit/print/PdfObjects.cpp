@@ -1,6 +1,5 @@
 #include "print/PdfObjects.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 
