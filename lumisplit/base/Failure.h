@@ -100,16 +100,19 @@ enum class Failure : int {
     kStackLayerSmaller, // {0} layer number, {1} file, {2} x {3} its size, {4} x {5} the first's
     kStackOverBudget,   // {0} layers, {1} MiB needed, {2} MiB limit
     // Printing shares.
-    kPrintModuleBelowDot,  // {0} module, {1} dpi
-    kPrintDotGainTooLarge, // {0} dot gain, {1} module
-    kPrintPaperTooSmall,   // {0} paper
-    kPrintDoesNotFit,      // {0} picture, {1} paper, {2} module, {3} largest module that fits
-    kPrintNeverFits,       // {0} picture, {1} paper, {2} dpi
-    kPrintNoPixels,        // {0} file
-    kPrintPageTooLarge,    // {0} file, {1} width, {2} height (pixels)
-    kPrintCannotWrite,     // {0} file, {1} the system's reason
-    kPrintCannotDraw,      // {0} file, {1} cairo's reason: the sheet would lack some of it
-    kPrintNameReplaced,    // {0} file: a note, its name not UTF-8, shown with U+FFFD
+    kPrintModuleBelowDot,     // {0} module, {1} dpi
+    kPrintDotGainTooLarge,    // {0} dot gain, {1} module
+    kPrintPaperTooSmall,      // {0} paper
+    kPrintDoesNotFit,         // {0} picture, {1} paper, {2} module, {3} largest module that fits
+    kPrintNeverFits,          // {0} picture, {1} paper, {2} dpi
+    kPrintNoPixels,           // {0} file
+    kPrintPageTooLarge,       // {0} file, {1} width, {2} height (pixels)
+    kPrintCannotWrite,        // {0} file, {1} the system's reason
+    kPrintCannotDraw,         // {0} file, {1} cairo's reason: the sheet would lack some of it
+    kPrintPdfUnexpected,      // {0} file, {1} what in cairo's PDF was not as expected
+    kPrintNameReplaced,       // {0} file: a note, its name not UTF-8, shown with U+FFFD
+    kPrintSystemPaperUnknown, // {0} PAPERSIZE or a file, {1} the name: a note, A4 taken
+    kPrintSystemPaperUnread,  // {0} file, {1} the reason: a note, A4 taken
     // Optimal-contrast schemes.
     kOptimalNoSolution, // {0} structure, {1} milliseconds
     kPairUnverified,    // {0} structure
@@ -144,7 +147,8 @@ enum class Failure : int {
 constexpr bool IsNote(Failure code) {
     return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone ||
            code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
-           code == Failure::kStackShareChanged || code == Failure::kPrintNameReplaced;
+           code == Failure::kStackShareChanged || code == Failure::kPrintNameReplaced ||
+           code == Failure::kPrintSystemPaperUnknown || code == Failure::kPrintSystemPaperUnread;
 }
 
 // The text of a failure with its particulars in place.

@@ -3,8 +3,10 @@
 #include "base/Numbers.h"
 #include "base/Utf8.h"
 #include "print/Render.h"
+#include "print/SystemPaper.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace lumisplit::cli {
 
@@ -102,6 +104,14 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
             result.arguments.title = value;
         }
     }
+    if (std::find(seen.begin(), seen.end(), "--paper") == seen.end()) {
+        print::SystemPaper system = print::FindSystemPaper(print::PaperSettingsOfEnvironment());
+        layout.paper = std::move(system.paper);
+        result.arguments.paperSource = std::move(system.source);
+        result.arguments.paperNote = std::move(system.note);
+    } else {
+        result.arguments.paperSource = "from --paper";
+    }
     // Weighed once the resolution is known: a size in dots depends on it.
     if (layout.module)
         result.error = OverLargest("--module", moduleText, *layout.module, layout.dpi);
@@ -110,13 +120,22 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
     return result;
 }
 
+void ReportPaper(std::string_view command, const PrintArguments& arguments) {
+    if (arguments.paperNote)
+        std::cerr << "lumisplit-cli: " << command << ": " << arguments.paperNote->Text() << '\n';
+    std::cerr << "lumisplit-cli: " << command << ": paper: " << arguments.layout.paper.name << ", "
+              << arguments.paperSource << '\n';
+}
+
 std::string PrintOptionsHelp() {
     return "  --module SIZE    the side of one share pixel on paper; SIZE is a number\n"
            "                   followed by mm, in or dots (printer dots at --dpi), snapped\n"
            "                   to whole printer dots (default: the largest whole number of\n"
            "                   dots that fits the paper, at most 0.5mm)\n"
            "  --dpi N          the printer's resolution, 72 to 9600 (default 600)\n"
-           "  --paper PAPER    a4 (default), letter, or WIDTHxHEIGHTmm such as 100x150mm\n"
+           "  --paper PAPER    a4, letter, or WIDTHxHEIGHTmm such as 100x150mm (default:\n"
+           "                   the system's paper, as PAPERSIZE, the file PAPERCONF names\n"
+           "                   or /etc/papersize say; else a4)\n"
            "  --dot-gain SIZE  draw black areas this much smaller on every side, for toner\n"
            "                   that spreads (default 0); find it with --calibration\n"
            "  --no-marks       leave out the registration marks\n"

@@ -2,6 +2,7 @@
 // The options that lay out printed shares (--module, --dpi, --paper,
 // --dot-gain, --no-marks, --title), shared by `print` and `split --print`.
 
+#include "base/Failure.h"
 #include "print/PageLayout.h"
 
 #include <optional>
@@ -16,6 +17,10 @@ struct PrintArguments {
     print::PrintOptions layout;
     std::string title;
     std::string output; // the value of the output option, when one is taken
+    // Where layout.paper came from: "from --paper", "from the system's
+    // default (/etc/papersize)", ...
+    std::string paperSource;
+    std::optional<Fault> paperNote; // the system's paper could not be used
 };
 
 struct PrintArgumentsResult {
@@ -28,10 +33,16 @@ struct PrintArgumentsResult {
 // Takes the print options out of args (each with its value, in any order)
 // and hands every other argument back in `others`. A malformed value (a size
 // without a known unit, a dpi out of range, an unknown paper) or an option
-// given twice is a usage error. A non-empty outputOption ("--print") is
+// given twice is a usage error. Without --paper, the paper is the system's
+// (print::FindSystemPaper). A non-empty outputOption ("--print") is
 // taken too, its value checked like -o's and kept in `output`.
 PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
                                          std::string_view outputOption = {});
+
+// Says on stderr which paper the sheets are on and where it came from
+// ("lumisplit-cli: print: paper: Letter, from the system's default
+// (/etc/papersize)"), after the note on a system paper that was not used.
+void ReportPaper(std::string_view command, const PrintArguments& arguments);
 
 // The usage text of the print options, for a subcommand's --help.
 std::string PrintOptionsHelp();

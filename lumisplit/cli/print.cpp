@@ -103,6 +103,7 @@ int RunPrint(std::span<const std::string_view> args) {
                 jobs::WriteCalibrationSheet(*sheet, output);
             !written)
             return Refused(written.fault());
+        ReportPaper("print", parsed.arguments);
         std::cout << output << '\n';
         std::cout.flush();
         return std::cout ? kExitOk : kExitFailed;
@@ -118,8 +119,10 @@ int RunPrint(std::span<const std::string_view> args) {
                         .scheme = scheme,
                         .sheets = {parsed.arguments.layout, parsed.arguments.title},
                         .output = output});
-    if (result.Done() && !result.printedSize.empty())
+    if (result.Done() && !result.printedSize.empty()) {
         std::cerr << "lumisplit-cli: print: " << result.printedSize << '\n';
+        ReportPaper("print", parsed.arguments);
+    }
     for (const std::string& path : result.written)
         std::cout << path << '\n';
     return ReportEnd(result);

@@ -233,8 +233,10 @@ int RunSplit(std::span<const std::string_view> args) {
         std::cout << share << '\n';
     if (!result.shares.empty())
         std::cout << FiguresText(result.m, result.contrast, request.construction) << '\n';
-    if (result.Done() && !result.printedSize.empty())
+    if (result.Done() && !result.printedSize.empty()) {
         std::cerr << "lumisplit-cli: split: " << result.printedSize << '\n';
+        ReportPaper("split", print.arguments);
+    }
     for (const std::string& sheet : result.printed)
         std::cout << sheet << '\n';
     return ReportEnd(result);

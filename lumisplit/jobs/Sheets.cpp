@@ -39,6 +39,19 @@ std::optional<Fault> OutputRefusal(const std::string& output, int count) {
     return std::nullopt;
 }
 
+// What a PDF of the sheets says it holds: "Set K7QF, scheme (2,3): shares 1,
+// 3 of 3". All labels of a run share the set, scheme and count.
+std::string DocumentTitle(const std::vector<print::ShareLabel>& labels) {
+    if (labels.empty())
+        return {};
+    const print::ShareLabel& first = labels.front();
+    std::string title = "Set " + first.setId + ", scheme " + first.scheme + ": " +
+                        (labels.size() == 1 ? "share " : "shares ");
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        title += (i == 0 ? "" : ", ") + std::to_string(labels[i].number);
+    return title + " of " + std::to_string(first.count);
+}
+
 } // namespace
 
 Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
@@ -99,7 +112,8 @@ Result<std::vector<std::string>> WriteShareSheets(const PlannedSheets& sheets,
             [&](int index) {
                 const auto i = static_cast<std::size_t>(index);
                 return print::SharePage(sheets.plan, *shares[i], sheets.labels[i]);
-            });
+            },
+            DocumentTitle(sheets.labels));
         !written) {
         return written.fault();
     }
@@ -128,8 +142,9 @@ Result<std::vector<std::string>> WriteCalibrationSheet(const CalibrationSheet& s
     if (!format)
         return MakeFault(Failure::kPrintCannotWrite,
                          {output, "it does not end in .pdf, .svg or .png"});
-    if (const Outcome written =
-            print::WritePages(output, *format, 1, false, [&sheet](int) { return sheet.page; });
+    if (const Outcome written = print::WritePages(
+            output, *format, 1, false, [&sheet](int) { return sheet.page; },
+            "Calibration sheet: " + sheet.printedSize);
         !written)
         return written.fault();
     return print::OutputPaths(output, *format, 1, false);

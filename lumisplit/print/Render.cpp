@@ -3,6 +3,7 @@
 #include "base/Limits.h"
 #include "base/Utf8.h"
 #include "imaging/AtomicFile.h"
+#include "print/OpaquePdf.h"
 #include "print/PngDensity.h"
 #include "print/Units.h"
 
@@ -136,22 +137,34 @@ Outcome Drawn(const PageFile& file, cairo_t* cr) {
     return file.Refuse(Failure::kPrintCannotDraw, {cairo_status_to_string(status)});
 }
 
-// A vector page (or document): user units are printer dots.
+// cairo's stream callback that keeps a PDF whole until it can be made opaque.
+cairo_status_t Keep(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A vector page (or document): user units are printer dots. A PDF is kept in
+// memory, then written with the update that makes its pages opaque and asks
+// for no scaling.
 Outcome WriteVector(PageFile& file, PrintFormat format, int first, int count,
-                    const PageSource& source) {
+                    const PageSource& source, const std::string& title) {
     Page page = source(first);
     // PDF user space is in points. cairo 1.16 writes an SVG's size as the
     // number it was given followed by the document unit, so an SVG is made
     // in millimetres throughout: width="210mm", viewBox="0 0 210 297".
     const double unitsPerInch = format == PrintFormat::kPdf ? kPointsPerInch : kMillimetresPerInch;
     const double scale = unitsPerInch / page.dpi;
+    std::string pdf;
     Surface surface(format == PrintFormat::kPdf
-                        ? cairo_pdf_surface_create_for_stream(
-                              &PageFile::Write, &file, page.width * scale, page.height * scale)
+                        ? cairo_pdf_surface_create_for_stream(&Keep, &pdf, page.width * scale,
+                                                              page.height * scale)
                         : cairo_svg_surface_create_for_stream(
                               &PageFile::Write, &file, page.width * scale, page.height * scale));
     if (format == PrintFormat::kSvg)
         cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
+    else if (!title.empty())
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                       ReplaceInvalidUtf8(title).c_str());
     for (int i = first; i < first + count; ++i) {
         if (i != first)
             page = source(i);
@@ -163,7 +176,14 @@ Outcome WriteVector(PageFile& file, PrintFormat format, int first, int count,
         cairo_show_page(cr.get());
     }
     cairo_surface_finish(surface.get());
-    return file.Check(surface.get());
+    if (Outcome finished = file.Check(surface.get()); !finished || format == PrintFormat::kSvg)
+        return finished;
+    const OpaqueUpdate update = OpaquePagesUpdate(pdf);
+    if (update.bytes.empty())
+        return file.Refuse(Failure::kPrintPdfUnexpected, {update.refusal});
+    if (Outcome written = file.WriteAll(pdf); !written)
+        return written;
+    return file.WriteAll(update.bytes);
 }
 
 bool PngPageFits(long width, long height) {
@@ -188,13 +208,7 @@ Outcome WritePng(PageFile& file, const Page& page) {
             return drawn;
     }
     std::string png;
-    const cairo_status_t status = cairo_surface_write_to_png_stream(
-        surface.get(),
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), &Keep, &png);
     if (status != CAIRO_STATUS_SUCCESS)
         return file.Fail(cairo_status_to_string(status));
     const std::optional<std::string> withDensity = WithDensity(png, page.dpi);
@@ -242,7 +256,7 @@ Outcome PagesFit(const std::string& path, PrintFormat format, int count, double 
 }
 
 Outcome WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
-                   const PageSource& source) {
+                   const PageSource& source, const std::string& title) {
     const std::vector<std::string> paths = OutputPaths(path, format, count, numbered);
     // All opened before the first page is drawn: a path that is refused stops
     // the run with nothing written. Reserved, since cairo holds their addresses.
@@ -256,9 +270,9 @@ Outcome WritePages(const std::string& path, PrintFormat format, int count, bool 
         const int first = static_cast<int>(i);
         Outcome written;
         if (format == PrintFormat::kPdf)
-            written = WriteVector(file, format, 0, count, source);
+            written = WriteVector(file, format, 0, count, source, title);
         else if (format == PrintFormat::kSvg)
-            written = WriteVector(file, format, first, 1, source);
+            written = WriteVector(file, format, first, 1, source, title);
         else
             written = WritePng(file, source(first));
         if (written)

@@ -203,9 +203,16 @@ constexpr FailureTextEntry kTexts[] = {
      "32767 píxeles por lado y 1 GiB)"},
     {Failure::kPrintCannotWrite, "No se puede escribir {0}: {1}"},
     {Failure::kPrintCannotDraw, "No se puede escribir {0}: no se ha podido dibujar su hoja ({1})"},
+    {Failure::kPrintPdfUnexpected,
+     "No se puede escribir {0}: el PDF hecho por cairo no se puede marcar para imprimirse opaco "
+     "al 100 % ({1})"},
     {Failure::kPrintNameReplaced,
      "El nombre de {0} no es UTF-8 válido: la etiqueta de su hoja muestra como U+FFFD cada byte "
      "que no lo es"},
+    {Failure::kPrintSystemPaperUnknown,
+     "{0} indica el papel '{1}', que no es uno de los que conocemos: las hojas van en A4"},
+    {Failure::kPrintSystemPaperUnread,
+     "No se puede leer el papel del sistema en {0} ({1}): las hojas van en A4"},
     {Failure::kOptimalNoSolution,
      "No se ha encontrado ningún esquema de contraste óptimo para {0} en el tiempo máximo de {1} "
      "ms."},

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <regex>
@@ -49,8 +50,12 @@ protected:
     void Save(const CBmpImage& image, const std::string& name) {
         ASSERT_TRUE(image.Write(dir.File(name)));
     }
-    CommandResult Cli(const std::string& arguments) {
-        return RunCommand(std::string(LUMISPLIT_CLI) + " " + arguments);
+    // The sheets go on A4 unless a test says otherwise, whatever paper this
+    // machine has set.
+    CommandResult Cli(const std::string& arguments,
+                      const std::string& environment = "PAPERSIZE=a4") {
+        return RunCommand("env -u PAPERCONF " + environment + " " + std::string(LUMISPLIT_CLI) +
+                          " " + arguments);
     }
     std::string In(const std::string& name) const {
         return std::string("'") + dir.File(name) + "'";
@@ -238,6 +243,53 @@ TEST_F(PrintCliTest, ALargeShareFitsA4WithoutAModuleGiven) {
     }
     EXPECT_NE(PdfText(dir.File("large.pdf")).find("module 0.339 mm (8 dots at 600 dpi)"),
               std::string::npos);
+}
+
+// Without --paper the sheets are on the system's paper, and the command says
+// which and where from; a PDF's title names the set and what it holds, and
+// its catalog asks for no scaling.
+TEST_F(PrintCliTest, TheSystemsPaperUnlessOneIsGiven) {
+    SKIP_WITHOUT_POPPLER();
+    std::ofstream(dir.File("paperconf")) << "# ours\n a5\n";
+    const struct {
+        std::string environment;
+        const char* paper;
+        double widthMm;
+        double heightMm;
+        std::string said;
+    } cases[] = {
+        {"PAPERSIZE=letter", "", 215.9, 279.4,
+         "print: paper: Letter, from the PAPERSIZE environment variable\n"},
+        {"PAPERCONF=" + In("paperconf"), "", 148, 210,
+         "print: paper: A5, from the file PAPERCONF names (" + dir.File("paperconf") + ")\n"},
+        {"PAPERSIZE=b7", "", 210, 297,
+         "print: PAPERSIZE names the paper 'b7', which is not one we lay out: the sheets are on "
+         "A4\nlumisplit-cli: print: paper: A4, as the PAPERSIZE environment variable names no "
+         "paper we know\n"},
+        {"PAPERSIZE=letter", "--paper a4", 210, 297, "print: paper: A4, from --paper\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment + " " + c.paper);
+        const auto result =
+            Cli("print " + In("a.bmp") + " -o " + In("out.pdf") + " " + c.paper, c.environment);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        const CommandResult info = RunCommand("pdfinfo " + In("out.pdf"));
+        std::smatch size;
+        ASSERT_TRUE(std::regex_search(info.out, size,
+                                      std::regex(R"(Page size: +([0-9.]+) x ([0-9.]+) pts)")))
+            << info.out;
+        EXPECT_NEAR(std::stod(size[1]), c.widthMm / 25.4 * 72, 0.01);
+        EXPECT_NEAR(std::stod(size[2]), c.heightMm / 25.4 * 72, 0.01);
+        EXPECT_TRUE(std::regex_search(
+            info.out,
+            std::regex(R"((^|\n)Title: +Set [A-Z0-9-]+, scheme \(\?,1\): share 1 of 1\n)")))
+            << info.out;
+        const std::vector<unsigned char> pdf = ReadFileBytes(dir.File("out.pdf"));
+        EXPECT_NE(std::string(pdf.begin(), pdf.end())
+                      .find("/ViewerPreferences << /PrintScaling /None >>"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(PrintCliTest, DotGainShrinksBlackModulesOnEverySide) {
