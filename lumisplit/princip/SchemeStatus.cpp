@@ -71,12 +71,4 @@ QString WrittenFiguresLine(const SchemeRequest& request, std::uint64_t m, Fracti
                          .arg(share.height());
 }
 
-QString EncryptionCancelledLine() {
-    return QStringLiteral("Encryption cancelled; nothing was written.");
-}
-
-QString EncryptionFailedLine() {
-    return QStringLiteral("Encryption failed; nothing was written.");
-}
-
 } // namespace lumisplit

@@ -30,8 +30,4 @@ std::optional<QString> PlannedSizeLine(const SchemeRequest& request, QSize pictu
 QString WrittenFiguresLine(const SchemeRequest& request, std::uint64_t m, Fraction contrast,
                            QSize share);
 
-// What the status bar says of an encryption that ended without shares.
-QString EncryptionCancelledLine();
-QString EncryptionFailedLine();
-
 } // namespace lumisplit
