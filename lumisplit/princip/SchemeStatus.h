@@ -15,6 +15,10 @@
 
 namespace lumisplit {
 
+// Whether the shares of n participants made by method with m subpixels are
+// larger than the secret: only then is m a pixel expansion.
+bool EnlargesShares(Method method, std::uint64_t m, int n);
+
 // "Scheme: (2,3)-threshold, random basis column": the status bar's lasting part.
 QString SchemeLine(const SchemeRequest& request);
 
