@@ -5,6 +5,7 @@
 // written once and never shows or prints anything.
 
 #include "base/Progress.h"
+#include "base/Vocabulary.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,10 +27,12 @@ enum class Step {
 struct SplitQuestion {
     enum class Kind { kLowContrast, kLargeSet };
     Kind kind = Kind::kLowContrast;
-    std::uint64_t m = 0;                 // kLowContrast: the pixel expansion
+    // How the shares are made: whether m enlarges them depends on it and on n.
+    Method method = kRandomBasisColumn;
+    int shares = 0;                      // n, one file each
+    std::uint64_t m = 0;                 // kLowContrast: the basis matrices' columns
     std::uint64_t contrastSubpixels = 0; // of the m, how many a qualified group sees darker
-    int shares = 0;                      // kLargeSet: how many files
-    std::uint64_t bytes = 0;             // and their bytes on disk together
+    std::uint64_t bytes = 0;             // kLargeSet: the files' bytes on disk together
 };
 
 class JobHost {

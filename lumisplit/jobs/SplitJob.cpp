@@ -71,16 +71,21 @@ bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method met
     // group (its denominator divides m).
     const std::uint64_t contrast = m / static_cast<std::uint64_t>(basis.contrast.denominator) *
                                    static_cast<std::uint64_t>(basis.contrast.numerator);
-    if (contrast != 0 && contrast * kHardToSeeSubpixels < m &&
-        !host.GoOn(
-            {.kind = SplitQuestion::Kind::kLowContrast, .m = m, .contrastSubpixels = contrast}))
-        return false;
     const int n = basis.Participants();
+    if (contrast != 0 && contrast * kHardToSeeSubpixels < m &&
+        !host.GoOn({.kind = SplitQuestion::Kind::kLowContrast,
+                    .method = method,
+                    .shares = n,
+                    .m = m,
+                    .contrastSubpixels = contrast}))
+        return false;
     const std::uint64_t bytes =
         ShareSetFileBytes(method, n, m, static_cast<std::uint64_t>(secret.Width()),
                           static_cast<std::uint64_t>(secret.Height()));
-    return bytes < kLargeShareSetBytes ||
-           host.GoOn({.kind = SplitQuestion::Kind::kLargeSet, .shares = n, .bytes = bytes});
+    return bytes < kLargeShareSetBytes || host.GoOn({.kind = SplitQuestion::Kind::kLargeSet,
+                                                     .method = method,
+                                                     .shares = n,
+                                                     .bytes = bytes});
 }
 
 // What the set says of itself; WriteShareSet adds its shares and the date.

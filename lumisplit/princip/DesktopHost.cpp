@@ -43,7 +43,7 @@ void CDesktopHost::RunStep(jobs::Step step, const std::function<void(const Progr
 
 bool CDesktopHost::GoOn(const jobs::SplitQuestion& question) {
     const QString text = question.kind == jobs::SplitQuestion::Kind::kLowContrast
-                             ? ContrastWarning(question.m, question.contrastSubpixels, m_language)
+                             ? ContrastWarning(question, m_language)
                              : SizeWarning(question.shares, question.bytes, m_language);
     return m_interaction.AskGoOn(m_pOwner, text, InLanguage(m_language, "Encrypt SI", "Encriptar"),
                                  m_language);

@@ -2,6 +2,7 @@
 
 #include "base/Limits.h"
 #include "base/Vocabulary.h"
+#include "princip/SchemeStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,17 +11,25 @@
 
 namespace lumisplit {
 
-QString ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast, Language language) {
-    const std::uint64_t oneIn = (m + smallestContrast / 2) / smallestContrast;
+QString ContrastWarning(const jobs::SplitQuestion& question, Language language) {
+    const std::uint64_t m = question.m;
+    const std::uint64_t oneIn = (m + question.contrastSubpixels / 2) / question.contrastSubpixels;
+    // Methods that keep the secret's size take one column per pixel: m then
+    // only counts the columns, as in the status bar.
+    const QString figure =
+        EnlargesShares(question.method, m, question.shares)
+            ? InLanguage(language, "pixel expansion m = %1", "expansión de píxel m = %1").arg(m)
+            : InLanguage(language, "basis matrices of %1 columns", "matrices base de %1 columnas")
+                  .arg(m);
     return InLanguage(language,
                       "The stacked shares will hardly show the secret: over its black, a "
                       "qualified group sees only 1 in %1 subpixels darker than over its "
-                      "white (pixel expansion m = %2).\n\nEncrypt all the same?",
+                      "white (%2).\n\nEncrypt all the same?",
                       "Las capas combinadas apenas dejarán ver el secreto: sobre su negro, un "
                       "grupo cualificado solo ve 1 de cada %1 subpíxeles más oscuro que sobre su "
-                      "blanco (expansión de píxel m = %2).\n\n¿Encriptar de todos modos?")
+                      "blanco (%2).\n\n¿Encriptar de todos modos?")
         .arg(oneIn)
-        .arg(m);
+        .arg(figure);
 }
 
 QString SizeWarning(int shares, std::uint64_t totalBytes, Language language) {

@@ -5,6 +5,7 @@
 // The questions speak the language of the window they are asked for; the
 // lines after a success complete a message that is Spanish everywhere.
 
+#include "jobs/JobHost.h"
 #include "shell/Language.h"
 
 #include <QString>
@@ -14,9 +15,10 @@
 namespace lumisplit {
 
 // The question the split job asks before a basis whose contrast is low, with
-// the figures: the pixel expansion m and how many of the m subpixels a
+// the figures: the basis matrices' m columns (the pixel expansion, for a
+// method that enlarges the shares) and how many of the m subpixels a
 // qualified group sees darker over the secret's black (at least one).
-QString ContrastWarning(std::uint64_t m, std::uint64_t smallestContrast,
+QString ContrastWarning(const jobs::SplitQuestion& question,
                         Language language = Language::kEnglish);
 
 // The question the split job asks before writing a large share set.

@@ -29,12 +29,12 @@ QString MethodText(Method method) {
     return text;
 }
 
+} // namespace
+
 // A one-pixel picture gives larger shares only under a method that enlarges them.
 bool EnlargesShares(Method method, std::uint64_t m, int n) {
     return ShareDimensions(method, m, n, 1, 1).width > 1;
 }
-
-} // namespace
 
 QString SchemeLine(const SchemeRequest& request) {
     QString line = QStringLiteral("Scheme: ") + StructureText(request) + QStringLiteral(", ") +
@@ -69,14 +69,6 @@ QString WrittenFiguresLine(const SchemeRequest& request, std::uint64_t m, Fracti
                               QString::fromUtf8(token.data(), static_cast<qsizetype>(token.size())))
                          .arg(share.width())
                          .arg(share.height());
-}
-
-QString EncryptionCancelledLine() {
-    return QStringLiteral("Encryption cancelled; nothing was written.");
-}
-
-QString EncryptionFailedLine() {
-    return QStringLiteral("Encryption failed; nothing was written.");
 }
 
 } // namespace lumisplit

@@ -15,6 +15,10 @@
 
 namespace lumisplit {
 
+// Whether the shares of n participants made by method with m subpixels are
+// larger than the secret: only then is m a pixel expansion.
+bool EnlargesShares(Method method, std::uint64_t m, int n);
+
 // "Scheme: (2,3)-threshold, random basis column": the status bar's lasting part.
 QString SchemeLine(const SchemeRequest& request);
 
@@ -29,9 +33,5 @@ std::optional<QString> PlannedSizeLine(const SchemeRequest& request, QSize pictu
 // status bar shows it beside the scheme line.
 QString WrittenFiguresLine(const SchemeRequest& request, std::uint64_t m, Fraction contrast,
                            QSize share);
-
-// What the status bar says of an encryption that ended without shares.
-QString EncryptionCancelledLine();
-QString EncryptionFailedLine();
 
 } // namespace lumisplit

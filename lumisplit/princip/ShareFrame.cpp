@@ -8,6 +8,7 @@
 #include "jobs/ConvertJob.h"
 #include "jobs/SplitJob.h"
 #include "jobs/StackJob.h"
+#include "princip/CommandStops.h"
 #include "princip/DesktopHost.h"
 #include "princip/EncryptWarnings.h"
 #include "princip/FrameLab.h"
@@ -321,9 +322,13 @@ void CShareFrame::OpenSecretImage(const Asker& asker) {
     EnterFolderOf(*path);
     const BwFile bw = BlackAndWhiteFile(*path, asker);
     if (!bw.path) {
-        if (bw.cancelled) // the conversion's dialog: the picture shown before stays
+        // Cancelled in the conversion's dialog (the picture shown before
+        // stays), or unreadable and shown.
+        if (bw.cancelled)
             m_lastOutcome = CommandEnd::kCancelled;
-        return; // otherwise unreadable, and shown
+        ShowStop(
+            CommandStop{Command::kConvert, bw.cancelled ? Ending::kCancelled : Ending::kFailed});
+        return;
     }
     const QString& secret = *bw.path;
     // Read before it is listed: a picture that cannot be read never enters
@@ -464,7 +469,7 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
         folder.startPath = QFileInfo(secretPath).absolutePath();
         const std::optional<QString> chosen = m_interaction.AskFile(asker.owner, folder);
         if (!chosen) {
-            statusBar()->showMessage(EncryptionCancelledLine());
+            ShowStop(CommandStop{Command::kEncrypt, Ending::kCancelled});
             return;
         }
         QDir::setCurrent(*chosen);
@@ -474,8 +479,8 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
     if (!result.Done()) {
         // Refused and shown, or cancelled (a Stop to a question counts): no figures
         // then, as no set was made.
-        statusBar()->showMessage(result.cancelled ? EncryptionCancelledLine()
-                                                  : EncryptionFailedLine());
+        ShowStop(CommandStop{Command::kEncrypt,
+                             result.cancelled ? Ending::kCancelled : Ending::kFailed});
         return;
     }
 
@@ -526,6 +531,15 @@ void CShareFrame::CombineShares(const Asker& asker, std::optional<int> layers,
         return;
     m_lastOutcome = CommandEnd::kFailed; // until the result is shown
     m_strFailedFile.clear();
+    StackChosenLayers(asker, layers, showResult);
+    if (m_lastOutcome != CommandEnd::kDone)
+        ShowStop(CommandStop{Command::kCombine, m_lastOutcome == CommandEnd::kCancelled
+                                                    ? Ending::kCancelled
+                                                    : Ending::kFailed});
+}
+
+void CShareFrame::StackChosenLayers(const Asker& asker, std::optional<int> layers,
+                                    const std::function<void(const QString&)>& showResult) {
     CCoalesceDialog count(m_interaction, layers.value_or(m_pSchemeBar->m_nParticipants),
                           asker.owner);
     if (!m_interaction.RunDialog(count)) {
@@ -662,15 +676,24 @@ void CShareFrame::OnSaveCurrentAs() {
 }
 
 void CShareFrame::OnPrintShares() {
-    m_pPrinting->OnPrintShares();
+    ShowStop(m_pPrinting->PrintShares());
 }
 
 void CShareFrame::OnExportShares() {
-    m_pPrinting->OnExportShares();
+    ShowStop(m_pPrinting->ExportShares());
 }
 
 void CShareFrame::OnPrintCalibration() {
-    m_pPrinting->OnPrintCalibration();
+    ShowStop(m_pPrinting->PrintCalibration());
+}
+
+void CShareFrame::ShowStop(const std::optional<CommandStop>& stop) {
+    if (stop) {
+        m_strStopLine = StopLine(*stop);
+        statusBar()->showMessage(m_strStopLine);
+    } else if (!m_strStopLine.isEmpty() && statusBar()->currentMessage() == m_strStopLine) {
+        ShowSchemeStatus(); // what an earlier command did not do is no longer news
+    }
 }
 
 void CShareFrame::OnExit() {

@@ -5,6 +5,7 @@
 
 #include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
+#include "princip/CommandStops.h"
 #include "shell/FrameCommands.h"
 
 #include <QImage>
@@ -99,6 +100,11 @@ private:
     // The scheme bar's choice with the construction the Encrypt menu asks for.
     SchemeRequest ChosenRequest() const;
     void ClearCanvas();
+    // Says in the status bar that a command wrote nothing, whichever window
+    // asked for it; the line stays until the picture or scheme shown changes.
+    // Nothing (a print command went through): an earlier stop's line still
+    // shown gives way to the scheme's.
+    void ShowStop(const std::optional<CommandStop>& stop);
     // This window asking for a command of its menus or toolbar.
     Asker Self() { return {this, Language::kEnglish}; }
     // One file dialog per participant: the black-and-white files of the
@@ -118,6 +124,9 @@ private:
     // The Encrypt command on the picture at path. When the new shares would
     // replace the picture itself, the user chooses another folder for them.
     void EncryptImage(const QString& path, const Asker& asker);
+    // Combine's count dialog, layer picks and stacking; m_lastOutcome says how it ended.
+    void StackChosenLayers(const Asker& asker, std::optional<int> layers,
+                           const std::function<void(const QString&)>& showResult);
     // The layers of a combine, each picked and checked; nothing when a pick
     // is cancelled (kCancelled) or a layer is refused (shown, kFailed).
     std::optional<QStringList> PickLayers(int count, const Asker& asker);
@@ -141,6 +150,7 @@ private:
     bool m_bCommandRunning = false;              // see CCommandScope
     CommandEnd m_lastOutcome = CommandEnd::kDone;
     QString m_strFailedFile;
+    QString m_strStopLine; // the last one ShowStop showed
 };
 
 } // namespace lumisplit

@@ -21,6 +21,11 @@ namespace {
 
 const QString kHundredPercent = QStringLiteral("Print at 100 %, never \"fit to page\".");
 
+constexpr CommandStop kPrintCancelled{Command::kPrint, Ending::kCancelled};
+constexpr CommandStop kPrintFailed{Command::kPrint, Ending::kFailed};
+constexpr CommandStop kExportCancelled{Command::kExport, Ending::kCancelled};
+constexpr CommandStop kExportFailed{Command::kExport, Ending::kFailed};
+
 QString SheetCount(int sheets) {
     return sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(sheets);
 }
@@ -138,8 +143,10 @@ void CSharePrinting::PaintSheets(const jobs::PlannedSheets& sheets,
     }
 }
 
-void CSharePrinting::PrintThroughPreview(const print::PrintOptions& chosen, const QString& title,
-                                         const QString& document, int sheets, const DrawOn& draw) {
+std::optional<CommandStop> CSharePrinting::PrintThroughPreview(const print::PrintOptions& chosen,
+                                                               const QString& title,
+                                                               const QString& document, int sheets,
+                                                               const DrawOn& draw) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true); // the layout keeps its own margins, from the paper's edge
     printer.setResolution(chosen.dpi);
@@ -166,10 +173,10 @@ void CSharePrinting::PrintThroughPreview(const print::PrintOptions& chosen, cons
                      });
     if (!m_interaction.RunDialog(preview)) {
         m_interaction.ShowMessage(&m_owner, QStringLiteral("Printing was cancelled."));
-        return;
+        return kPrintCancelled;
     }
     if (!drawn)
-        return; // the refusal has been shown
+        return kPrintFailed; // the refusal has been shown
     if (printer.outputFormat() == QPrinter::PdfFormat)
         m_interaction.ShowMessage(
             &m_owner,
@@ -181,22 +188,23 @@ void CSharePrinting::PrintThroughPreview(const print::PrintOptions& chosen, cons
     else
         m_interaction.ShowMessage(&m_owner, QStringLiteral("Sent %1 to the printer %2.")
                                                 .arg(SheetCount(sheets), printer.printerName()));
+    return std::nullopt;
 }
 
-void CSharePrinting::OnPrintShares() {
+std::optional<CommandStop> CSharePrinting::PrintShares() {
     const std::optional<Choice> choice = Ask(CPrintSetupDialog::Target::kPrinter);
     if (!choice)
-        return;
+        return kPrintCancelled;
     const std::optional<jobs::SharesToPrint> read = Load(*choice);
     if (!read)
-        return;
+        return kPrintFailed;
     // Planned on the paper and resolution chosen before any preview: a set
     // that cannot be printed is refused here, not shown as empty pages.
     const Result<jobs::PlannedSheets> sheets =
         jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, {});
     if (ShownIfRefused(m_interaction, &m_owner, sheets))
-        return;
-    PrintThroughPreview(
+        return kPrintFailed;
+    return PrintThroughPreview(
         choice->options,
         QStringLiteral("Print shares: ") + QString::fromStdString(print::PrintedSize(sheets->plan)),
         QStringLiteral("Lumisplit shares"), static_cast<int>(read->shares.size()),
@@ -227,35 +235,36 @@ std::optional<std::string> CSharePrinting::AskOutput(const QString& title, const
     return output;
 }
 
-void CSharePrinting::OnExportShares() {
+std::optional<CommandStop> CSharePrinting::ExportShares() {
     const std::optional<Choice> choice = Ask(CPrintSetupDialog::Target::kFile);
     if (!choice)
-        return;
+        return kExportCancelled;
     const std::optional<std::string> output =
         AskOutput(QStringLiteral("Export shares for printing"),
                   QStringLiteral("PDF (*.pdf);;SVG, one file per share (*.svg);;"
                                  "PNG, one file per share (*.png)"));
     if (!output)
-        return;
+        return kExportCancelled;
     const std::optional<jobs::SharesToPrint> read = Load(*choice);
     if (!read)
-        return;
+        return kExportFailed;
     const Result<jobs::PlannedSheets> sheets =
         jobs::PlanSheetsOf(*read, {choice->options, choice->title.toStdString()}, *output);
     if (ShownIfRefused(m_interaction, &m_owner, sheets))
-        return;
+        return kExportFailed;
     for (const Fault& note : sheets->notes)
         ShowFault(m_interaction, &m_owner, note);
     const Result<std::vector<std::string>> files = jobs::WriteSheetsOf(*read, *sheets, *output);
     if (ShownIfRefused(m_interaction, &m_owner, files))
-        return;
+        return kExportFailed; // the sheets are written all or none
     m_interaction.ShowMessage(
         &m_owner, QStringLiteral("Written:\n") + Written(*files) + QStringLiteral("\n\n") +
                       QString::fromStdString(print::PrintedSize(sheets->plan)) +
                       QStringLiteral("\n") + kHundredPercent);
+    return std::nullopt;
 }
 
-void CSharePrinting::OnPrintCalibration() {
+std::optional<CommandStop> CSharePrinting::PrintCalibration() {
     CPrintSetupDialog dialog(
         m_interaction, {}, CPrintSetupDialog::Target::kCalibration,
         [](const QStringList&, const print::PrintOptions& options) {
@@ -267,38 +276,37 @@ void CSharePrinting::OnPrintCalibration() {
         },
         &m_owner);
     if (!m_interaction.RunDialog(dialog))
-        return;
+        return kPrintCancelled; // printer or file not chosen yet: the command prints
     const print::PrintOptions& options = dialog.m_options;
     const Result<jobs::CalibrationSheet> sheet =
         jobs::PlanCalibrationSheet(options.dpi, options.paper);
     if (ShownIfRefused(m_interaction, &m_owner, sheet))
-        return;
+        return dialog.m_bToPrinter ? kPrintFailed : kExportFailed;
     const QString size = QString::fromStdString(sheet->printedSize);
-    if (dialog.m_bToPrinter) {
-        PrintThroughPreview(options, QStringLiteral("Print calibration sheet: ") + size,
-                            QStringLiteral("Lumisplit calibration sheet"), 1,
-                            [this](QPrinter& device, const print::PrintOptions& on) {
-                                const Result<jobs::CalibrationSheet> planned =
-                                    jobs::PlanCalibrationSheet(on.dpi, on.paper);
-                                if (ShownIfRefused(m_interaction, &m_owner, planned))
-                                    return false;
-                                QPainter painter(&device);
-                                PaintPage(planned->page, painter);
-                                return true;
-                            });
-        return;
-    }
+    if (dialog.m_bToPrinter)
+        return PrintThroughPreview(options, QStringLiteral("Print calibration sheet: ") + size,
+                                   QStringLiteral("Lumisplit calibration sheet"), 1,
+                                   [this](QPrinter& device, const print::PrintOptions& on) {
+                                       const Result<jobs::CalibrationSheet> planned =
+                                           jobs::PlanCalibrationSheet(on.dpi, on.paper);
+                                       if (ShownIfRefused(m_interaction, &m_owner, planned))
+                                           return false;
+                                       QPainter painter(&device);
+                                       PaintPage(planned->page, painter);
+                                       return true;
+                                   });
     const std::optional<std::string> output =
         AskOutput(QStringLiteral("Export the calibration sheet"),
                   QStringLiteral("PDF (*.pdf);;SVG (*.svg);;PNG (*.png)"));
     if (!output)
-        return;
+        return kExportCancelled;
     const Result<std::vector<std::string>> files = jobs::WriteCalibrationSheet(*sheet, *output);
     if (ShownIfRefused(m_interaction, &m_owner, files))
-        return;
+        return kExportFailed;
     m_interaction.ShowMessage(&m_owner, QStringLiteral("Written:\n") + Written(*files) +
                                             QStringLiteral("\n\n") + size + QStringLiteral("\n") +
                                             kHundredPercent);
+    return std::nullopt;
 }
 
 } // namespace lumisplit

@@ -3,10 +3,12 @@
 // dialog with a preview, drawing the sheets at the printer's resolution),
 // "Export shares for printing..." (PDF, SVG or PNG files) and "Print
 // calibration sheet..." (to either). All lay out their sheets exactly as
-// lumisplit-cli print does, and say afterwards what became of them.
+// lumisplit-cli print does, and say afterwards what became of them: in a
+// message when they went out, to the main window's status bar when not.
 
 #include "imaging/BmpImage.h"
 #include "jobs/PrintJob.h"
+#include "princip/CommandStops.h"
 #include "princip/PrintSetupDialog.h"
 #include "print/PageLayout.h"
 
@@ -31,9 +33,11 @@ public:
     // The share set that Encrypt has just written (absolute paths) and its scheme.
     void SetLastSet(const QStringList& paths, const QString& scheme);
 
-    void OnPrintShares();
-    void OnExportShares();
-    void OnPrintCalibration();
+    // Each answers how it stopped when nothing was printed or written
+    // (a refusal has been shown); nothing when the sheets went out.
+    std::optional<CommandStop> PrintShares();
+    std::optional<CommandStop> ExportShares();
+    std::optional<CommandStop> PrintCalibration();
 
     // Draws every planned sheet on painter's device, one page each, at the
     // plan's resolution in device pixels; newPage starts every page after the first.
@@ -66,8 +70,9 @@ private:
     // sheets cannot be laid out there (the refusal shown).
     using DrawOn = std::function<bool(QPrinter& device, const print::PrintOptions& options)>;
     // The printer's preview of `sheets` sheets, then what became of them.
-    void PrintThroughPreview(const print::PrintOptions& chosen, const QString& title,
-                             const QString& document, int sheets, const DrawOn& draw);
+    std::optional<CommandStop> PrintThroughPreview(const print::PrintOptions& chosen,
+                                                   const QString& title, const QString& document,
+                                                   int sheets, const DrawOn& draw);
 
     CInteraction& m_interaction;
     QWidget& m_owner;

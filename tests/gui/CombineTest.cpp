@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace lumisplit;
@@ -37,6 +38,8 @@ private slots:
     void badLayerStops_data();
     void badLayerStops();
     void layersOverTheirBudgetAreRefusedFromTheirHeaders();
+    void stopIsSaidInTheStatusBar_data();
+    void stopIsSaidInTheStatusBar();
 };
 
 void CombineTest::twoLayers() {
@@ -225,6 +228,51 @@ void CombineTest::layersOverTheirBudgetAreRefusedFromTheirHeaders() {
              qPrintable(ws.ui.messages[0].text));
     QVERIFY(!ws.Exists("resultado.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 0);
+}
+
+void CombineTest::stopIsSaidInTheStatusBar_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("fromFront"); // asked in Spanish, the main window hidden
+    QTest::addColumn<QString>("shown");
+    const QString cancelled = "Combine cancelled; nothing was written.";
+    const QString failed = "Combine failed; nothing was written.";
+    QTest::newRow("count dialog cancelled, asked by the front dialog")
+        << "count" << true << cancelled;
+    QTest::newRow("second layer not chosen") << "layer" << false << cancelled;
+    QTest::newRow("progress cancelled") << "progress" << false << cancelled;
+    QTest::newRow("layer unreadable, asked by the front dialog") << "unreadable" << true << failed;
+    QTest::newRow("result cannot be written") << "result" << false << failed;
+}
+
+// The main window's status bar says it, in English, whichever window asked.
+void CombineTest::stopIsSaidInTheStatusBar() {
+    QFETCH(QString, how);
+    QFETCH(bool, fromFront);
+    QFETCH(QString, shown);
+    GuiWorkspace ws;
+    const QString a = WriteBitmap(ws.Path("a.bmp"), 3, 3, [](int r, int) { return r == 0; });
+    const QString b = WriteBitmap(ws.Path("b.bmp"), 3, 3, [](int, int c) { return c == 0; });
+    ws.ui.fileAnswers = {a, b};
+    if (how == "count")
+        ws.ui.dialogScripts.push_back(PressEscape);
+    else
+        ws.ui.dialogScripts.push_back(FillAndOk({{"2021", "2"}}));
+    if (how == "layer")
+        ws.ui.fileAnswers[1] = std::nullopt;
+    else if (how == "unreadable")
+        ws.ui.fileAnswers[1] = ws.Path("missing.bmp");
+    else if (how == "progress")
+        ws.ui.workScripts.push_back(CancelWork);
+    else if (how == "result")
+        QVERIFY(QDir().mkpath(ws.Path("resultado.bmp"))); // a folder where the result goes
+    if (fromFront)
+        ws.frame.CombineShares({nullptr, Language::kSpanish}, 2, {});
+    else
+        ws.frame.OnCombineShares();
+
+    QCOMPARE(ws.frame.statusBar()->currentMessage(), shown);
+    QVERIFY(!QFileInfo(ws.Path("resultado.bmp")).isFile());
+    QVERIFY(ws.ui.starts.empty());
 }
 
 QTEST_MAIN(CombineTest)

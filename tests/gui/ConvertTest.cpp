@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <optional>
 
 using namespace lumisplit;
@@ -76,6 +77,8 @@ private slots:
     void dialogSpeaksTheLanguageAsked_data();
     void dialogSpeaksTheLanguageAsked();
     void innocentImagesAreConvertedToo();
+    void stopIsSaidInTheStatusBar_data();
+    void stopIsSaidInTheStatusBar();
 };
 
 void ConvertTest::greyPictureIsConvertedAsChosenBesideTheOriginal() {
@@ -228,6 +231,37 @@ void ConvertTest::innocentImagesAreConvertedToo() {
     QCOMPARE(ws.ui.dialogTitles.size(), 2);
     QVERIFY(ws.Exists("one.bw.bmp") && ws.Exists("two.bw.bmp"));
     QVERIFY(ws.Exists("capa1.bmp") && ws.Exists("capa2.bmp"));
+}
+
+void ConvertTest::stopIsSaidInTheStatusBar_data() {
+    QTest::addColumn<bool>("damaged");   // else the dialog is cancelled
+    QTest::addColumn<bool>("fromFront"); // asked in Spanish, the main window hidden
+    QTest::addColumn<QString>("shown");
+    const QString cancelled = "Conversion cancelled; nothing was written.";
+    QTest::newRow("dialog cancelled") << false << false << cancelled;
+    QTest::newRow("dialog cancelled, asked by the front dialog") << false << true << cancelled;
+    QTest::newRow("damaged picture") << true << false << "Conversion failed; nothing was written.";
+}
+
+// The main window's status bar says it, in English, whichever window asked.
+void ConvertTest::stopIsSaidInTheStatusBar() {
+    QFETCH(bool, damaged);
+    QFETCH(bool, fromFront);
+    QFETCH(QString, shown);
+    GuiWorkspace ws;
+    const QString photo = WritePng(ws.Path("photo.png"), Shading());
+    if (damaged) {
+        const std::vector<unsigned char> bytes = ReadFileBytes(photo.toStdString());
+        WriteFileBytes(photo.toStdString(), {bytes.begin(), bytes.begin() + 50});
+    }
+    ws.ui.fileAnswers.push_back(photo); // no script: the dialog ends as by Escape
+    if (fromFront)
+        ws.frame.OpenSecretImage({nullptr, Language::kSpanish});
+    else
+        ws.frame.OnOpenSecretImage();
+
+    QCOMPARE(ws.frame.statusBar()->currentMessage(), shown);
+    QVERIFY(!ws.Exists("photo.bw.bmp"));
 }
 
 QTEST_MAIN(ConvertTest)

@@ -70,6 +70,8 @@ private slots:
     void writtenSetShowsItsFigures();
     void encryptionWithoutSharesShowsNoFigures_data();
     void encryptionWithoutSharesShowsNoFigures();
+    void lowContrastQuestionNamesMAsTheMethodUsesIt_data();
+    void lowContrastQuestionNamesMAsTheMethodUsesIt();
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder_data();
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder();
     void coversOverTheirBudgetAreRefusedFromTheirHeaders();
@@ -170,6 +172,48 @@ void EncryptTest::encryptionWithoutSharesShowsNoFigures() {
 
     QCOMPARE(ws.frame.statusBar()->currentMessage(), shown);
     QVERIFY(!ws.Exists("capa3.bmp"));
+}
+
+void EncryptTest::lowContrastQuestionNamesMAsTheMethodUsesIt_data() {
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("fromFront"); // asked in Spanish
+    QTest::addColumn<QString>("figure");
+    // (9,9) by the (n,n) construction: m = 256, of which a qualified group sees 1 darker.
+    QTest::newRow("random basis column keeps the size")
+        << int{kRandomBasisColumn} << false << "basis matrices of 256 columns";
+    QTest::newRow("square subpixel expansion enlarges")
+        << int{kSquareSubpixelExpansion} << false << "pixel expansion m = 256";
+    QTest::newRow("preserve size keeps the size, in Spanish")
+        << int{kExtendedPreserveSize} << true << "matrices base de 256 columnas";
+    QTest::newRow("preserve detail enlarges, in Spanish")
+        << int{kExtendedPreserveDetail} << true << "expansión de píxel m = 256";
+}
+
+// m is a pixel expansion only where the shares grow with it, as the status
+// bar says after a set is written.
+void EncryptTest::lowContrastQuestionNamesMAsTheMethodUsesIt() {
+    QFETCH(int, method);
+    QFETCH(bool, fromFront);
+    QFETCH(QString, figure);
+    GuiWorkspace ws;
+    OpenSecret(ws);
+    CSchemeBar& bar = ws.frame.SchemeBar();
+    bar.m_nScheme = kSchemeNN;
+    bar.m_nParticipants = 9;
+    bar.m_nThreshold = 9;
+    bar.m_nMethod = static_cast<Method>(method);
+    ws.ui.goOnAnswers.push_back(false);
+    if (fromFront)
+        ws.frame.EncryptSecret({nullptr, Language::kSpanish});
+    else
+        ws.frame.OnEncrypt();
+
+    QCOMPARE(ws.ui.questions.size(), std::size_t{1});
+    const QString& question = ws.ui.questions[0].text;
+    QVERIFY2(question.contains(" 1 " + QString(fromFront ? "de cada" : "in") + " 256 "),
+             qPrintable(question));
+    QVERIFY2(question.contains("(" + figure + ")"), qPrintable(question));
+    QVERIFY(!AnyShareFile(ws));
 }
 
 void EncryptTest::withoutImageAsksForOne() {

@@ -186,8 +186,11 @@ void LanguageTest::desktopHostAsksAndNamesStepsInItsLanguage() {
                                   jobs::Step::kWriteShares, jobs::Step::kStack})
         host->RunStep(step, [](const Progress&) {});
     // Sizes as in a share set of four shares of 20800 x 20800 pixels.
-    QVERIFY(host->GoOn(
-        {.kind = jobs::SplitQuestion::Kind::kLowContrast, .m = 16, .contrastSubpixels = 1}));
+    QVERIFY(host->GoOn({.kind = jobs::SplitQuestion::Kind::kLowContrast,
+                        .method = kSquareSubpixelExpansion,
+                        .shares = 2,
+                        .m = 16,
+                        .contrastSubpixels = 1}));
     QVERIFY(host->GoOn(
         {.kind = jobs::SplitQuestion::Kind::kLargeSet, .shares = 4, .bytes = 216320248}));
 

@@ -172,10 +172,10 @@ void LongWorkTest::questionsBeforeEncryptingCarryTheFigures_data() {
         << int{kScheme22} << 2 << int{kRandomBasisColumn} << 8 << true << QStringList{};
     QTest::newRow("(n,n) n=5: 1 in 16, go on")
         << int{kSchemeNN} << 5 << int{kRandomBasisColumn} << 8 << true
-        << QStringList{"1 in 16 subpixels", "m = 16"};
+        << QStringList{"1 in 16 subpixels", "basis matrices of 16 columns"};
     QTest::newRow("(n,n) n=9: 1 in 256, stop")
         << int{kSchemeNN} << 9 << int{kRandomBasisColumn} << 8 << false
-        << QStringList{"1 in 256 subpixels", "m = 256"};
+        << QStringList{"1 in 256 subpixels", "basis matrices of 256 columns"};
     // Four shares of 20800 x 20800 pixels: rows of 2600 bytes, 62 header bytes.
     QTest::newRow("(n,n) n=4 square expansion of 2600 x 2600: 216 MB, stop")
         << int{kSchemeNN} << 4 << int{kSquareSubpixelExpansion} << 2600 << false

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace lumisplit;
@@ -108,6 +109,9 @@ private slots:
     void printingSaysWhatBecameOfTheSheets();
     void calibrationSheetIsTheCommandLinesSheet_data();
     void calibrationSheetIsTheCommandLinesSheet();
+    void stopIsSaidInTheStatusBar_data();
+    void stopIsSaidInTheStatusBar();
+    void sheetsThatGoOutTakeBackAnEarlierStop();
 
 private:
     TempDir m_settingsFolder;
@@ -499,6 +503,95 @@ void PrintTest::calibrationSheetIsTheCommandLinesSheet() {
     QVERIFY2(message.contains(ws.Path("calibration.pdf")), qPrintable(message));
     if (HavePdfText())
         QCOMPARE(PdfText(ws.Path("calibration.pdf")), PdfText(ws.Path("cli.pdf")));
+}
+
+void PrintTest::stopIsSaidInTheStatusBar_data() {
+    QTest::addColumn<QString>("command"); // print, export, calibration (to printer or file)
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown");
+    const QString printCancelled = "Printing was cancelled.";
+    const QString exportCancelled = "Export cancelled; nothing was written.";
+    const QString exportFailed = "Export failed; nothing was written.";
+    QTest::newRow("print, options cancelled") << "print"
+                                              << "options" << printCancelled;
+    QTest::newRow("print, preview closed") << "print"
+                                           << "preview" << printCancelled;
+    QTest::newRow("print refused") << "print"
+                                   << "refused"
+                                   << "Printing failed; nothing was printed.";
+    QTest::newRow("export, options cancelled") << "export"
+                                               << "options" << exportCancelled;
+    QTest::newRow("export, no file chosen") << "export"
+                                            << "file" << exportCancelled;
+    QTest::newRow("export refused") << "export"
+                                    << "refused" << exportFailed;
+    QTest::newRow("calibration, options cancelled") << "calibration"
+                                                    << "options" << printCancelled;
+    QTest::newRow("calibration to the printer, preview closed") << "calibration"
+                                                                << "preview" << printCancelled;
+    QTest::newRow("calibration to a file, no file chosen") << "calibration to file"
+                                                           << "file" << exportCancelled;
+    QTest::newRow("calibration to a file refused") << "calibration to file"
+                                                   << "refused" << exportFailed;
+}
+
+// Whatever stops a print command, the main window's status bar says so.
+void PrintTest::stopIsSaidInTheStatusBar() {
+    QFETCH(QString, command);
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    GuiWorkspace ws;
+    EncryptSet(ws);
+    const bool calibration = command.startsWith("calibration");
+    ws.ui.dialogScripts.push_back([&](QDialog& dialog) {
+        if (how == "options") {
+            dialog.reject();
+            return;
+        }
+        if (calibration) {
+            dialog.findChild<QComboBox*>("sendTo")->setCurrentIndex(command.endsWith("file") ? 1
+                                                                                             : 0);
+            if (how == "refused")
+                dialog.findChild<QComboBox*>("paper")->setCurrentText("60x60mm");
+        } else if (how == "refused") {
+            SetText(dialog, "module", "20mm");
+        }
+        dialog.accept();
+    }); // a preview, when one opens, has no script: it is closed
+    if (how != "file")
+        ws.ui.fileAnswers.push_back(ws.Path("sheets.pdf"));
+    if (calibration)
+        CalibrationCommand(ws).trigger();
+    else if (command == "print")
+        ws.frame.OnPrintShares();
+    else
+        ws.frame.OnExportShares();
+
+    QCOMPARE(ws.frame.statusBar()->currentMessage(), shown);
+    QVERIFY(!ws.Exists("sheets.pdf"));
+}
+
+// A stop's line goes once sheets go out; the figures of the set just written
+// stay.
+void PrintTest::sheetsThatGoOutTakeBackAnEarlierStop() {
+    GuiWorkspace ws;
+    EncryptSet(ws);
+    const QString figures = ws.frame.statusBar()->currentMessage();
+    const auto exportTo = [&ws](const QString& name) {
+        ws.ui.dialogScripts.push_back([](QDialog& dialog) { dialog.accept(); });
+        ws.ui.fileAnswers.push_back(ws.Path(name));
+        ws.frame.OnExportShares();
+        QVERIFY(ws.Exists(name));
+    };
+    exportTo("first.pdf");
+    QCOMPARE(ws.frame.statusBar()->currentMessage(), figures);
+
+    ws.frame.OnExportShares(); // no script: the options dialog is cancelled
+    QCOMPARE(ws.frame.statusBar()->currentMessage(),
+             QString("Export cancelled; nothing was written."));
+    exportTo("second.pdf");
+    const QString shown = ws.frame.statusBar()->currentMessage();
+    QVERIFY2(shown.startsWith("Shares of this picture: "), qPrintable(shown));
 }
 
 QTEST_MAIN(PrintTest)
