@@ -151,7 +151,12 @@ Show Box(std::function<std::unique_ptr<QMessageBox>()> make) {
 
 Show GoOnQuestionIn(Language language) {
     return Box([language] {
-        return MakeGoOnBox(nullptr, ContrastWarning(4096, 1, language),
+        const jobs::SplitQuestion question{.kind = jobs::SplitQuestion::Kind::kLowContrast,
+                                           .method = kSquareSubpixelExpansion,
+                                           .shares = 9,
+                                           .m = 4096,
+                                           .contrastSubpixels = 1};
+        return MakeGoOnBox(nullptr, ContrastWarning(question, language),
                            InLanguage(language, "Encrypt SI", "Encriptar"), language);
     });
 }
