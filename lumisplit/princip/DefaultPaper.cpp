@@ -1,23 +1,11 @@
 #include "princip/DefaultPaper.h"
 
+#include "print/SystemPaper.h"
+
 #include <QPageSize>
 #include <QPrinterInfo>
-#include <algorithm>
-#include <array>
 
 namespace lumisplit {
-
-print::Paper PaperOfLocale(const QLocale& locale) {
-    // The Americas that print on Letter, and the Philippines.
-    constexpr std::array kLetterCountries{
-        QLocale::UnitedStates, QLocale::Canada,   QLocale::Mexico,     QLocale::PuertoRico,
-        QLocale::Chile,        QLocale::Colombia, QLocale::Venezuela,  QLocale::Guatemala,
-        QLocale::CostaRica,    QLocale::Panama,   QLocale::ElSalvador, QLocale::DominicanRepublic,
-        QLocale::Philippines};
-    const bool letter = std::find(kLetterCountries.begin(), kLetterCountries.end(),
-                                  locale.territory()) != kLetterCountries.end();
-    return letter ? print::Letter() : print::A4();
-}
 
 std::optional<print::Paper> PaperOfPageSize(const QPageSize& size) {
     if (!size.isValid())
@@ -36,7 +24,7 @@ print::Paper DefaultPaper() {
     if (!printer.isNull())
         if (const std::optional<print::Paper> paper = PaperOfPageSize(printer.defaultPageSize()))
             return *paper;
-    return PaperOfLocale(QLocale());
+    return print::FindSystemPaper(print::PaperSettingsOfEnvironment()).paper;
 }
 
 QString PaperText(const print::Paper& paper) {

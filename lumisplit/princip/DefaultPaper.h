@@ -1,10 +1,9 @@
 #pragma once
 // The paper a print run starts from when the user has chosen none yet: the
-// default printer's, else the one the user's country buys.
+// default printer's, else the system's, as the command line takes it.
 
 #include "print/Units.h"
 
-#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -12,10 +11,8 @@ class QPageSize;
 
 namespace lumisplit {
 
-// Letter where the locale's country uses it, else A4.
-print::Paper PaperOfLocale(const QLocale& locale);
-
-// The default printer's paper when there is a printer, else the locale's.
+// The default printer's paper when there is a printer, else the system's
+// (PAPERSIZE, PAPERCONF, /etc/papersize, else A4).
 print::Paper DefaultPaper();
 
 // The paper as the print dialog's paper field takes it: "A4", "Letter" or "100x150mm".

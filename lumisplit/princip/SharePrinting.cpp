@@ -30,10 +30,6 @@ QString SheetCount(int sheets) {
     return sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(sheets);
 }
 
-QString FaultText(const Fault& fault) {
-    return QString::fromStdString(fault.Text());
-}
-
 QString Written(const std::vector<std::string>& files) {
     QStringList written;
     for (const std::string& file : files)
@@ -90,10 +86,10 @@ QString CSharePrinting::ForeseeShares(const QStringList& files,
         return {};
     const Reading& reading = ReadOnce(files);
     if (reading.refusal)
-        return FaultText(*reading.refusal);
+        return FaultText(*reading.refusal, Language::kEnglish);
     const Result<jobs::PlannedSheets> sheets = jobs::PlanSheetsOf(*reading.read, {options, {}}, {});
     if (!sheets)
-        return FaultText(sheets.fault());
+        return FaultText(sheets.fault(), Language::kEnglish);
     return QStringLiteral("%1: %2").arg(SheetCount(static_cast<int>(files.size())),
                                         QString::fromStdString(print::PrintedSize(sheets->plan)));
 }
@@ -272,7 +268,7 @@ std::optional<CommandStop> CSharePrinting::PrintCalibration() {
                 jobs::PlanCalibrationSheet(options.dpi, options.paper);
             return sheet ? QStringLiteral("1 sheet: %1")
                                .arg(QString::fromStdString(sheet->printedSize))
-                         : FaultText(sheet.fault());
+                         : FaultText(sheet.fault(), Language::kEnglish);
         },
         &m_owner);
     if (!m_interaction.RunDialog(dialog))

@@ -17,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -103,8 +104,8 @@ private slots:
     void dialogForeseesWhatWillBePrinted();
     void dialogRemembersTheLastRun();
     void choosingFilesAsksOneAfterAnother();
-    void paperOfTheLocale_data();
-    void paperOfTheLocale();
+    void withoutAPrinterThePaperIsTheSystems_data();
+    void withoutAPrinterThePaperIsTheSystems();
     void printingSaysWhatBecameOfTheSheets_data();
     void printingSaysWhatBecameOfTheSheets();
     void calibrationSheetIsTheCommandLinesSheet_data();
@@ -408,27 +409,29 @@ void PrintTest::choosingFilesAsksOneAfterAnother() {
     QCOMPARE(ws.ui.fileDialogs[asked - 1].startPath, ws.Path("capa2.bmp"));
 }
 
-void PrintTest::paperOfTheLocale_data() {
-    QTest::addColumn<QString>("locale");
+void PrintTest::withoutAPrinterThePaperIsTheSystems_data() {
+    QTest::addColumn<QByteArray>("papersize"); // empty: not set
     QTest::addColumn<QString>("paper");
-    QTest::newRow("United States") << "en_US"
-                                   << "Letter";
-    QTest::newRow("Canada") << "fr_CA"
-                            << "Letter";
-    QTest::newRow("Mexico") << "es_MX"
-                            << "Letter";
-    QTest::newRow("Spain") << "es_ES"
-                           << "A4";
-    QTest::newRow("United Kingdom") << "en_GB"
-                                    << "A4";
-    QTest::newRow("Germany") << "de_DE"
-                             << "A4";
+    QTest::newRow("letter") << QByteArray("letter") << "Letter";
+    QTest::newRow("a4") << QByteArray("a4") << "A4";
+    QTest::newRow("a name we do not know") << QByteArray("b7") << "A4";
 }
 
-void PrintTest::paperOfTheLocale() {
-    QFETCH(QString, locale);
+void PrintTest::withoutAPrinterThePaperIsTheSystems() {
+    // The command line's rule, so both programs start from the same paper.
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer, whose paper comes first");
+    QFETCH(QByteArray, papersize);
     QFETCH(QString, paper);
-    QCOMPARE(QString::fromStdString(PaperOfLocale(QLocale(locale)).name), paper);
+    const QByteArray before = qgetenv("PAPERSIZE");
+    const bool wasSet = qEnvironmentVariableIsSet("PAPERSIZE");
+    qputenv("PAPERSIZE", papersize);
+    const QString found = QString::fromStdString(DefaultPaper().name);
+    if (wasSet)
+        qputenv("PAPERSIZE", before);
+    else
+        qunsetenv("PAPERSIZE");
+    QCOMPARE(found, paper);
 }
 
 void PrintTest::printingSaysWhatBecameOfTheSheets_data() {
