@@ -275,7 +275,7 @@ AtomicFile AtomicFile::Open(const std::string& target) {
     SweepOnce(folder);
     const std::optional<OurName> temporary =
         MakeOurName(file.m_target, [&](const std::string& name) {
-            file.m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            file.m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             return file.m_fd >= 0;
         });
     if (!temporary) {

@@ -69,7 +69,8 @@ public:
     void RestoreOld();
     void DropOld();
 
-    // For a writer that takes a descriptor; -1 once prepared.
+    // For a writer that takes a descriptor, or reads back what it wrote (the
+    // temporary is open for reading too); -1 once prepared.
     int Fd() const { return m_fd; }
     // For a writer that takes a name; written through it, the file is still
     // Prepare()d here.

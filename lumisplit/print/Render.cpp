@@ -12,12 +12,18 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <span>
 #include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace lumisplit::print {
@@ -59,6 +65,25 @@ public:
                                                    : CAIRO_STATUS_WRITE_ERROR;
     }
     Outcome WriteAll(const std::string& bytes) { return m_file.Write(bytes) ? Outcome() : Fail(); }
+    // What has been written so far, mapped read-only while `use` runs: a
+    // writer that must read its output back does so from the file rather
+    // than keep it a second time in memory.
+    Outcome ReadBack(const std::function<void(std::string_view)>& use) const {
+        struct stat status {};
+        if (::fstat(m_file.Fd(), &status) != 0)
+            return Fail(std::strerror(errno));
+        const auto size = static_cast<std::size_t>(status.st_size);
+        if (size == 0) {
+            use({});
+            return {};
+        }
+        void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, m_file.Fd(), 0);
+        if (bytes == MAP_FAILED)
+            return Fail(std::strerror(errno));
+        use(std::string_view(static_cast<const char*>(bytes), size));
+        ::munmap(bytes, size);
+        return {};
+    }
     Outcome Prepare() { return m_file.Prepare() ? Outcome() : Fail(); }
     Outcome Publish() { return m_file.Publish() ? Outcome() : Fail(); }
     Outcome KeepOld() { return m_file.KeepOld() ? Outcome() : Fail(); }
@@ -137,15 +162,9 @@ Outcome Drawn(const PageFile& file, cairo_t* cr) {
     return file.Refuse(Failure::kPrintCannotDraw, {cairo_status_to_string(status)});
 }
 
-// cairo's stream callback that keeps a PDF whole until it can be made opaque.
-cairo_status_t Keep(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-// A vector page (or document): user units are printer dots. A PDF is kept in
-// memory, then written with the update that makes its pages opaque and asks
-// for no scaling.
+// A vector page (or document): user units are printer dots. A PDF, once
+// written, is read back for the update that makes its pages opaque and asks
+// for no scaling, which is then appended.
 Outcome WriteVector(PageFile& file, PrintFormat format, int first, int count,
                     const PageSource& source, const std::string& title) {
     Page page = source(first);
@@ -154,10 +173,9 @@ Outcome WriteVector(PageFile& file, PrintFormat format, int first, int count,
     // in millimetres throughout: width="210mm", viewBox="0 0 210 297".
     const double unitsPerInch = format == PrintFormat::kPdf ? kPointsPerInch : kMillimetresPerInch;
     const double scale = unitsPerInch / page.dpi;
-    std::string pdf;
     Surface surface(format == PrintFormat::kPdf
-                        ? cairo_pdf_surface_create_for_stream(&Keep, &pdf, page.width * scale,
-                                                              page.height * scale)
+                        ? cairo_pdf_surface_create_for_stream(
+                              &PageFile::Write, &file, page.width * scale, page.height * scale)
                         : cairo_svg_surface_create_for_stream(
                               &PageFile::Write, &file, page.width * scale, page.height * scale));
     if (format == PrintFormat::kSvg)
@@ -178,12 +196,21 @@ Outcome WriteVector(PageFile& file, PrintFormat format, int first, int count,
     cairo_surface_finish(surface.get());
     if (Outcome finished = file.Check(surface.get()); !finished || format == PrintFormat::kSvg)
         return finished;
-    const OpaqueUpdate update = OpaquePagesUpdate(pdf);
+    OpaqueUpdate update;
+    if (Outcome read =
+            file.ReadBack([&](std::string_view pdf) { update = OpaquePagesUpdate(pdf); });
+        !read)
+        return read;
     if (update.bytes.empty())
         return file.Refuse(Failure::kPrintPdfUnexpected, {update.refusal});
-    if (Outcome written = file.WriteAll(pdf); !written)
-        return written;
     return file.WriteAll(update.bytes);
+}
+
+// cairo's stream callback that keeps what it writes in memory (a PNG gets its
+// density chunk before it is written).
+cairo_status_t Keep(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 bool PngPageFits(long width, long height) {
