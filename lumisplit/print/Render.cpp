@@ -69,6 +69,8 @@ public:
     // writer that must read its output back does so from the file rather
     // than keep it a second time in memory.
     Outcome ReadBack(const std::function<void(std::string_view)>& use) const {
+        if (!m_file) // a write failed that the surface did not report: the disk's reason
+            return Fail();
         struct stat status {};
         if (::fstat(m_file.Fd(), &status) != 0)
             return Fail(std::strerror(errno));
