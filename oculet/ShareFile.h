@@ -1,9 +1,8 @@
 #pragma once
-// Reading a share picture by the rules lumisplit reads its BMP files by, so
-// that the viewer refuses what lumisplit refuses, for the same reason, and
-// shows what lumisplit would stack: value 0 is black and any other value is
-// white, at every depth. Written again here, not shared: the viewer keeps no
-// code of lumisplit's.
+// Reading a share picture with lumisplit's own BMP reader, so that the viewer
+// refuses what lumisplit refuses, for the same reason, and shows what
+// lumisplit would stack: value 0 is black and any other value is white, at
+// every depth.
 
 #include <QImage>
 #include <QString>
@@ -15,10 +14,8 @@ struct ShareFile {
     QString problem; // what is wrong, naming the file; empty when read
 };
 
-// Accepts an uncompressed BMP of 1, 2, 4, 8 or 24 bits per pixel, one colour
-// plane, an info header of 40 bytes or more and at most 256 colour-table
-// entries, whose pixels lie wholly inside the file and take at most 1 GiB.
-// A folder, pipe, device, empty file or picture without pixels is refused too.
+// The share at path, or why it cannot be shown: what lumisplit's reader
+// refuses, and a picture without pixels, which leaves nothing to show.
 ShareFile ReadShare(const QString& path);
 
 } // namespace oculet

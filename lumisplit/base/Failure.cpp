@@ -15,6 +15,7 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kBmpNotAFile,
      "ERROR: Cannot open {0}: it is not a file (a pipe, socket or device cannot be a picture)"},
     {Failure::kBmpCannotRead, "ERROR: Cannot read {0}: the file cannot be read"},
+    {Failure::kBmpEmpty, "ERROR: Cannot read {0}: the file is empty"},
     {Failure::kBmpNotBmp, "ERROR: Cannot read {0}: not a BMP file (it does not start with \"BM\")"},
     {Failure::kBmpShortHeaders, "ERROR: Cannot read {0}: the file is shorter than its headers"},
     {Failure::kBmpInfoHeaderSize,

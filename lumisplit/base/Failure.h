@@ -23,6 +23,7 @@ enum class Failure : int {
     kBmpIsFolder,        // {0} file
     kBmpNotAFile,        // {0} file: a pipe, socket or device
     kBmpCannotRead,      // {0} file
+    kBmpEmpty,           // {0} file
     kBmpNotBmp,          // {0} file
     kBmpShortHeaders,    // {0} file
     kBmpInfoHeaderSize,  // {0} file, {1} size

@@ -1,5 +1,6 @@
 #include "formats/MonoPng.h"
 
+#include "formats/MonoImage.h"
 #include "imaging/AtomicFile.h"
 
 #include <QBuffer>
@@ -10,30 +11,6 @@
 
 namespace lumisplit {
 
-namespace {
-
-QImage MonoOf(const CBmpImage& image) {
-    QImage mono(image.Width(), image.Height(), QImage::Format_Mono);
-    if (mono.isNull())
-        return mono;
-    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    const int height = image.Height();
-    for (int y = 0; y < height; ++y) {
-        const int row = height - 1 - y; // BMP rows run bottom up
-        uchar* out = mono.scanLine(y);
-        if (image.biBitCount == 1) {
-            // The same layout: bit 0 black, leftmost pixel in the highest bit.
-            std::copy(image.Row(row), image.Row(row) + (image.Width() + 7) / 8, out);
-            continue;
-        }
-        for (int x = 0; x < image.Width(); ++x)
-            mono.setPixel(x, y, image.GetPixelBW(row, x) == 'w' ? 1 : 0);
-    }
-    return mono;
-}
-
-} // namespace
-
 Outcome WriteMonoPng(const CBmpImage& image, const std::string& path) {
     // Refused before any work when the path names a device, pipe or socket.
     AtomicFile file = AtomicFile::Open(path);
@@ -41,7 +18,7 @@ Outcome WriteMonoPng(const CBmpImage& image, const std::string& path) {
         return MakeFault(Failure::kFileNotRegular, {path});
     if (!file)
         return MakeFault(Failure::kPictureWriteFailed, {path, file.Reason()});
-    const QImage mono = MonoOf(image);
+    const QImage mono = MonoImage(image);
     if (mono.isNull() && image.Width() > 0)
         return MakeFault(Failure::kImageNoMemory);
     // Encoded whole in memory first: the file then sees only plain writes.

@@ -34,6 +34,8 @@ Fault Refuse(Failure failure, std::string_view name,
 
 Result<BmpHeader> CheckBmpHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize,
                                  std::string_view name) {
+    if (fileSize == 0)
+        return Refuse(Failure::kBmpEmpty, name);
     if (head.size() < 2 || Get16(head.data()) != kBmpSignature)
         return Refuse(Failure::kBmpNotBmp, name);
     if (head.size() < kBmpHeaderBytes || fileSize < kBmpHeaderBytes)

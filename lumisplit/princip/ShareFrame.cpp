@@ -4,6 +4,7 @@
 #include "basis/BasisPair.h"
 #include "basis/Construction.h"
 #include "formats/BwPictures.h"
+#include "formats/MonoImage.h"
 #include "formats/PictureFile.h"
 #include "jobs/ConvertJob.h"
 #include "jobs/SplitJob.h"
@@ -100,6 +101,7 @@ QString FaultFile(const Fault& fault) {
     case Failure::kBmpIsFolder:
     case Failure::kBmpNotAFile:
     case Failure::kBmpCannotRead:
+    case Failure::kBmpEmpty:
     case Failure::kBmpNotBmp:
     case Failure::kBmpShortHeaders:
     case Failure::kBmpInfoHeaderSize:
@@ -350,21 +352,9 @@ QImage CShareFrame::ReadPicture(const QString& path) const {
     CBmpImage image;
     if (path.isEmpty() || !image.Read(LocalName(path)))
         return {};
-    // One bit a pixel, index 0 black: a picture as large as the reader
-    // takes stays small enough to keep whole for scrolling.
-    QImage picture(image.Width(), image.Height(), QImage::Format_Mono);
-    if (picture.isNull())
-        return {};
-    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    picture.fill(1);
-    // Stored row r is picture row H - 1 - r: the picture stands upright.
-    for (int y = 0; y < image.Height(); ++y) {
-        uchar* line = picture.scanLine(y);
-        for (int x = 0; x < image.Width(); ++x)
-            if (image.GetPixelBW(image.Height() - 1 - y, x) == 'b')
-                line[x / 8] &= static_cast<uchar>(~(0x80U >> (x % 8)));
-    }
-    return picture;
+    // One bit a pixel: a picture as large as the reader takes stays small
+    // enough to keep whole for scrolling.
+    return MonoImage(image);
 }
 
 CShareFrame::BwFile CShareFrame::BlackAndWhiteFile(const QString& path, const Asker& asker) {

@@ -17,6 +17,7 @@ constexpr FailureTextEntry kTexts[] = {
      "ERROR: No se puede abrir {0}: no es un archivo (una tubería, un socket o un dispositivo no "
      "pueden ser una imagen)"},
     {Failure::kBmpCannotRead, "ERROR: No se puede leer {0}: el archivo no se puede leer"},
+    {Failure::kBmpEmpty, "ERROR: No se puede leer {0}: el archivo está vacío"},
     {Failure::kBmpNotBmp,
      "ERROR: No se puede leer {0}: no es un archivo BMP (no empieza por \"BM\")"},
     {Failure::kBmpShortHeaders,

@@ -34,6 +34,7 @@ const TextCase kTexts[] = {
      {"a.bmp"},
      "ERROR: Cannot open a.bmp: it is not a file (a pipe, socket or device cannot be a picture)"},
     {Failure::kBmpCannotRead, {"a.bmp"}, "ERROR: Cannot read a.bmp: the file cannot be read"},
+    {Failure::kBmpEmpty, {"a.bmp"}, "ERROR: Cannot read a.bmp: the file is empty"},
     {Failure::kBmpNotBmp,
      {"a.bmp"},
      "ERROR: Cannot read a.bmp: not a BMP file (it does not start with \"BM\")"},

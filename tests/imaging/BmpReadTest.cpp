@@ -156,7 +156,7 @@ TEST_P(RefusedFile, ReportsWhyAndLeavesNoPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, RefusedFile,
     testing::Values(
-        RefusedCase{"Empty", [](Bytes& b) { b.clear(); }, Failure::kBmpNotBmp},
+        RefusedCase{"Empty", [](Bytes& b) { b.clear(); }, Failure::kBmpEmpty},
         RefusedCase{"OtherSignature", [](Bytes& b) { b[1] = 'A'; }, Failure::kBmpNotBmp},
         RefusedCase{"ShorterThanHeaders", [](Bytes& b) { b.resize(53); },
                     Failure::kBmpShortHeaders},
