@@ -114,6 +114,11 @@ enum class Failure : int {
     kPrintNameReplaced,       // {0} file: a note, its name not UTF-8, shown with U+FFFD
     kPrintSystemPaperUnknown, // {0} PAPERSIZE or a file, {1} the name: a note, A4 taken
     kPrintSystemPaperUnread,  // {0} file, {1} the reason: a note, A4 taken
+    kPrintQueueNoDefault,     // {0} the print service's reason
+    kPrintQueueNotFound,      // {0} queue, {1} the print service's reason
+    kPrintQueuePaperUnknown,  // {0} queue, {1} paper taken instead: a note
+    kPrintQueuePaperTooSmall, // {0} the sheets' paper, {1} queue, {2} the queue's paper
+    kPrintQueueRefused,       // {0} queue, {1} the print service's reason
     // Optimal-contrast schemes.
     kOptimalNoSolution, // {0} structure, {1} milliseconds
     kPairUnverified,    // {0} structure
@@ -149,7 +154,8 @@ constexpr bool IsNote(Failure code) {
     return code == Failure::kShareSetCompleted || code == Failure::kShareSetUndone ||
            code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
            code == Failure::kStackShareChanged || code == Failure::kPrintNameReplaced ||
-           code == Failure::kPrintSystemPaperUnknown || code == Failure::kPrintSystemPaperUnread;
+           code == Failure::kPrintSystemPaperUnknown || code == Failure::kPrintSystemPaperUnread ||
+           code == Failure::kPrintQueuePaperUnknown;
 }
 
 // The text of a failure with its particulars in place.

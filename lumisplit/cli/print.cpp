@@ -9,6 +9,7 @@
 #include "jobs/PrintJob.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "Usage: lumisplit-cli print SHARE... -o OUT.pdf|OUT.svg|OUT.png [--module SIZE]\n"
     "                          [--dpi N] [--paper PAPER] [--dot-gain SIZE] [--no-marks]\n"
     "                          [--title TEXT] [--scheme TEXT]\n"
+    "       lumisplit-cli print SHARE... --lp[=QUEUE] [-o OUT.pdf] [options]\n"
     "       lumisplit-cli print --calibration -o OUT [--dpi N] [--paper PAPER]\n"
     "\n"
     "Lays each share on a sheet of its own, every share pixel a square module of\n"
@@ -32,7 +34,12 @@ constexpr const char* kUsage =
     "may be BMP or PNG files, as split writes them.\n"
     "\n"
     "Options:\n"
-    "  -o OUT           the file to write; its extension chooses the format\n";
+    "  -o OUT           the file to write; its extension chooses the format\n"
+    "  --lp[=QUEUE]     send the sheets to a printer queue (CUPS; default: the\n"
+    "                   default queue) as one job at 100 %, on the queue's paper\n"
+    "                   unless --paper is given; a sheet larger than the queue's\n"
+    "                   paper is refused before anything is sent. -o then names\n"
+    "                   a PDF to keep, and may be left out\n";
 
 constexpr const char* kMoreOptions =
     "  --scheme TEXT    the scheme for the labels, e.g. \"(3,5)\" (default: what the\n"
@@ -43,6 +50,15 @@ constexpr const char* kMoreOptions =
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
+
+bool IsPdfName(std::string_view path) {
+    if (path.size() < 4)
+        return false;
+    std::string extension(path.substr(path.size() - 4));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".pdf";
+}
 
 } // namespace
 
@@ -57,6 +73,7 @@ int RunPrint(std::span<const std::string_view> args) {
         return UsageError("print: " + parsed.error);
     std::string output;
     std::optional<std::string> scheme;
+    std::optional<std::string> queue;
     bool calibration = false;
     std::vector<std::string> paths;
     const std::vector<std::string_view>& others = parsed.others;
@@ -76,6 +93,12 @@ int RunPrint(std::span<const std::string_view> args) {
             scheme = others[++i];
             if (!IsValidUtf8(*scheme))
                 return UsageError("print: --scheme: the text given is not valid UTF-8");
+        } else if (arg == "--lp" || arg.starts_with("--lp=")) {
+            if (queue)
+                return UsageError("print: --lp is given twice");
+            queue = arg == "--lp" ? std::string() : std::string(arg.substr(5));
+            if (arg != "--lp" && queue->empty())
+                return UsageError("print: --lp= needs a queue's name");
         } else if (arg == "--calibration") {
             calibration = true;
         } else if (arg.size() > 1 && arg.front() == '-') {
@@ -84,8 +107,10 @@ int RunPrint(std::span<const std::string_view> args) {
             paths.emplace_back(arg);
         }
     }
-    if (output.empty())
-        return UsageError("print: no output given (-o OUT.pdf, OUT.svg or OUT.png)");
+    if (output.empty() && !queue)
+        return UsageError("print: no output given (-o OUT.pdf, OUT.svg or OUT.png, or --lp)");
+    if (queue && !output.empty() && !IsPdfName(output))
+        return UsageError("print: --lp sends a PDF; -o must name a .pdf file");
 
     const print::PrintOptions& layout = parsed.arguments.layout;
     if (calibration) {
@@ -93,7 +118,7 @@ int RunPrint(std::span<const std::string_view> args) {
             std::all_of(parsed.given.begin(), parsed.given.end(), [](std::string_view option) {
                 return option == "--dpi" || option == "--paper";
             });
-        if (!paths.empty() || scheme || !onlyPaper)
+        if (!paths.empty() || scheme || queue || !onlyPaper)
             return UsageError("print: --calibration takes only -o, --dpi and --paper");
         const Result<jobs::CalibrationSheet> sheet =
             jobs::PlanCalibrationSheet(layout.dpi, layout.paper);
@@ -114,17 +139,35 @@ int RunPrint(std::span<const std::string_view> args) {
     if (paths.size() > static_cast<std::size_t>(kMaxParticipants))
         return UsageError("print: at most " + std::to_string(kMaxParticipants) +
                           " shares make one set, " + std::to_string(paths.size()) + " given");
+    std::optional<jobs::QueueTarget> target;
+    if (queue) {
+        const bool paperGiven =
+            std::find(parsed.given.begin(), parsed.given.end(), "--paper") != parsed.given.end();
+        target = jobs::QueueTarget{*queue, paperGiven ? jobs::QueueTarget::Paper::kAsked
+                                                      : jobs::QueueTarget::Paper::kQueues};
+    }
     const jobs::PrintResult result =
         jobs::RunPrint({.shares = paths,
                         .scheme = scheme,
                         .sheets = {parsed.arguments.layout, parsed.arguments.title},
-                        .output = output});
+                        .output = output,
+                        .queue = target});
     if (result.Done() && !result.printedSize.empty()) {
         std::cerr << "lumisplit-cli: print: " << result.printedSize << '\n';
-        ReportPaper("print", parsed.arguments);
+        if (result.queuePaper)
+            std::cerr << "lumisplit-cli: print: paper: " << result.queuePaper->name
+                      << ", from the printer queue " << result.queue << '\n';
+        else
+            ReportPaper("print", parsed.arguments);
     }
     for (const std::string& path : result.written)
         std::cout << path << '\n';
+    if (result.job > 0) {
+        // As the print service names a job, so that it can be followed or cancelled.
+        std::cerr << "lumisplit-cli: print: sent to the printer queue " << result.queue
+                  << "; print it at 100 %\n";
+        std::cout << result.queue << '-' << result.job << '\n';
+    }
     return ReportEnd(result);
 }
 

@@ -5,6 +5,7 @@
 #include "imaging/BmpImage.h"
 #include "jobs/JobEnd.h"
 #include "jobs/Sheets.h"
+#include "print/Queue.h"
 
 #include <optional>
 #include <string>
@@ -35,16 +36,29 @@ Result<PlannedSheets> PlanSheetsOf(const SharesToPrint& read, const SheetsReques
 Result<std::vector<std::string>>
 WriteSheetsOf(const SharesToPrint& read, const PlannedSheets& sheets, const std::string& output);
 
+// A printer queue that the sheets go to once written, as one PDF job.
+struct QueueTarget {
+    std::string name; // empty: the default queue
+    // Whether the sheets are made for the queue's paper or for the one asked.
+    enum class Paper { kQueues, kAsked } paper = Paper::kQueues;
+};
+
 struct PrintRequest {
     std::vector<std::string> shares;
     std::optional<std::string> scheme; // overrides what the set says
     SheetsRequest sheets;
-    std::string output;
+    std::string output; // a PDF; with a queue it may be empty (a temporary file is sent)
+    std::optional<QueueTarget> queue;
 };
 
 struct PrintResult : JobEnd {
     std::string printedSize; // "module 0.339 mm, each share 163 x 217 mm on A4", once planned
     std::vector<std::string> written;
+    // With a queue: the paper taken from it (none when the paper asked was
+    // kept) and the job it was given.
+    std::optional<print::Paper> queuePaper;
+    std::string queue;
+    int job = 0;
 };
 
 PrintResult RunPrint(const PrintRequest& request);

@@ -39,8 +39,8 @@ std::optional<Fault> OutputRefusal(const std::string& output, int count) {
     return std::nullopt;
 }
 
-// What a PDF of the sheets says it holds: "Set K7QF, scheme (2,3): shares 1,
-// 3 of 3". All labels of a run share the set, scheme and count.
+} // namespace
+
 std::string DocumentTitle(const std::vector<print::ShareLabel>& labels) {
     if (labels.empty())
         return {};
@@ -51,8 +51,6 @@ std::string DocumentTitle(const std::vector<print::ShareLabel>& labels) {
         title += (i == 0 ? "" : ", ") + std::to_string(labels[i].number);
     return title + " of " + std::to_string(first.count);
 }
-
-} // namespace
 
 Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
                                       const std::vector<std::string>& names,

@@ -31,6 +31,11 @@ struct PlannedSheets {
     std::vector<Fault> notes;              // the file names whose labels had bytes replaced
 };
 
+// What a run of sheets says it holds, as a PDF's title and a print job's:
+// "Set K7QF-2M9A, scheme (2,3): shares 1, 3 of 3". All labels of a run
+// share the set, scheme and count.
+std::string DocumentTitle(const std::vector<print::ShareLabel>& labels);
+
 // Plans one sheet per share; names label them (their file names). With an
 // output file, its pages are checked to be writable in its format. After a
 // refusal nothing is written.

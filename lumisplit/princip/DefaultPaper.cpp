@@ -19,11 +19,16 @@ std::optional<print::Paper> PaperOfPageSize(const QPageSize& size) {
                              print::FormatNumber(mm.height()) + "mm");
 }
 
-print::Paper DefaultPaper() {
+std::optional<print::Paper> PrinterPaper() {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (!printer.isNull())
-        if (const std::optional<print::Paper> paper = PaperOfPageSize(printer.defaultPageSize()))
-            return *paper;
+    if (printer.isNull())
+        return std::nullopt;
+    return PaperOfPageSize(printer.defaultPageSize());
+}
+
+print::Paper DefaultPaper() {
+    if (const std::optional<print::Paper> paper = PrinterPaper())
+        return *paper;
     return print::FindSystemPaper(print::PaperSettingsOfEnvironment()).paper;
 }
 

@@ -15,6 +15,10 @@ namespace lumisplit {
 // (PAPERSIZE, PAPERCONF, /etc/papersize, else A4).
 print::Paper DefaultPaper();
 
+// The paper the default printer holds; none without a printer (or one that
+// does not say).
+std::optional<print::Paper> PrinterPaper();
+
 // The paper as the print dialog's paper field takes it: "A4", "Letter" or "100x150mm".
 QString PaperText(const print::Paper& paper);
 

@@ -143,11 +143,36 @@ CPrintSetupDialog::CPrintSetupDialog(CInteraction& interaction, const QStringLis
         connect(m_pDotGain, &QLineEdit::textChanged, this, &CPrintSetupDialog::Foresee);
         connect(m_pMarks, &QCheckBox::toggled, this, &CPrintSetupDialog::Foresee);
     }
+    m_printerPaper = PrinterPaper();
+    if (m_pSendTo)
+        connect(m_pSendTo, &QComboBox::currentIndexChanged, this,
+                &CPrintSetupDialog::ShowPrintersPaper);
+    ShowPrintersPaper();
     Foresee();
     // With the shares given, Enter takes the settings shown; the list would
     // take it as a new line.
     if (!m_pShares || !m_pShares->toPlainText().isEmpty())
         buttons->button(QDialogButtonBox::Ok)->setFocus();
+}
+
+bool CPrintSetupDialog::ToPrinter() const {
+    return m_target == Target::kPrinter ||
+           (m_target == Target::kCalibration && m_pSendTo->currentIndex() == 0);
+}
+
+void CPrintSetupDialog::ShowPrintersPaper() {
+    if (!m_printerPaper)
+        return;
+    const bool printer = ToPrinter();
+    if (printer && m_pPaper->isEnabled()) {
+        m_strChosenPaper = m_pPaper->currentText();
+        m_pPaper->setCurrentText(PaperText(*m_printerPaper));
+        m_pPaper->setToolTip(QStringLiteral("The paper the printer holds"));
+    } else if (!printer && !m_pPaper->isEnabled()) {
+        m_pPaper->setCurrentText(m_strChosenPaper);
+        m_pPaper->setToolTip(QString());
+    }
+    m_pPaper->setEnabled(!printer);
 }
 
 void CPrintSetupDialog::ChooseFiles() {
@@ -212,7 +237,8 @@ void CPrintSetupDialog::Foresee() {
 
 void CPrintSetupDialog::Remember() const {
     QSettings settings(kSettingsOwner, kSettingsOwner);
-    settings.setValue(kPaperKey, m_pPaper->currentText().trimmed());
+    if (m_pPaper->isEnabled()) // the printer's paper is the printer's to say
+        settings.setValue(kPaperKey, m_pPaper->currentText().trimmed());
     settings.setValue(kDpiKey, m_pDpi->value());
     if (m_pModule) {
         settings.setValue(kModuleKey, m_pModule->text().trimmed());

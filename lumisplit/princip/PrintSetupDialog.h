@@ -51,6 +51,10 @@ private:
     std::optional<print::PrintOptions> Options(QString& error) const;
     void Foresee();
     void Remember() const;
+    // Sheets for the printer go on the paper it holds, shown and not to be
+    // changed; a file's paper is chosen.
+    void ShowPrintersPaper();
+    bool ToPrinter() const;
 
     CInteraction& m_interaction;
     Target m_target;
@@ -65,6 +69,8 @@ private:
     QComboBox* m_pSendTo = nullptr;
     QLabel* m_pPrintedSize = nullptr;
     QLabel* m_pError = nullptr;
+    QString m_strChosenPaper; // the file's paper while the printer's is shown
+    std::optional<print::Paper> m_printerPaper;
 };
 
 } // namespace lumisplit

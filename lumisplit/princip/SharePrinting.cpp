@@ -203,7 +203,9 @@ std::optional<CommandStop> CSharePrinting::PrintShares() {
     return PrintThroughPreview(
         choice->options,
         QStringLiteral("Print shares: ") + QString::fromStdString(print::PrintedSize(sheets->plan)),
-        QStringLiteral("Lumisplit shares"), static_cast<int>(read->shares.size()),
+        // The job is named as the sheets' PDF is: the set, its scheme and shares.
+        QString::fromStdString(jobs::DocumentTitle(sheets->labels)),
+        static_cast<int>(read->shares.size()),
         [this, &choice, &read](QPrinter& device, const print::PrintOptions& options) {
             const Result<jobs::PlannedSheets> planned =
                 jobs::PlanSheetsOf(*read, {options, choice->title.toStdString()}, {});

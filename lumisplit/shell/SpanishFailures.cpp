@@ -214,6 +214,14 @@ constexpr FailureTextEntry kTexts[] = {
      "{0} indica el papel '{1}', que no es uno de los que conocemos: las hojas van en A4"},
     {Failure::kPrintSystemPaperUnread,
      "No se puede leer el papel del sistema en {0} ({1}): las hojas van en A4"},
+    {Failure::kPrintQueueNoDefault, "No hay ninguna cola de impresión predeterminada ({0})"},
+    {Failure::kPrintQueueNotFound, "No se puede usar la cola de impresión {0}: {1}"},
+    {Failure::kPrintQueuePaperUnknown,
+     "La cola de impresión {0} no indica qué papel tiene: las hojas van en {1}"},
+    {Failure::kPrintQueuePaperTooSmall,
+     "Las hojas son {0}, mayores que el papel de la cola de impresión {1}, {2}: allí se "
+     "cortarían o cambiarían de escala. Hágalas para ese papel, o cambie el papel de la cola"},
+    {Failure::kPrintQueueRefused, "La cola de impresión {0} no ha aceptado las hojas: {1}"},
     {Failure::kOptimalNoSolution,
      "No se ha encontrado ningún esquema de contraste óptimo para {0} en el tiempo máximo de {1} "
      "ms."},

@@ -744,7 +744,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"-o {dir}out.pdf", 2, "print: no share given"},
         ErrorCase{"{a} -o {dir}out.pdf --title x --title y", 2, "print: --title is given twice"},
         ErrorCase{"--calibration -o {dir}out.pdf --module 1mm", 2,
-                  "print: --calibration takes only -o, --dpi and --paper"}),
+                  "print: --calibration takes only -o, --dpi and --paper"},
+        ErrorCase{"--calibration -o {dir}out.pdf --lp", 2,
+                  "print: --calibration takes only -o, --dpi and --paper"},
+        ErrorCase{"{a} --lp=", 2, "print: --lp= needs a queue's name"},
+        ErrorCase{"{a} --lp=x --lp", 2, "print: --lp is given twice"},
+        ErrorCase{"{a} --lp -o {dir}out.svg", 2,
+                  "print: --lp sends a PDF; -o must name a .pdf file"},
+        // Asked before anything is written, whether or not a print service runs here.
+        ErrorCase{"{a} --lp=lumisplit-no-such-queue -o {dir}out.pdf", 1,
+                  "Cannot use the printer queue lumisplit-no-such-queue: "}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace
