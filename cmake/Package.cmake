@@ -4,14 +4,16 @@
 set(CPACK_PACKAGE_NAME lumisplit)
 set(CPACK_PACKAGE_VENDOR "The Lumisplit developers")
 set(CPACK_PACKAGE_CONTACT "The Lumisplit developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "visual cryptography for black-and-white pictures")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "visual cryptography: pictures split into printable shares")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Lumisplit splits a black-and-white BMP picture into share pictures, one per\n"
-    "participant. Printed on transparencies, any qualified group of shares laid\n"
-    "on top of each other shows the picture, and any other group nothing of it.\n"
-    "Threshold schemes and general access structures for 2 to 9 participants,\n"
-    "seven ways to build the shares. Programs: lumisplit (desktop), oculet (share\n"
-    "viewer) and lumisplit-cli (command line).")
+    "Lumisplit splits a picture (PNG, JPEG, TIFF, WebP, GIF or BMP, made black\n"
+    "and white first) into share pictures, one per participant. Printed at true\n"
+    "size on transparencies, any qualified group of shares laid on each other\n"
+    "shows the picture, and any other group nothing of it. Threshold schemes and\n"
+    "general access structures, seven ways to build the shares, sheets with\n"
+    "registration marks and a scale bar, and a lab that stacks shares on the\n"
+    "screen. Programs: lumisplit (desktop), oculet (share viewer) and\n"
+    "lumisplit-cli (command line).")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES ON)
 
