@@ -243,6 +243,12 @@ constexpr FailureTextEntry kTexts[] = {
      "{0} says nothing of its share set: there is no {1} (a set written by an older version or "
      "another tool)."},
     {Failure::kInfoNotInSet, "{0} is not one of the shares that {1} describes."},
+    {Failure::kQrEmpty, "There is no text to make a QR code of."},
+    {Failure::kQrTooLong,
+     "The text is {0} bytes long: a QR code with error correction {1} holds at most {2}; "
+     "shorten it or choose a lower correction."},
+    {Failure::kQrModulePixels, "A QR module of {0} pixels cannot be made: it is 1 to {1} pixels."},
+    {Failure::kQrCannotEncode, "The QR code cannot be made: {0}"},
 };
 
 static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");

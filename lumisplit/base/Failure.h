@@ -139,12 +139,17 @@ enum class Failure : int {
     kConvertOverwritesSource, // {0} file
     kStackOverwritesLayer,    // {0} layer number, {1} file
     // Notes on a stack: what its layers' descriptions say of it.
-    kStackMixedSets,       // {0} which layers of which set
-    kStackForbiddenGroup,  // {0} "shares 1 and 2", {1} set id, {2} scheme
-    kStackShareChanged,    // {0} layer number, {1} file, {2} set id
-    kInfoNoDescription,    // {0} the share or folder, {1} the description's path
-    kInfoNotInSet,         // {0} the share, {1} the description's path
-    kLast = kInfoNotInSet, // a new code goes in its layer's group; a new last one moves this
+    kStackMixedSets,      // {0} which layers of which set
+    kStackForbiddenGroup, // {0} "shares 1 and 2", {1} set id, {2} scheme
+    kStackShareChanged,   // {0} layer number, {1} file, {2} set id
+    kInfoNoDescription,   // {0} the share or folder, {1} the description's path
+    kInfoNotInSet,        // {0} the share, {1} the description's path
+    // A secret made from words.
+    kQrEmpty,                // no text to encode
+    kQrTooLong,              // {0} bytes, {1} correction letter, {2} the most it holds
+    kQrModulePixels,         // {0} pixels asked, {1} the most
+    kQrCannotEncode,         // {0} the library's reason
+    kLast = kQrCannotEncode, // a new code goes in its layer's group; a new last one moves this
 };
 
 // Whether a code only tells what happened on the way (a share set completed

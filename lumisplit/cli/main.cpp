@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  print   lay share files out on paper-sized PDF, SVG or PNG sheets at true size\n"
     "  bw      convert a picture of any format to black and white\n"
     "  info    what a share set says of itself (its description beside the shares)\n"
+    "  text    make a secret picture from words: a QR code\n"
     "\n"
     "Run 'lumisplit-cli COMMAND --help' for the options of a command,\n"
     "'lumisplit-cli --version' for the version.\n"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
             return RunPrint(rest);
         if (command == "bw")
             return RunBw(rest);
+        if (command == "text")
+            return RunText(rest);
         if (command == "info")
             return RunInfo(rest);
     } catch (const std::exception& e) {

@@ -275,6 +275,13 @@ constexpr FailureTextEntry kTexts[] = {
      "{0} no dice nada de su juego de capas: no existe {1} (un juego escrito por una versión "
      "anterior o por otra herramienta)."},
     {Failure::kInfoNotInSet, "{0} no es una de las capas que describe {1}."},
+    {Failure::kQrEmpty, "No hay texto con el que hacer un código QR."},
+    {Failure::kQrTooLong,
+     "El texto tiene {0} bytes: un código QR con corrección de errores {1} admite como mucho "
+     "{2}; acórtelo o elija una corrección menor."},
+    {Failure::kQrModulePixels,
+     "No se puede hacer un módulo QR de {0} píxeles: ha de tener de 1 a {1} píxeles."},
+    {Failure::kQrCannotEncode, "No se puede hacer el código QR: {0}"},
 };
 
 // A new code cannot be built without its Spanish text.

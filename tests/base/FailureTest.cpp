@@ -377,6 +377,17 @@ const TextCase kTexts[] = {
     {Failure::kInfoNotInSet,
      {"set/copy.bmp", "set/lumisplit-set.json"},
      "set/copy.bmp is not one of the shares that set/lumisplit-set.json describes."},
+    {Failure::kQrEmpty, {}, "There is no text to make a QR code of."},
+    {Failure::kQrTooLong,
+     {"3000", "H", "1273"},
+     "The text is 3000 bytes long: a QR code with error correction H holds at most 1273; "
+     "shorten it or choose a lower correction."},
+    {Failure::kQrModulePixels,
+     {"65", "64"},
+     "A QR module of 65 pixels cannot be made: it is 1 to 64 pixels."},
+    {Failure::kQrCannotEncode,
+     {"Cannot allocate memory"},
+     "The QR code cannot be made: Cannot allocate memory"},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};
