@@ -115,8 +115,9 @@ enum class Failure : int {
     kPrintSystemPaperUnknown, // {0} PAPERSIZE or a file, {1} the name: a note, A4 taken
     kPrintSystemPaperUnread,  // {0} file, {1} the reason: a note, A4 taken
     // Optimal-contrast schemes.
-    kOptimalNoSolution, // {0} structure, {1} milliseconds
-    kPairUnverified,    // {0} structure
+    kOptimalNoSolution,     // {0} structure, {1} milliseconds
+    kPairUnverified,        // {0} structure
+    kOptimalTooManyColumns, // {0} structure, {1} the most columns a side
     // Pictures of any format and their conversion to black and white.
     kHalftoneBadWidth,   // {0} width
     kHalftoneTooLarge,   // {0} width, {1} height
