@@ -375,10 +375,20 @@ Result<Solution> Compute(const AccessStructure& s) {
         }
     };
     // The first, exact scheme: a vertex at alpha* times its denominators.
-    const auto vertex = program.Vertex(*alpha, std::max(left(), 1));
-    const auto scaled = ColumnProgram::Scaled(vertex ? *vertex : relaxed->second, kMostColumns);
-    tooLarge = !scaled;
-    consider(program, scaled);
+    // Its values shrink to m = 1 first: a double near 1 holds a fraction to
+    // 1e-16, one near alpha's denominator only to 1e-10, too coarse to tell.
+    std::optional<std::vector<double>> vertex = program.Vertex(*alpha, std::max(left(), 1));
+    if (vertex)
+        for (double& v : *vertex)
+            v /= static_cast<double>(alpha->denominator);
+    const std::vector<double>* candidates[] = {vertex ? &*vertex : nullptr, &relaxed->second};
+    for (const std::vector<double>* x : candidates) {
+        if (best || !x)
+            continue;
+        const auto scaled = ColumnProgram::Scaled(*x, kMostColumns);
+        tooLarge = !scaled;
+        consider(program, scaled);
+    }
     // m is a multiple of alpha's denominator, so a scheme that reaches it is smallest.
     if (left() > 0 && (!best || best->m > static_cast<std::uint64_t>(alpha->denominator))) {
         const std::int64_t most = best ? static_cast<std::int64_t>(best->m) : kMostColumns;
