@@ -35,6 +35,13 @@ const Case kCases[] = {
      9,
      {0b111, 0b1110, 0b11100, 0b111000, 0b1110000, 0b11100000, 0b111000000, 0b110000001,
       0b100000011}},
+    // Pairs in a row or a column of a 3 x 3 grid: every participant alike, and
+    // after one is chosen, its four partners alike again.
+    {"GridPairs",
+     9,
+     {0b11, 0b101, 0b1001, 0b1000001, 0b110, 0b10010, 0b10000010, 0b100100, 0b100000100, 0b11000,
+      0b101000, 0b1001000, 0b110000, 0b10010000, 0b100100000, 0b11000000, 0b101000000,
+      0b110000000}},
     {"FanoLines", 7, {0b111, 0b11001, 0b1100001, 0b101010, 0b1001010, 0b1001100, 0b110100}},
     {"UnevenSets", 9, {0b111101010, 0b1011000, 0b10000110, 0b100001}},
 };
