@@ -361,7 +361,8 @@ Result<Solution> Compute(const AccessStructure& s) {
     if (s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
         return MakeFault(Failure::kPairUnverified, {s.name});
     std::optional<Solution> best;
-    bool tooLarge = false;
+    // No vertex within the bound on m: the refusal names the bound, not the check.
+    bool scaledAny = false;
     auto consider = [&](const ColumnProgram& from,
                         const std::optional<std::vector<std::int64_t>>& counts) {
         if (!counts)
@@ -386,7 +387,7 @@ Result<Solution> Compute(const AccessStructure& s) {
         if (best || !x)
             continue;
         const auto scaled = ColumnProgram::Scaled(*x, kMostColumns);
-        tooLarge = !scaled;
+        scaledAny = scaledAny || scaled.has_value();
         consider(program, scaled);
     }
     // m is a multiple of alpha's denominator, so a scheme that reaches it is smallest.
@@ -404,7 +405,7 @@ Result<Solution> Compute(const AccessStructure& s) {
     }
     if (best)
         return std::move(*best);
-    if (tooLarge)
+    if (!scaledAny)
         return MakeFault(Failure::kOptimalTooManyColumns, {s.name, std::to_string(kMostColumns)});
     return MakeFault(Failure::kPairUnverified, {s.name});
 }
