@@ -120,8 +120,9 @@ enum class Failure : int {
     kPrintQueuePaperTooSmall, // {0} the sheets' paper, {1} queue, {2} the queue's paper
     kPrintQueueRefused,       // {0} queue, {1} the print service's reason
     // Optimal-contrast schemes.
-    kOptimalNoSolution, // {0} structure, {1} milliseconds
-    kPairUnverified,    // {0} structure
+    kOptimalNoSolution,     // {0} structure, {1} milliseconds
+    kPairUnverified,        // {0} structure
+    kOptimalTooManyColumns, // {0} structure, {1} the most columns a side
     // Pictures of any format and their conversion to black and white.
     kHalftoneBadWidth,   // {0} width
     kHalftoneTooLarge,   // {0} width, {1} height

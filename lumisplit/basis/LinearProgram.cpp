@@ -53,7 +53,8 @@ void LinearProgram::AddRow(std::vector<Term> terms, Compare compare, double boun
     m_rows.push_back({std::move(merged), compare, bound});
 }
 
-std::optional<std::vector<double>> LinearProgram::Solve(bool maximize, const Limits& limits) const {
+std::optional<std::vector<double>> LinearProgram::Solve(bool maximize, const Limits& limits,
+                                                        Arithmetic arithmetic) const {
     const std::lock_guard lock(g_solverLock);
     glp_term_out(GLP_OFF);
     const std::unique_ptr<glp_prob, ProblemDeleter> problem(glp_create_prob());
@@ -102,6 +103,12 @@ std::optional<std::vector<double>> LinearProgram::Solve(bool maximize, const Lim
         simplex.tm_lim = limits.milliseconds;
         if (glp_simplex(lp, &simplex) != 0 || glp_get_status(lp) != GLP_OPT)
             return std::nullopt;
+        if (arithmetic == Arithmetic::kRational) {
+            // Starts from the float optimum's basis: usually no pivot at all.
+            simplex.presolve = GLP_OFF;
+            if (glp_exact(lp, &simplex) != 0 || glp_get_status(lp) != GLP_OPT)
+                return std::nullopt;
+        }
         for (int j = 0; j < columns; ++j)
             solution[static_cast<std::size_t>(j)] = glp_get_col_prim(lp, j + 1);
         return solution;

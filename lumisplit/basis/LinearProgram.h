@@ -20,6 +20,10 @@ public:
         int milliseconds; // wall-clock bound of one whole solve
         int integerNodes; // branch-and-bound nodes at most (integer programs)
     };
+    // kRational: a linear program's float optimum is taken on by GLPK's
+    // rational simplex from the same basis, so the basis is exactly optimal
+    // and the values are exact rationals rounded once to double.
+    enum class Arithmetic { kFloat, kRational };
 
     // Index of the new variable, >= 0 unless free.
     int AddVariable(double objective, Kind kind, bool free = false);
@@ -29,7 +33,8 @@ public:
     // The values of an optimal solution (maximizing the objective when
     // maximize is set), or empty when there is none within the limits. An
     // integer program answers the best solution found, optimal or not.
-    std::optional<std::vector<double>> Solve(bool maximize, const Limits& limits) const;
+    std::optional<std::vector<double>> Solve(bool maximize, const Limits& limits,
+                                             Arithmetic arithmetic = Arithmetic::kFloat) const;
 
 private:
     struct Variable {

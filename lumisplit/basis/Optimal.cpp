@@ -1,9 +1,11 @@
 #include "basis/Optimal.h"
 
+#include "basis/CanonicalForm.h"
 #include "basis/LinearProgram.h"
 #include "basis/Verify.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -18,9 +20,10 @@ using Term = LinearProgram::Term;
 using Compare = LinearProgram::Compare;
 using Kind = LinearProgram::Kind;
 
-// The solver's float answers are exact to far better than this; a value
-// further from every small fraction is not a vertex we can trust.
-constexpr double kTolerance = 1e-7;
+// The rational simplex's values are exact fractions rounded once to double:
+// within this of their fraction, and no two fractions with denominators up to
+// a million are that close.
+constexpr double kTolerance = 1e-13;
 constexpr std::int64_t kMostDenominator = 1'000'000;
 // One structure's whole computation: the linear program of nine participants
 // takes a few hundred milliseconds, the search for a smaller m gets what is
@@ -35,19 +38,11 @@ constexpr std::size_t kMostSearchTypes = 256;
 // The matrices the engine builds stay small; m beyond this is refused.
 constexpr std::int64_t kMostColumns = 1'000'000;
 
-// A permutation of the participants: participant j goes to place[j].
-using Permutation = std::vector<int>;
-
-std::uint32_t Apply(const Permutation& place, std::uint32_t code) {
-    std::uint32_t image = 0;
-    for (std::size_t j = 0; j < place.size(); ++j)
-        image |= ((code >> j) & 1u) << place[j];
-    return image;
-}
+using Permutation = Renumbering;
 
 bool Preserves(const AccessStructure& s, const Permutation& place) {
     for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
-        if (s.qualified[g] != s.qualified[Apply(place, g)])
+        if (s.qualified[g] != s.qualified[RenumberGroup(place, g)])
             return false;
     return true;
 }
@@ -101,7 +96,7 @@ std::vector<std::vector<std::uint32_t>> Orbits(int n, const std::vector<Permutat
         std::vector<std::uint32_t> orbit{code};
         for (std::size_t next = 0; next < orbit.size(); ++next)
             for (const Permutation& place : generators) {
-                const std::uint32_t image = Apply(place, orbit[next]);
+                const std::uint32_t image = RenumberGroup(place, orbit[next]);
                 if (!seen[image]) {
                     seen[image] = true;
                     orbit.push_back(image);
@@ -176,7 +171,8 @@ public:
             terms.push_back({d, -1.0});
             lp.AddRow(std::move(terms), Compare::kAtLeast, 0.0);
         }
-        std::optional<std::vector<double>> x = lp.Solve(/*maximize=*/true, {milliseconds, 0});
+        std::optional<std::vector<double>> x =
+            lp.Solve(/*maximize=*/true, {milliseconds, 0}, LinearProgram::Arithmetic::kRational);
         if (!x)
             return std::nullopt;
         const double contrast = (*x)[static_cast<std::size_t>(d)];
@@ -225,23 +221,54 @@ public:
         return counts;
     }
 
-    // The counts scaled to m = 1 as exact fractions, times their common
-    // denominator; empty when a value is no small fraction.
-    std::optional<std::vector<std::int64_t>> Scaled(const std::vector<double>& x) const {
-        std::vector<Fraction> exact;
+    // One vertex of the schemes at alpha = a / b, in integer data: both sides
+    // b columns, every qualified group a gap of at least a. Its values are
+    // exact rationals rounded once (the rational simplex ends it), and among
+    // the optimal schemes it takes the one that puts the least black in
+    // either matrix: a sparse vertex, with small denominators as a rule.
+    std::optional<std::vector<double>> Vertex(const Fraction& alpha, int milliseconds) const {
+        LinearProgram lp;
+        for (int side = 0; side < 2; ++side)
+            for (const auto& orbit : m_types) {
+                const int black = std::popcount(orbit.front());
+                lp.AddVariable(static_cast<double>(black) * static_cast<double>(orbit.size()),
+                               Kind::kContinuous);
+            }
+        const auto a = static_cast<double>(alpha.numerator);
+        const auto b = static_cast<double>(alpha.denominator);
+        lp.AddRow(SizeTerms(0, 1.0), Compare::kEqual, b);
+        lp.AddRow(SizeTerms(OrbitCount(), 1.0), Compare::kEqual, b);
+        for (std::uint32_t group : m_groups)
+            lp.AddRow(GapTerms(group, 1.0),
+                      m_structure.qualified[group] ? Compare::kAtLeast : Compare::kEqual,
+                      m_structure.qualified[group] ? a : 0.0);
+        return lp.Solve(/*maximize=*/false, {milliseconds, 0},
+                        LinearProgram::Arithmetic::kRational);
+    }
+
+    // The values of a vertex (exact rationals rounded once) as fractions, times
+    // their common denominator. Empty when a value is no fraction with a
+    // denominator up to mostColumns or m would pass it; what comes out is
+    // checked exactly by the caller.
+    static std::optional<std::vector<std::int64_t>> Scaled(const std::vector<double>& x,
+                                                           std::int64_t mostColumns) {
+        std::vector<std::pair<std::int64_t, Fraction>> exact; // whole part, fraction part
         std::int64_t common = 1;
         for (double v : x) {
-            const std::optional<Fraction> f = NearestFraction(v, kTolerance, kMostDenominator);
-            if (!f || f->numerator < 0)
+            const double whole = std::floor(v);
+            if (v < 0.0 || whole > static_cast<double>(mostColumns))
+                return std::nullopt;
+            const std::optional<Fraction> f = NearestFraction(v - whole, kTolerance, mostColumns);
+            if (!f)
                 return std::nullopt;
             common = std::lcm(common, f->denominator);
-            if (common > kMostColumns)
+            if (common > mostColumns)
                 return std::nullopt;
-            exact.push_back(*f);
+            exact.emplace_back(static_cast<std::int64_t>(whole), *f);
         }
         std::vector<std::int64_t> counts;
-        for (const Fraction& f : exact)
-            counts.push_back(f.numerator * (common / f.denominator));
+        for (const auto& [whole, f] : exact)
+            counts.push_back(whole * common + f.numerator * (common / f.denominator));
         return counts;
     }
 
@@ -314,20 +341,31 @@ private:
 
 Result<Solution> Compute(const AccessStructure& s) {
     const auto start = std::chrono::steady_clock::now();
+    const auto left = [&start] {
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count();
+        return kTimeBoundMilliseconds - static_cast<int>(spent);
+    };
     const ColumnProgram program(s, RotationSymmetry(s));
     const auto relaxed = program.Relaxed(kTimeBoundMilliseconds);
     if (!relaxed)
         return MakeFault(Failure::kOptimalNoSolution,
                          {s.name, std::to_string(kTimeBoundMilliseconds)});
-    std::optional<Fraction> alpha = NearestFraction(relaxed->first, kTolerance, kMostDenominator);
+    // m is a multiple of alpha's denominator: a larger one is past the bound.
+    std::optional<Fraction> alpha = NearestFraction(relaxed->first, kTolerance, kMostColumns);
+    if (!alpha)
+        return MakeFault(Failure::kOptimalTooManyColumns, {s.name, std::to_string(kMostColumns)});
     // A threshold scheme has a second, smaller program over column weights;
     // the two must agree.
-    if (alpha && s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
-        alpha.reset();
+    if (s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
+        return MakeFault(Failure::kPairUnverified, {s.name});
     std::optional<Solution> best;
+    // No vertex within the bound on m: the refusal names the bound, not the check.
+    bool scaledAny = false;
     auto consider = [&](const ColumnProgram& from,
                         const std::optional<std::vector<std::int64_t>>& counts) {
-        if (!counts || !alpha)
+        if (!counts)
             return;
         std::optional<Solution> solution = from.Columns(*counts);
         if (!solution || (best && solution->m >= best->m))
@@ -337,46 +375,80 @@ Result<Solution> Compute(const AccessStructure& s) {
             best = std::move(solution);
         }
     };
-    consider(program, program.Scaled(relaxed->second));
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - start)
-                           .count();
-    const int left = kTimeBoundMilliseconds - static_cast<int>(spent);
-    // m is a multiple of alpha's denominator, so a vertex that reaches it is smallest.
-    if (alpha && left > 0 && (!best || best->m > static_cast<std::uint64_t>(alpha->denominator))) {
+    // The first, exact scheme: a vertex at alpha* times its denominators.
+    // Its values shrink to m = 1 first: a double near 1 holds a fraction to
+    // 1e-16, one near alpha's denominator only to 1e-10, too coarse to tell.
+    std::optional<std::vector<double>> vertex = program.Vertex(*alpha, std::max(left(), 1));
+    if (vertex)
+        for (double& v : *vertex)
+            v /= static_cast<double>(alpha->denominator);
+    const std::vector<double>* candidates[] = {vertex ? &*vertex : nullptr, &relaxed->second};
+    for (const std::vector<double>* x : candidates) {
+        if (best || !x)
+            continue;
+        const auto scaled = ColumnProgram::Scaled(*x, kMostColumns);
+        scaledAny = scaledAny || scaled.has_value();
+        consider(program, scaled);
+    }
+    // m is a multiple of alpha's denominator, so a scheme that reaches it is smallest.
+    if (left() > 0 && (!best || best->m > static_cast<std::uint64_t>(alpha->denominator))) {
         const std::int64_t most = best ? static_cast<std::int64_t>(best->m) : kMostColumns;
         if (program.TypeCount() <= kMostSearchTypes) {
-            consider(program, program.Smallest(*alpha, most, left));
+            consider(program, program.Smallest(*alpha, most, left()));
         } else {
             // Too many types to search: search the schemes that the structure's
             // mirror and swaps leave as they are, when that makes few enough.
             const ColumnProgram symmetric(s, MirrorAndSwapSymmetries(s));
             if (symmetric.TypeCount() <= kMostSearchTypes)
-                consider(symmetric, symmetric.Smallest(*alpha, most, left));
+                consider(symmetric, symmetric.Smallest(*alpha, most, left()));
         }
     }
-    if (!best)
-        return MakeFault(Failure::kPairUnverified, {s.name});
-    return std::move(*best);
+    if (best)
+        return std::move(*best);
+    if (!scaledAny)
+        return MakeFault(Failure::kOptimalTooManyColumns, {s.name, std::to_string(kMostColumns)});
+    return MakeFault(Failure::kPairUnverified, {s.name});
 }
 
-// Computed once per structure and process. Only answers are remembered: a
-// refusal is worked out again, and handed to each caller as its own value.
+// The solution with every pattern renumbered by place.
+Solution Renumbered(Solution solution, const Renumbering& place) {
+    for (std::vector<PatternCount>* side : {&solution.white, &solution.black})
+        for (PatternCount& type : *side)
+            type.pattern = static_cast<std::uint16_t>(RenumberGroup(place, type.pattern));
+    return solution;
+}
+
+// Computed once per structure and process, in the structure's canonical
+// numbering (so any numbering of it gets the same contrast and m, and shares
+// the entry), then numbered back. Only answers are remembered: a refusal is
+// worked out again, and handed to each caller as its own value.
 Result<Solution> Solve(const AccessStructure& structure) {
     static std::mutex lock;
     static std::map<std::pair<int, std::vector<bool>>, Solution> cache;
-    const std::pair key{structure.n, structure.qualified};
+    CanonicalForm canonical = Canonical(structure.n, structure.qualified);
+    const Renumbering back = InverseRenumbering(canonical.place);
+    const std::pair key{structure.n, std::move(canonical.qualified)};
+    std::optional<Solution> found;
     {
         const std::lock_guard guard(lock);
-        if (const auto found = cache.find(key); found != cache.end())
-            return found->second;
+        if (const auto entry = cache.find(key); entry != cache.end())
+            found = entry->second;
     }
-    Result<Solution> result = Compute(structure);
-    if (result) {
+    if (!found) {
+        const AccessStructure renumbered{structure.n, key.second, structure.name,
+                                         structure.threshold};
+        Result<Solution> result = Compute(renumbered);
+        if (!result)
+            return result;
+        found = std::move(*result);
         const std::lock_guard guard(lock);
-        cache.emplace(key, *result);
+        cache.emplace(key, *found);
     }
-    return result;
+    Solution solution = Renumbered(std::move(*found), back);
+    // Renumbering keeps the contrast; the check in the caller's numbering is cheap.
+    if (CountsContrast(Sorted(solution, structure.n), structure.qualified) != solution.contrast)
+        return MakeFault(Failure::kPairUnverified, {structure.name});
+    return solution;
 }
 
 } // namespace
@@ -431,8 +503,8 @@ std::optional<Fraction> ThresholdOptimalContrast(int n, int k) {
         terms.push_back({d, -1.0});
         lp.AddRow(terms, Compare::kAtLeast, 0.0);
     }
-    const std::optional<std::vector<double>> x =
-        lp.Solve(/*maximize=*/true, {kTimeBoundMilliseconds, 0});
+    const std::optional<std::vector<double>> x = lp.Solve(
+        /*maximize=*/true, {kTimeBoundMilliseconds, 0}, LinearProgram::Arithmetic::kRational);
     if (!x)
         return std::nullopt;
     return NearestFraction((*x)[static_cast<std::size_t>(d)], kTolerance, kMostDenominator);

@@ -3,10 +3,12 @@
 // access structure is the optimum of a linear program over how many columns
 // of each type S0 and S1 hold (a column's type is the set of participants it
 // gives a black subpixel): every group inside a forbidden set sees the same
-// columns in both, every qualified group a gap of at least alpha* m. The
-// float optimum is turned into exact integer matrices and accepted only when
-// the verifier, in exact integer arithmetic, finds that very contrast; an
-// integer program then looks, within a bound, for a smaller m.
+// columns in both, every qualified group a gap of at least alpha* m. GLPK's
+// rational simplex makes alpha* exact; a sparse vertex at alpha*, scaled by its
+// denominators, is the first scheme, accepted only when the verifier, in exact
+// integer arithmetic, finds that very contrast; an integer program then looks,
+// within a bound, for a smaller m. Structures are solved in a canonical
+// numbering of the participants, so no numbering gets another answer.
 
 #include "basis/AccessStructure.h"
 #include "basis/BasisPair.h"
@@ -25,8 +27,9 @@ struct OptimalPair {
 
 // The optimal pair of a structure; computed once per structure and process,
 // then answered from memory. Refused with its fault when the solver finds
-// nothing within its time bound or its answer fails the exact check (a
-// refusal is not remembered). Safe to call from any thread.
+// nothing within its time bound, when no scheme at alpha* within the bound on
+// m is found (kOptimalTooManyColumns, naming it) or its answer fails the exact
+// check (a refusal is not remembered). Safe to call from any thread.
 Result<OptimalPair> BuildOptimalPair(const AccessStructure& structure);
 // The same pair as the counts of its column patterns, never built as matrices.
 Result<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure);
