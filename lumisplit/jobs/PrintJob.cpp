@@ -2,6 +2,7 @@
 
 #include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
+#include "print/Queue.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
 #include "shares/SetReadLock.h"

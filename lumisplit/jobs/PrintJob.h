@@ -5,7 +5,7 @@
 #include "imaging/BmpImage.h"
 #include "jobs/JobEnd.h"
 #include "jobs/Sheets.h"
-#include "print/Queue.h"
+#include "print/QueuePaper.h"
 
 #include <optional>
 #include <string>

@@ -9,8 +9,6 @@ namespace lumisplit::print {
 
 namespace {
 
-constexpr double kRoundingMm = 0.5;
-
 struct DestFree {
     void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
@@ -19,10 +17,6 @@ struct InfoFree {
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
 using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoFree>;
-
-bool Near(double a, double b) {
-    return std::abs(a - b) <= kRoundingMm;
-}
 
 std::string ServiceReason() {
     const char* reason = cupsLastErrorString();
@@ -34,22 +28,6 @@ int Hundredths(double millimetres) {
 }
 
 } // namespace
-
-Paper PaperOfHundredths(int width, int length) {
-    const double w = width / 100.0;
-    const double h = length / 100.0;
-    for (const Paper& known : {A4(), Letter()})
-        if (Near(w, known.widthMm) && Near(h, known.heightMm))
-            return known;
-    return {FormatNumber(w) + "x" + FormatNumber(h) + " mm", w, h, false};
-}
-
-std::string DescribePaper(const Paper& paper) {
-    if (paper.name == FormatNumber(paper.widthMm) + "x" + FormatNumber(paper.heightMm) + " mm")
-        return paper.name;
-    return paper.name + " (" + FormatNumber(paper.widthMm) + " x " + FormatNumber(paper.heightMm) +
-           " mm)";
-}
 
 Result<Queue> FindQueue(const std::string& name) {
     const DestPtr dest(
@@ -66,16 +44,6 @@ Result<Queue> FindQueue(const std::string& name) {
         size.width > 0 && size.length > 0)
         queue.paper = PaperOfHundredths(size.width, size.length);
     return queue;
-}
-
-Outcome CheckQueueHolds(const Queue& queue, const Paper& sheet) {
-    if (!queue.paper)
-        return {};
-    if (sheet.widthMm <= queue.paper->widthMm + kRoundingMm &&
-        sheet.heightMm <= queue.paper->heightMm + kRoundingMm)
-        return {};
-    return MakeFault(Failure::kPrintQueuePaperTooSmall,
-                     {DescribePaper(sheet), queue.name, DescribePaper(*queue.paper)});
 }
 
 Result<int> SendToQueue(const Queue& queue, const std::string& pdf, const std::string& title,

@@ -3,7 +3,7 @@
 // own (cupsd with PDF printers on A4 and on Letter) printing a (2,2) set,
 // measured on poppler's rasterisation at 600 dpi.
 
-#include "print/Queue.h"
+#include "print/QueuePaper.h"
 
 #include "print/PageLayout.h"
 #include "print/Raster.h"
