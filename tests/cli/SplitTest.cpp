@@ -243,7 +243,7 @@ TEST_F(CliSplitTest, ASetThatWouldFillTheDiskIsRefusedBeforeWriting) {
         "mount -t tmpfs -o size=1m tmpfs " + In("disk") + " && " + cli + " split " +
         In("secret.bmp") + " --scheme 2-2 -o " + In("disk") + " >/dev/null && cp " +
         In("disk/capa1.bmp") + " " + In("before.bmp") + " && " + cli + " split " + In("large.bmp") +
-        " --scheme n-n -n 3 -o " + In("disk") + "; echo \"exit $?\"; ls -A " + In("disk") +
+        " --scheme n-n -n 3 -o " + In("disk") + "; echo exit \\$?; ls -A " + In("disk") +
         "; cmp -s " + In("disk/capa1.bmp") + " " + In("before.bmp") + " && echo unchanged";
     const auto result = RunCommand("unshare -rm sh -c \"" + script + "\"");
     EXPECT_EQ(result.out, "exit 1\ncapa1.bmp\ncapa2.bmp\nlumisplit-set.json\nunchanged\n")
