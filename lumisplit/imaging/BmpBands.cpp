@@ -92,6 +92,13 @@ Outcome BmpBandReader::ReadRows(RowSpan rows, std::uint64_t x0, std::uint64_t co
     // Bottom-up files hold the span's rows in one stretch; whole rows of it
     // are read at once.
     const bool stretch = !m_header.topDown && x0 == 0 && columns == m_header.columns;
+    // 1-bit rows laid out as the file lays them need no copy.
+    if (stretch && bits == 1 && outStride == stride) {
+        if (!ReadFully(m_fd, m_header.dataAt + rows.first * stride, out,
+                       static_cast<std::size_t>(rows.count * stride)))
+            return CutShort();
+        return Outcome();
+    }
     const std::uint64_t perRead = stretch ? rows.count : 1;
     const std::uint64_t readStride = stretch ? stride : pieceBytes;
     m_stored.resize(static_cast<std::size_t>(perRead * readStride));
@@ -104,9 +111,7 @@ Outcome BmpBandReader::ReadRows(RowSpan rows, std::uint64_t x0, std::uint64_t co
         const std::size_t length =
             static_cast<std::size_t>(stretch ? perRead * stride : pieceBytes);
         if (!ReadFully(m_fd, at, m_stored.data(), length))
-            return MakeFault(Failure::kBmpPixelsCutShort,
-                             {m_path, std::to_string(m_header.dataLength),
-                              std::to_string(m_header.dataAt), std::to_string(m_header.fileSize)});
+            return CutShort();
         for (std::uint64_t j = 0; j < perRead; ++j) {
             const std::uint8_t* in = m_stored.data() + j * readStride;
             std::uint8_t* into = out + (i + j) * outStride;
@@ -128,6 +133,12 @@ Outcome BmpBandReader::ReadRows(RowSpan rows, std::uint64_t x0, std::uint64_t co
         }
     }
     return Outcome();
+}
+
+Outcome BmpBandReader::CutShort() const {
+    return MakeFault(Failure::kBmpPixelsCutShort,
+                     {m_path, std::to_string(m_header.dataLength), std::to_string(m_header.dataAt),
+                      std::to_string(m_header.fileSize)});
 }
 
 Result<BmpBandWriter> BmpBandWriter::Open(const std::string& path, std::uint64_t width,

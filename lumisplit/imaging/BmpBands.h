@@ -17,7 +17,7 @@
 
 namespace lumisplit {
 
-// Rows and columns of a picture: row 0 is the bottom, as CBmpImage keeps them.
+// A run of rows of a picture; row 0 is the bottom, as CBmpImage keeps them.
 struct RowSpan {
     std::uint64_t first = 0, count = 0;
 };
@@ -49,6 +49,8 @@ public:
 private:
     BmpBandReader(std::string path, int fd, const BmpHeader& header)
         : m_path(std::move(path)), m_fd(fd), m_header(header) {}
+    // The refusal of a file whose pixels can no longer be read whole.
+    Outcome CutShort() const;
 
     std::string m_path;
     int m_fd = -1;

@@ -49,9 +49,11 @@ WrittenShares SplitByBands(const BandedSplitJob& job, const KeyedRandom& random,
     }
 
     // Whole blocks of rows per band: a block's stream runs through its rows.
+    // A secret deeper than 1 bit passes through a copy as stored first.
+    const std::uint64_t stored = secret->Depth() == 1 ? 0 : secret->FileStride();
     const std::uint64_t shareStride = writers[0].Stride();
     const std::uint64_t blockBytes =
-        kBlockRows * (secret->FileStride() + shareStride * (static_cast<std::uint64_t>(n) + 1));
+        kBlockRows * (stored + shareStride * (static_cast<std::uint64_t>(n) + 1));
     const std::uint64_t bandBlocks = std::max<std::uint64_t>(1, kBandBytes / blockBytes);
     const std::uint64_t blocks = (height + kBlockRows - 1) / kBlockRows;
     const std::uint64_t bands = (blocks + bandBlocks - 1) / bandBlocks;

@@ -62,19 +62,23 @@ Result<StackedFiles> StackBmpFiles(const StackFilesRequest& request, const Progr
 
     // Whole rows in bands of many when every layer's row is small, else one
     // row at a time in pieces.
-    std::uint64_t widest = 0, tallest = 0, widestStored = 0, rowBytes = PackedBytes(width);
+    std::uint64_t widest = 0, tallest = 0, widestStored = 0, rowBytes = *RowStride(width, 1);
     for (const LayerBand& layer : layers) {
         widest = std::max(widest, layer.reader.Width());
         tallest = std::max(tallest, layer.reader.Height());
         widestStored = std::max(widestStored, layer.reader.FileStride());
-        rowBytes += layer.reader.FileStride() + PackedBytes(layer.reader.Width());
+        // Rows deeper than 1 bit pass through a copy as stored first.
+        const std::uint64_t stored = layer.reader.Depth() == 1 ? 0 : layer.reader.FileStride();
+        rowBytes += stored + *RowStride(layer.reader.Width(), 1);
     }
     const bool pieces = widestStored > kPieceBytes;
     const std::uint64_t pieceColumns = pieces ? kPieceColumns : widest;
     const std::uint64_t bandRows = pieces ? 1 : std::max<std::uint64_t>(1, kBandBytes / rowBytes);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         LayerBand& layer = layers[i];
-        layer.stride = PackedBytes(std::min(pieceColumns, layer.reader.Width()));
+        // Whole rows at a stored row's stride: 1-bit layers are read straight in.
+        layer.stride = static_cast<std::size_t>(pieces ? PackedBytes(pieceColumns)
+                                                       : *RowStride(layer.reader.Width(), 1));
         layer.rows.resize(static_cast<std::size_t>(bandRows) * layer.stride);
         if (std::find(request.hashed.begin(), request.hashed.end(), i) != request.hashed.end())
             layer.hash.emplace(layer.reader.Width(), layer.reader.Height());
