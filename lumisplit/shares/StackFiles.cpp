@@ -73,7 +73,8 @@ Result<StackedFiles> StackBmpFiles(const StackFilesRequest& request, const Progr
     }
     const bool pieces = widestStored > kPieceBytes;
     const std::uint64_t pieceColumns = pieces ? kPieceColumns : widest;
-    const std::uint64_t bandRows = pieces ? 1 : std::max<std::uint64_t>(1, kBandBytes / rowBytes);
+    const std::uint64_t bandRows =
+        pieces ? 1 : std::clamp<std::uint64_t>(kBandBytes / rowBytes, 1, tallest);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         LayerBand& layer = layers[i];
         // Whole rows at a stored row's stride: 1-bit layers are read straight in.
