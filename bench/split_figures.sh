@@ -81,12 +81,25 @@ measure $px split secret.bmp --scheme k-n -n 5 -k 3 -o out
 measure $px split secret.bmp --scheme k-n -n 9 -k 9 -o out
 measure $px split secret.bmp --scheme 2-2 --method square -o out
 measure $px stack pair/capa1.bmp pair/capa2.bmp -o stacked.bmp
+# The methods that hold the pictures whole.
+for seed in 4 5; do
+  convert -size 4096x4096 xc: -seed $seed +noise Random -channel R -separate -threshold 50% \
+    -type bilevel cover$seed.bmp
+done
+measure $px split secret.bmp --scheme 2-2 --method sampling -o out
+measure $px split secret.bmp --scheme 2-2 --method extended-size --cover cover4.bmp \
+  --cover cover5.bmp -o out
+measure $px split secret.bmp --scheme 2-2 --method extended-detail --cover cover4.bmp \
+  --cover cover5.bmp -o out
 
 # Far larger than a band: nine 20000 x 20000 shares (of a sparse secret),
 # stacked; a secret of 1 GiB of pixels, split.
 sparse_bmp wide.bmp 20000 20000
 "$cli" split wide.bmp --scheme n-n -n 9 -o nine >/dev/null
 measure $((20000 * 20000)) stack nine/capa{1..9}.bmp -o stacked.bmp
+measure $((20000 * 20000)) split wide.bmp --scheme 2-2 -o out
+measure $((20000 * 20000)) split wide.bmp --scheme 2-2 --method sampling -o out
+measure $((20000 * 20000)) split wide.bmp --scheme 2-2 --method square -o out
 rm -rf nine wide.bmp stacked.bmp
 sparse_bmp giga.bmp 92672 92672
 measure $((92672 * 92672)) split giga.bmp --scheme 2-2 -o out
