@@ -302,7 +302,9 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         return result;
     }
     ShareSetWrite written;
-    host.RunStep(Step::kWriteShares, [&](const Progress& progress) {
+    // By bands the shares are made as they are written: one step, named for
+    // the making, which is most of the work.
+    host.RunStep(byBands ? Step::kMakeShares : Step::kWriteShares, [&](const Progress& progress) {
         if (!byBands) {
             written = WriteShareSet(shares, names, request.folder, WriterFor(request.format),
                                     progress, description);
