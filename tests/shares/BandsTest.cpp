@@ -107,11 +107,11 @@ struct SplitCase {
 };
 
 // Affine columns (n,n), drawn columns from a table (2,3), participants past
-// eight (2,9); a 1-bit secret of several bands, deeper and top-down ones.
+// eight (2,9); secrets of 1, 8 (top down) and 24 bits, each of several bands.
 const SplitCase kSplitCases[] = {
     {"AffineSeveralBands", {8195, 13000, 1}, [] { return PairNN(3); }},
-    {"TabledTopDownDeep", {3001, -3000, 8}, [] { return Pair2N(3); }},
-    {"NineShares", {1001, 2100, 24}, [] { return Pair2N(9); }},
+    {"TabledTopDownDeep", {3001, -9000, 8}, [] { return Pair2N(3); }},
+    {"NineShares", {1001, 8000, 24}, [] { return Pair2N(9); }},
 };
 
 class SplitBandsTest : public ::testing::TestWithParam<SplitCase> {};
