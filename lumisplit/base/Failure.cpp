@@ -127,6 +127,9 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kShareSetReadBusy,
      "Cannot read the shares in {0}: another run has been writing a share set there for "
      "several seconds; nothing was read. Try again when it has finished."},
+    {Failure::kShareSetNoSpace,
+     "Cannot write the share set into {0}: it takes {1} MiB and the disk there has only {2} MiB "
+     "free; nothing was written. Free some space or choose another folder."},
     {Failure::kDescriptionCannotRead, "The share-set description {0} cannot be read: {1}."},
     {Failure::kDescriptionTooLarge,
      "The share-set description {0} is refused: {1} bytes, over the limit of {2}."},

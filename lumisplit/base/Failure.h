@@ -82,6 +82,7 @@ enum class Failure : int {
     kShareSetCompleted,      // {0} folder: a note, not a failure
     kShareSetUndone,         // {0} folder: a note, not a failure
     kShareSetReadBusy,       // {0} folder: a writer kept it past the wait
+    kShareSetNoSpace,        // {0} folder, {1} MiB needed, {2} MiB free
     // A share set's description.
     kDescriptionCannotRead,   // {0} file, {1} reason
     kDescriptionTooLarge,     // {0} file, {1} bytes, {2} limit

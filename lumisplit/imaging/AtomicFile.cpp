@@ -317,6 +317,15 @@ bool AtomicFile::Fail(int error) {
 }
 
 bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+    return WriteFrom(std::nullopt, bytes);
+}
+
+bool AtomicFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    return WriteFrom(offset, bytes);
+}
+
+bool AtomicFile::WriteFrom(std::optional<std::uint64_t> offset,
+                           std::span<const std::uint8_t> bytes) {
     if (m_failed)
         return false;
     if (m_fd < 0)
@@ -330,7 +339,8 @@ bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
             return Fail(ENOSPC);
         if (space > 0)
             chunk = std::min(chunk, static_cast<std::size_t>(space));
-        const ssize_t n = ::write(m_fd, data, chunk);
+        const ssize_t n = offset ? ::pwrite(m_fd, data, chunk, static_cast<off_t>(*offset))
+                                 : ::write(m_fd, data, chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -341,6 +351,8 @@ bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
             g_spaceForTesting -= n;
         data += n;
         length -= static_cast<std::size_t>(n);
+        if (offset)
+            *offset += static_cast<std::uint64_t>(n);
     }
     return true;
 }

@@ -49,6 +49,9 @@ public:
     // Appends every byte, through interrupted and short writes.
     bool Write(std::span<const std::uint8_t> bytes);
     bool Write(std::string_view bytes);
+    // Writes every byte at `offset` of the temporary, wherever the appends
+    // stand: for a writer that lays out a file out of order.
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     // Prepare() and Publish().
     bool Commit();
     // Syncs and closes the temporary: its content is complete and on the disk.
@@ -91,6 +94,8 @@ public:
 private:
     AtomicFile() = default;
     bool Fail(int error);
+    // Appends without an offset, else writes from it.
+    bool WriteFrom(std::optional<std::uint64_t> offset, std::span<const std::uint8_t> bytes);
 
     std::string m_target;    // where the rename goes: past any symbolic link
     std::string m_temporary; // empty when there is none (not made, removed or published)

@@ -6,6 +6,8 @@
 #include "jobs/SameFile.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
+#include "shares/BandedSplit.h"
+#include "shares/FreeSpace.h"
 #include "shares/SetDescription.h"
 #include "shares/ShareGeometry.h"
 #include "shares/Shares.h"
@@ -19,6 +21,11 @@ namespace lumisplit::jobs {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The secret's size in pixels, known before its pixels are read.
+struct SecretSize {
+    std::uint64_t width = 0, height = 0;
+};
 
 // Fewer than one subpixel in this many darker over black: hard to see.
 constexpr std::uint64_t kHardToSeeSubpixels = 10;
@@ -64,7 +71,7 @@ Outcome OverwritesNoInput(const std::vector<std::string>& outputs,
 }
 
 // The questions before a split that may not be worth it; false when the person stops.
-bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method method,
+bool WorthSplitting(const SplitBasis& basis, const SecretSize& secret, Method method,
                     JobHost& host) {
     const std::uint64_t m = basis.Subpixels();
     // The contrast as a count of the m subpixels: (h - l) of the weakest
@@ -79,9 +86,7 @@ bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method met
                     .m = m,
                     .contrastSubpixels = contrast}))
         return false;
-    const std::uint64_t bytes =
-        ShareSetFileBytes(method, n, m, static_cast<std::uint64_t>(secret.Width()),
-                          static_cast<std::uint64_t>(secret.Height()));
+    const std::uint64_t bytes = ShareSetFileBytes(method, n, m, secret.width, secret.height);
     return bytes < kLargeShareSetBytes || host.GoOn({.kind = SplitQuestion::Kind::kLargeSet,
                                                      .method = method,
                                                      .shares = n,
@@ -90,7 +95,7 @@ bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method met
 
 // What the set says of itself; WriteShareSet adds its shares and the date.
 SetDescription DescribeSet(const SplitRequest& request, const SplitResult& result,
-                           const CBmpImage& secret) {
+                           const SecretSize& secret) {
     const SchemeRequest& scheme = request.scheme;
     SetDescription set;
     set.setId = result.setId;
@@ -109,9 +114,44 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     set.construction = scheme.construction;
     set.m = result.m;
     set.contrast = result.contrast;
-    set.secretWidth = static_cast<std::uint64_t>(secret.Width());
-    set.secretHeight = static_cast<std::uint64_t>(secret.Height());
+    set.secretWidth = secret.width;
+    set.secretHeight = secret.height;
     return set;
+}
+
+// What the set takes on disk: its BMP shares, and the description with its
+// records as they will be written (every hash and date of one length).
+std::uint64_t SetFileBytes(const SetDescription& description, const SplitResult& result,
+                           const std::vector<std::string>& names) {
+    const int n = static_cast<int>(names.size());
+    const ShareSize size = ShareDimensions(description.method, result.m, n, description.secretWidth,
+                                           description.secretHeight);
+    SetDescription described = description;
+    for (const std::string& name : names)
+        described.shares.push_back(
+            {.file = name,
+             .width = size.width,
+             .height = size.height,
+             .pixelHash = std::string(kPixelHashPrefix) + std::string(32, '0')});
+    described.date = UtcNow();
+    return ShareSetFileBytes(description.method, n, result.m, description.secretWidth,
+                             description.secretHeight) +
+           DescriptionText(described).size();
+}
+
+// A secret split a band of rows at a time, never read whole: a BMP file
+// taken as it stands, by a method that goes by bands, into BMP shares that
+// are not also laid out for printing (the sheets need the shares whole).
+bool SplitsFromFile(const SplitRequest& request) {
+    return SplitsByBands(request.scheme.method) && !request.secretConversion &&
+           TakenAsBmp(request.secret) && request.format == ShareFormat::kBmp &&
+           request.printOutput.empty();
+}
+
+std::unique_ptr<KeyedRandom> RandomFor(const SplitRequest& request) {
+    if (request.seed)
+        return std::make_unique<SeededRandom>(*request.seed);
+    return std::make_unique<SystemRandom>();
 }
 
 } // namespace
@@ -142,10 +182,25 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     result.secretPath = request.secret;
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
-    Result<BwPicture> secret = ReadBwPicture(request.secret, request.secretConversion);
-    if (result.Refused(secret))
-        return result;
-    result.secretConversion = secret->conversion;
+    // A secret split by bands is only weighed here, from its headers.
+    const bool byBands = SplitsFromFile(request);
+    std::optional<BwPicture> secret;
+    SecretSize secretSize;
+    if (byBands) {
+        const Result<BmpHeader> header = CBmpImage::ReadHeader(request.secret);
+        if (result.Refused(header))
+            return result;
+        secretSize = {header->columns, header->rows};
+        secret.emplace(); // no pixels: the counts' methods never look at them
+    } else {
+        Result<BwPicture> read = ReadBwPicture(request.secret, request.secretConversion);
+        if (result.Refused(read))
+            return result;
+        secret = std::move(*read);
+        secretSize = {static_cast<std::uint64_t>(secret->image.Width()),
+                      static_cast<std::uint64_t>(secret->image.Height())};
+        result.secretConversion = secret->conversion;
+    }
     std::vector<BwPicture> covers;
     std::vector<std::string> coverNames; // the files the refusals name
     const bool extended = UsesCovers(scheme.method);
@@ -169,7 +224,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     }
     result.m = basis->Subpixels();
     result.contrast = basis->contrast;
-    if (!WorthSplitting(*basis, secret->image, scheme.method, host)) {
+    if (!WorthSplitting(*basis, secretSize, scheme.method, host)) {
         result.cancelled = true;
         return result;
     }
@@ -193,30 +248,27 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         coverImages.push_back(std::move(cover.image));
     }
 
-    ShareSet shares; // none: refused or stopped
-    host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
-        std::unique_ptr<KeyedRandom> random;
-        if (request.seed)
-            random = std::make_unique<SeededRandom>(*request.seed);
-        else
-            random = std::make_unique<SystemRandom>();
-        Result<ShareSet> made = MakeShares({.method = scheme.method,
-                                            .secret = secret->image,
-                                            .secretName = request.secret,
-                                            .basis = basis->Columns(),
-                                            .covers = coverImages,
-                                            .coverNames = coverNames,
-                                            .threads = request.threads},
-                                           *random, progress);
-        if (!result.Refused(made))
-            shares = std::move(*made);
-    });
-    if (host.Cancelled() || shares.empty()) {
+    ShareSet shares; // none: refused or stopped, or made by bands as they are written
+    if (!byBands)
+        host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
+            const std::unique_ptr<KeyedRandom> random = RandomFor(request);
+            Result<ShareSet> made = MakeShares({.method = scheme.method,
+                                                .secret = secret->image,
+                                                .secretName = request.secret,
+                                                .basis = basis->Columns(),
+                                                .covers = coverImages,
+                                                .coverNames = coverNames,
+                                                .threads = request.threads},
+                                               *random, progress);
+            if (!result.Refused(made))
+                shares = std::move(*made);
+        });
+    if (host.Cancelled() || (!byBands && shares.empty())) {
         result.cancelled = host.Cancelled();
         return result;
     }
     std::vector<std::string> names; // bare, as the set's folder holds them
-    for (std::size_t i = 0; i < shares.size(); ++i)
+    for (int i = 0; i < n; ++i)
         names.push_back(WithFormatExtension(ShareName(static_cast<int>(i)), request.format));
     {
         SystemRandom random;
@@ -242,11 +294,31 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     MadeFolders made;
     if (request.makeFolder && !request.folder.empty() && result.Refused(made.Make(request.folder)))
         return result;
+    const SetDescription description = DescribeSet(request, result, secretSize);
+    // PNG shares are compressed: their size is not known before they are written.
+    if (request.format == ShareFormat::kBmp &&
+        result.Refused(CheckFreeSpace(request.folder, SetFileBytes(description, result, names)))) {
+        made.Remove();
+        return result;
+    }
     ShareSetWrite written;
-    const SetDescription description = DescribeSet(request, result, secret->image);
-    host.RunStep(Step::kWriteShares, [&](const Progress& progress) {
-        written = WriteShareSet(shares, names, request.folder, WriterFor(request.format), progress,
-                                description);
+    // By bands the shares are made as they are written: one step, named for
+    // the making, which is most of the work.
+    host.RunStep(byBands ? Step::kMakeShares : Step::kWriteShares, [&](const Progress& progress) {
+        if (!byBands) {
+            written = WriteShareSet(shares, names, request.folder, WriterFor(request.format),
+                                    progress, description);
+            return;
+        }
+        const std::unique_ptr<KeyedRandom> random = RandomFor(request);
+        const PatternCounts& counts = std::get<PatternCounts>(basis->columns);
+        written = WriteShareSetFiles(
+            [&](const std::vector<std::string>& paths, const Progress& told) {
+                return SplitByBands(
+                    {.secret = request.secret, .counts = counts, .threads = request.threads},
+                    *random, paths, told);
+            },
+            names, request.folder, progress, description);
     });
     result.notes.insert(result.notes.end(), written.notes.begin(), written.notes.end());
     result.failures.insert(result.failures.end(), written.faults.begin(), written.faults.end());

@@ -2,7 +2,10 @@
 // The split: a secret picture (and covers) in, a share set written out, and
 // optionally its sheets for printing. The one sequence under both programs:
 // read and convert the pictures, weigh every budget, build the basis, ask
-// whether to go on, make the shares, write the set as one transaction, print.
+// whether to go on, make the shares, weigh the disk's free space, write the
+// set as one transaction, print. A BMP secret split by random column into BMP
+// shares is never read whole: its shares are made and written a band of rows
+// at a time, within the same transaction.
 
 #include "basis/Fraction.h"
 #include "basis/PatternCounts.h"

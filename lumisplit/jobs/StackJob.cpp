@@ -6,6 +6,7 @@
 #include "shares/SetReadLock.h"
 #include "shares/Shares.h"
 #include "shares/Stack.h"
+#include "shares/StackFiles.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,8 +45,9 @@ struct WhatTheSetsSay {
     std::optional<StackedSet> set;
 };
 
+// hashes[i]: layer i's PixelHash, for every layer of a known set.
 WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
-                          const std::vector<CBmpImage>& layers) {
+                          const std::vector<std::string>& hashes) {
     WhatTheSetsSay result;
     std::vector<std::string> ids; // the known sets, each once
     for (std::size_t i = 0; i < known.size(); ++i) {
@@ -56,7 +58,7 @@ WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
             ids.push_back(id);
         const ShareRecord& record =
             known[i].set->shares[static_cast<std::size_t>(known[i].participant)];
-        if (PixelHash(layers[i]) != record.pixelHash)
+        if (hashes[i] != record.pixelHash)
             result.notes.push_back(
                 Fault(Failure::kStackShareChanged,
                       {std::to_string(i + 1), known[i].path, known[i].set->setId}));
@@ -79,6 +81,48 @@ WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
                                       set->setId, stacked.scheme}));
     result.set = std::move(stacked);
     return result;
+}
+
+// The layers of a known set, whose hashes the stack works out.
+std::vector<std::size_t> HashedLayers(const std::vector<KnownShare>& known) {
+    std::vector<std::size_t> hashed;
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (known[i].set)
+            hashed.push_back(i);
+    return hashed;
+}
+
+// BMP layers stacked into a BMP result go a band of rows at a time, never
+// held whole; pictures of other formats are decoded whole.
+bool StacksFromFiles(const StackRequest& request) {
+    return request.format == ShareFormat::kBmp &&
+           std::all_of(request.layers.begin(), request.layers.end(), TakenAsBmp);
+}
+
+void StackByBands(const StackRequest& request, JobHost& host, StackResult& result) {
+    const Result<SetReadLock> whole = SetReadLock::Take(request.layers);
+    if (result.Refused(whole))
+        return;
+    const std::vector<KnownShare> known = IdentifyShares(request.layers, result);
+    bool written = false;
+    std::vector<std::string> hashes; // of the layers of known sets, as they were read
+    host.RunStep(Step::kStack, [&](const Progress& progress) {
+        Result<StackedFiles> stacked = StackBmpFiles(
+            {.layers = request.layers, .output = request.output, .hashed = HashedLayers(known)},
+            progress);
+        written = !result.Refused(stacked) && !stacked->stopped;
+        if (!written)
+            return;
+        result.width = static_cast<int>(stacked->width);
+        result.height = static_cast<int>(stacked->height);
+        hashes = std::move(stacked->hashes);
+    });
+    result.cancelled = !written && host.Cancelled();
+    if (!written)
+        return;
+    WhatTheSetsSay said = AskTheSets(known, hashes);
+    result.notes.insert(result.notes.end(), said.notes.begin(), said.notes.end());
+    result.set = std::move(said.set);
 }
 
 } // namespace
@@ -106,6 +150,10 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
             return result;
     }
 
+    if (StacksFromFiles(request)) {
+        StackByBands(request, host, result);
+        return result;
+    }
     std::optional<std::vector<CBmpImage>> layers;
     std::vector<KnownShare> known;
     {
@@ -120,8 +168,12 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     }
     // The layers' hashes are worked out while they are stacked: both read the
     // layers only, and each takes about as long as the other.
-    std::future<WhatTheSetsSay> says =
-        std::async(std::launch::async, [&] { return AskTheSets(known, *layers); });
+    std::future<WhatTheSetsSay> says = std::async(std::launch::async, [&] {
+        std::vector<std::string> hashes(layers->size());
+        for (const std::size_t i : HashedLayers(known))
+            hashes[i] = PixelHash((*layers)[i]);
+        return AskTheSets(known, hashes);
+    });
     const std::vector<const CBmpImage*> pointers = PointersTo(*layers);
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {

@@ -89,6 +89,11 @@ std::uint64_t ChaChaStream::TakeBitsRefilling(unsigned count) {
 
 KeyedRandom::KeyedRandom(const StreamKey& key) : m_key(key), m_own(key, kOwnStream) {}
 
+// Counted down from the source's own stream, far from any block's.
+KeyedRandom::KeyedRandom(const KeyedRandom& from, std::uint64_t first)
+    : m_key(from.m_key), m_first(from.m_first + first),
+      m_own(from.m_key, kOwnStream - 1 - from.m_first - first) {}
+
 KeyedRandom::~KeyedRandom() {
     sodium_memzero(m_key.data(), m_key.size());
 }

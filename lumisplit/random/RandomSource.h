@@ -96,7 +96,7 @@ public:
     KeyedRandom(const KeyedRandom&) = delete;
     KeyedRandom& operator=(const KeyedRandom&) = delete;
 
-    ChaChaStream Stream(std::uint64_t index) const { return ChaChaStream(m_key, index); }
+    ChaChaStream Stream(std::uint64_t index) const { return ChaChaStream(m_key, m_first + index); }
 
     std::uint32_t Below(std::uint32_t bound) final { return m_own.Below(bound); }
     std::uint64_t Below64(std::uint64_t bound) final { return m_own.Below64(bound); }
@@ -104,10 +104,21 @@ public:
 
 protected:
     explicit KeyedRandom(const StreamKey& key);
+    KeyedRandom(const KeyedRandom& from, std::uint64_t first);
 
 private:
     StreamKey m_key;
+    std::uint64_t m_first = 0; // Stream(i) is the key's stream first + i
     ChaChaStream m_own;
+};
+
+// The streams of `from` from `first` on: Stream(i) is from.Stream(first + i),
+// for work done a part at a time whose blocks are numbered from the part's
+// first. Its own draws (Below, Bit) come from a stream of their own, apart
+// from those of `from`.
+class LaterStreams final : public KeyedRandom {
+public:
+    LaterStreams(const KeyedRandom& from, std::uint64_t first) : KeyedRandom(from, first) {}
 };
 
 // Keyed from the operating system's generator (getrandom): a fresh 256-bit

@@ -2,6 +2,7 @@
 // pictures are its shares.
 
 #include "imaging/PixelRows.h"
+#include "shares/RowHash.h"
 #include "shares/SetDescription.h"
 
 #include <algorithm>
@@ -90,6 +91,46 @@ std::string PixelHash(const CBmpImage& image) {
 
     XXH128_canonical_t digest;
     XXH128_canonicalFromHash(&digest, XXH3_128bits_digest(&state));
+    return std::string(kPixelHashPrefix) + HexOf(digest.digest, sizeof digest.digest);
+}
+
+void RowHash::Deleter::operator()(XXH3_state_s* state) const {
+    XXH3_freeState(state);
+}
+
+RowHash::RowHash(std::uint64_t width, std::uint64_t height) : m_state(XXH3_createState()) {
+    if (!m_state || XXH3_128bits_reset(m_state.get()) != XXH_OK) {
+        m_state.reset();
+        return;
+    }
+    HashWhole(*m_state, width);
+    HashWhole(*m_state, height);
+}
+
+RowHash::~RowHash() = default;
+RowHash::RowHash(RowHash&&) noexcept = default;
+RowHash& RowHash::operator=(RowHash&&) noexcept = default;
+
+void RowHash::Add(const std::uint8_t* white, std::size_t columns) {
+    if (!m_state)
+        return;
+    const std::size_t bytes = (columns + 7) / 8;
+    if (bytes > m_capacity) {
+        m_black = std::make_unique<std::uint8_t[]>(bytes);
+        m_capacity = bytes;
+    }
+    for (std::size_t i = 0; i < bytes; ++i)
+        m_black[i] = static_cast<std::uint8_t>(~white[i]);
+    if (columns % 8 != 0) // the padding is 0 whatever the row held there
+        m_black[bytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - columns % 8));
+    XXH3_128bits_update(m_state.get(), m_black.get(), bytes);
+}
+
+std::string RowHash::Digest() const {
+    if (!m_state)
+        return {};
+    XXH128_canonical_t digest;
+    XXH128_canonicalFromHash(&digest, XXH3_128bits_digest(m_state.get()));
     return std::string(kPixelHashPrefix) + HexOf(digest.digest, sizeof digest.digest);
 }
 

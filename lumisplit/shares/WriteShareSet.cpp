@@ -19,6 +19,7 @@
 // files without a journal removes them (the old set was never touched).
 
 #include "imaging/AtomicFile.h"
+#include "shares/ShareSetFiles.h"
 #include "shares/ShareSetFolder.h"
 #include "shares/Shares.h"
 
@@ -97,19 +98,13 @@ std::vector<std::future<std::string>> HashesOf(const ShareSet& shares) {
     return hashes;
 }
 
-// The caller's description with the records of the shares as they are written.
-SetDescription Described(const SetDescription& description, const ShareSet& shares,
-                         const std::vector<std::string>& names,
-                         std::vector<std::future<std::string>>& hashes) {
+// The caller's description with the records of the shares as they were written.
+SetDescription Described(const SetDescription& description, std::vector<ShareRecord> records,
+                         const std::vector<std::string>& names) {
     SetDescription described = description;
-    described.shares.clear();
-    for (std::size_t i = 0; i < shares.size(); ++i) {
-        const CBmpImage& share = shares[i];
-        described.shares.push_back({.file = names[i],
-                                    .width = static_cast<std::uint64_t>(share.Width()),
-                                    .height = static_cast<std::uint64_t>(share.Height()),
-                                    .pixelHash = hashes[i].get()});
-    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].file = names[i];
+    described.shares = std::move(records);
     if (described.date.empty())
         described.date = UtcNow();
     return described;
@@ -308,8 +303,41 @@ ShareSetWrite WriteShareSet(const ShareSet& shares, const std::vector<std::strin
                             const std::optional<SetDescription>& description) {
     if (names.size() != shares.size())
         throw std::invalid_argument("WriteShareSet: names of another number of shares");
+    const ShareFilesWriter write = [&](const std::vector<std::string>& paths,
+                                       const Progress& told) {
+        WrittenShares written;
+        std::vector<std::future<std::string>> hashes;
+        if (description)
+            hashes = HashesOf(shares);
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            ShareSetStep("write");
+            Outcome one = writer ? writer(shares[i], paths[i]) : shares[i].Write(paths[i]);
+            if (!one) {
+                written.faults.push_back(std::move(one).fault());
+                written.failedShare = i;
+                return written;
+            }
+            if (told && !told(static_cast<std::uint64_t>(i) + 1, shares.size())) {
+                written.stopped = true;
+                return written;
+            }
+        }
+        for (std::size_t i = 0; i < shares.size(); ++i)
+            written.records.push_back({.file = {},
+                                       .width = static_cast<std::uint64_t>(shares[i].Width()),
+                                       .height = static_cast<std::uint64_t>(shares[i].Height()),
+                                       .pixelHash = description ? hashes[i].get() : ""});
+        return written;
+    };
+    return WriteShareSetFiles(write, names, directory, progress, description);
+}
+
+ShareSetWrite WriteShareSetFiles(const ShareFilesWriter& write,
+                                 const std::vector<std::string>& names,
+                                 const std::string& directory, const Progress& progress,
+                                 const std::optional<SetDescription>& description) {
     // Written, it would be refused by every reader: the caller's mistake, not the user's.
-    if (description && description->n != static_cast<int>(shares.size()))
+    if (description && description->n != static_cast<int>(names.size()))
         throw std::invalid_argument("WriteShareSet: a description of another number of shares");
     ShareSetWrite end;
     ShareSetFolder folder(directory);
@@ -336,29 +364,24 @@ ShareSetWrite WriteShareSet(const ShareSet& shares, const std::vector<std::strin
                 MakeFault(Failure::kShareSetNotAFile, {folder.Name(), folder.Path(name).string()}));
     }
 
-    std::vector<std::future<std::string>> hashes;
-    if (description)
-        hashes = HashesOf(shares);
     // Step 1. A share's own fault comes first; the set's refusal follows.
-    for (std::size_t i = 0; i < shares.size(); ++i) {
-        const std::string path = folder.Path(NewName(names[i])).string();
-        ShareSetStep("write");
-        Outcome written = writer ? writer(shares[i], path) : shares[i].Write(path);
-        if (!written) {
-            Undo(folder);
-            end.faults.push_back(std::move(written).fault());
-            return refuse(MakeFault(Failure::kShareSetNotWritten, {folder.Name(), names[i]}));
-        }
-        if (progress && !progress(static_cast<std::uint64_t>(i) + 1, shares.size())) {
-            Undo(folder); // stopped before the commit: the older set is untouched
-            end.stopped = true;
-            return end;
-        }
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back(folder.Path(NewName(name)).string());
+    WrittenShares written = write(paths, progress);
+    if (written.stopped || !written.faults.empty()) {
+        Undo(folder); // the older set is untouched
+        end.stopped = written.stopped && written.faults.empty();
+        end.faults.insert(end.faults.end(), written.faults.begin(), written.faults.end());
+        if (written.failedShare)
+            return refuse(MakeFault(Failure::kShareSetNotWritten,
+                                    {folder.Name(), names[*written.failedShare]}));
+        return end;
     }
     if (description) {
         ShareSetStep("write");
         if (!WriteSynced(folder.Path(NewName(kSetDescriptionName)),
-                         DescriptionText(Described(*description, shares, names, hashes)))) {
+                         DescriptionText(Described(*description, written.records, names)))) {
             const std::string why = std::strerror(errno);
             Undo(folder);
             return refuse(MakeFault(Failure::kDescriptionNotWritten, {folder.Name(), why}));

@@ -149,6 +149,9 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kShareSetReadBusy,
      "No se pueden leer las capas de {0}: otra ejecución lleva varios segundos escribiendo allí "
      "un juego de capas; no se ha leído nada. Vuelva a intentarlo cuando haya terminado."},
+    {Failure::kShareSetNoSpace,
+     "No se puede escribir el juego de capas en {0}: ocupa {1} MiB y el disco solo tiene {2} MiB "
+     "libres; no se ha escrito nada. Libere espacio o elija otra carpeta."},
     {Failure::kDescriptionCannotRead,
      "No se puede leer la descripción del juego de capas {0}: {1}."},
     {Failure::kDescriptionTooLarge,

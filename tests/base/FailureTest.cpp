@@ -202,6 +202,10 @@ const TextCase kTexts[] = {
      {"out"},
      "Cannot read the shares in out: another run has been writing a share set there for several "
      "seconds; nothing was read. Try again when it has finished."},
+    {Failure::kShareSetNoSpace,
+     {"out", "2", "0"},
+     "Cannot write the share set into out: it takes 2 MiB and the disk there has only 0 MiB "
+     "free; nothing was written. Free some space or choose another folder."},
     {Failure::kDescriptionCannotRead,
      {"out/lumisplit-set.json", "Permission denied"},
      "The share-set description out/lumisplit-set.json cannot be read: Permission denied."},

@@ -230,16 +230,36 @@ TEST_F(CliSplitTest, AFailedWriteTakesAwayTheFoldersItMade) {
     EXPECT_FALSE(fs::exists(dir.path() / "a"));
 }
 
+// A set larger than the free space of its disk is refused before anything is
+// written, with both figures, and the older set there stays: on a 1 MiB tmpfs
+// mounted in a mount namespace of our own, where the system lets a user make one.
+TEST_F(CliSplitTest, ASetThatWouldFillTheDiskIsRefusedBeforeWriting) {
+    if (RunCommand("unshare -rm true").exitCode != 0)
+        GTEST_SKIP() << "no mount namespace for this user (unshare -rm), so no small disk to fill";
+    Save(RandomPicture(2000, 2000, 1, 64), "large.bmp"); // three shares of about 500 KB
+    fs::create_directory(dir.path() / "disk");
+    const std::string cli = LUMISPLIT_CLI;
+    const std::string script =
+        "mount -t tmpfs -o size=1m tmpfs " + In("disk") + " && " + cli + " split " +
+        In("secret.bmp") + " --scheme 2-2 -o " + In("disk") + " >/dev/null && cp " +
+        In("disk/capa1.bmp") + " " + In("before.bmp") + " && " + cli + " split " + In("large.bmp") +
+        " --scheme n-n -n 3 -o " + In("disk") + "; echo exit \\$?; ls -A " + In("disk") +
+        "; cmp -s " + In("disk/capa1.bmp") + " " + In("before.bmp") + " && echo unchanged";
+    const auto result = RunCommand("unshare -rm sh -c \"" + script + "\"");
+    EXPECT_EQ(result.out, "exit 1\ncapa1.bmp\ncapa2.bmp\nlumisplit-set.json\nunchanged\n")
+        << result.err;
+    EXPECT_NE(result.err.find("it takes 2 MiB and the disk there has only 0 MiB free; nothing was "
+                              "written"),
+              std::string::npos)
+        << result.err;
+}
+
 // Over-budget layers and covers are refused from their headers, before any
-// pixel is read: exit 1 at once, nothing written.
+// pixel is read: exit 1 at once, nothing written. (BMP layers alone are
+// stacked a band of rows at a time: no budget weighs them.)
 TEST_F(CliSplitTest, PicturesOverTheirBudgetAreRefusedFromTheirHeaders) {
     for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"})
         SaveGiantHeader(dir.File(name));
-    const auto stacked = RunCommand(std::string(LUMISPLIT_CLI) + " stack " + In("g1.bmp") + " " +
-                                    In("g2.bmp") + " " + In("g3.bmp") + " -o " + In("r.bmp"));
-    EXPECT_EQ(stacked.exitCode, 1);
-    EXPECT_NE(stacked.err.find("over the limit of 2048 MiB"), std::string::npos) << stacked.err;
-    EXPECT_FALSE(fs::exists(dir.path() / "r.bmp"));
 
     // A first layer of another format is weighed by its header too, and the
     // result takes its size: 32 MiB as a 1-bit picture, 32 MiB of result.

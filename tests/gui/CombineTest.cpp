@@ -213,19 +213,21 @@ void CombineTest::badLayerStops() {
     QCOMPARE(ws.frame.ImageCount(), 0);
 }
 
-// The same budget as the command line's: three layers of 1 GiB each are
-// refused before any is read, and nothing is written.
+// The same budget as the command line's: a first layer decoded whole (a
+// PNG of 16384 x 16384) and two BMP layers of 1 GiB each are refused before
+// any is read, and nothing is written. (BMP layers alone go by bands.)
 void CombineTest::layersOverTheirBudgetAreRefusedFromTheirHeaders() {
     GuiWorkspace ws;
-    for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"}) {
+    SavePngHeader(ws.Path("first.png").toStdString(), 16384);
+    ws.ui.fileAnswers.push_back(ws.Path("first.png"));
+    for (const char* name : {"g1.bmp", "g2.bmp"}) {
         SaveGiantHeader(ws.Path(name).toStdString());
         ws.ui.fileAnswers.push_back(ws.Path(name));
     }
     ws.ui.dialogScripts.push_back(FillAndOk({{"2021", "3"}}));
     ws.frame.OnCombineShares();
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});
-    QVERIFY2(ws.ui.messages[0].text.contains("over the limit of 2048 MiB"),
-             qPrintable(ws.ui.messages[0].text));
+    QVERIFY2(ws.ui.messages[0].text.contains("needs 2112 MiB"), qPrintable(ws.ui.messages[0].text));
     QVERIFY(!ws.Exists("resultado.bmp"));
     QCOMPARE(ws.frame.ImageCount(), 0);
 }

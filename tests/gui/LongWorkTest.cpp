@@ -80,14 +80,22 @@ private slots:
 };
 
 void LongWorkTest::cancelledEncryptLeavesEverythingAsItWas_data() {
+    QTest::addColumn<int>("method");
     QTest::addColumn<int>("cancelledStep");
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("building the basis") << 0 << QStringList{kBuilding};
-    QTest::newRow("making the shares") << 1 << QStringList{kBuilding, kEncrypting};
-    QTest::newRow("writing the shares") << 2 << QStringList{kBuilding, kEncrypting, kWriting};
+    QTest::newRow("building the basis") << int(kRandomBasisColumn) << 0 << QStringList{kBuilding};
+    // Random column makes the shares as it writes them, a band of rows at a time.
+    QTest::newRow("making and writing by bands")
+        << int(kRandomBasisColumn) << 1 << QStringList{kBuilding, kEncrypting};
+    // An expansion method makes the shares whole, then writes them.
+    QTest::newRow("making the shares whole")
+        << int(kSquareSubpixelExpansion) << 1 << QStringList{kBuilding, kEncrypting};
+    QTest::newRow("writing the shares")
+        << int(kSquareSubpixelExpansion) << 2 << QStringList{kBuilding, kEncrypting, kWriting};
 }
 
 void LongWorkTest::cancelledEncryptLeavesEverythingAsItWas() {
+    QFETCH(int, method);
     QFETCH(int, cancelledStep);
     QFETCH(QStringList, steps);
     GuiWorkspace ws;
@@ -97,6 +105,7 @@ void LongWorkTest::cancelledEncryptLeavesEverythingAsItWas() {
     const QString secret = OpenSecret(ws);
     const QStringList before = FolderEntries(ws);
     ws.frame.SetThresholdScheme(3, 2);
+    ws.frame.SchemeBar().m_nMethod = static_cast<Method>(method);
     for (int i = 0; i < cancelledStep; ++i)
         ws.ui.workScripts.push_back(LetRun);
     ws.ui.workScripts.push_back(CancelWork);
@@ -152,7 +161,8 @@ void LongWorkTest::noCommandStartsWhileOneRuns() {
     ws.frame.OnEncrypt();
 
     QCOMPARE(tried, 1);
-    QCOMPARE(ws.ui.workSteps, (QStringList{kBuilding, kEncrypting, kWriting}));
+    // Random column makes and writes the shares in one step, by bands.
+    QCOMPARE(ws.ui.workSteps, (QStringList{kBuilding, kEncrypting}));
     QCOMPARE(ws.ui.fileDialogs.size(), fileDialogs);
     QVERIFY(ws.ui.dialogTitles.isEmpty());
     QCOMPARE(ws.ui.messages.size(), std::size_t{1});

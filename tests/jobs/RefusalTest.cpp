@@ -155,15 +155,17 @@ const RefusalCase kCases[] = {
      Failure::kSplitCoversOverBudget,
      {},
      {"out"}},
+    // BMP layers alone go by bands; one decoded whole brings the budget in.
     {"LayersOverTheirBudget",
      [](const CaseFolder& f) {
-         for (const char* name : {"g1.bmp", "g2.bmp", "g3.bmp"})
+         SavePngHeader(f.Path("first.png"), 16384);
+         for (const char* name : {"g1.bmp", "g2.bmp"})
              SaveGiantHeader(f.Path(name));
      },
      [] {
-         return RunStack({"g1.bmp", "g2.bmp", "g3.bmp"}, "r.bmp");
+         return RunStack({"first.png", "g1.bmp", "g2.bmp"}, "r.bmp");
      },
-     "stack g1.bmp g2.bmp g3.bmp -o r.bmp",
+     "stack first.png g1.bmp g2.bmp -o r.bmp",
      Failure::kStackOverBudget,
      {},
      {"r.bmp"}},
