@@ -1,5 +1,6 @@
 #include "basis/BasisPair.h"
 #include "basis/General.h"
+#include "basis/ThresholdWeights.h"
 #include "basis/Verify.h"
 #include "cli/Cli.h"
 #include "cli/ContrastTable.h"
@@ -35,9 +36,13 @@ constexpr const char* kBasisOptions =
     "                   same columns in both; then prints m and the contrast; exit\n"
     "                   status 1 when the check fails\n"
     "  --table          print m and the contrast of the classic and the optimal\n"
-    "                   construction for every (k,n) scheme up to n = 9 (Markdown)\n"
+    "                   construction for every (k,n) scheme up to n = 64 (Markdown;\n"
+    "                   beyond n = 9 by weight, \"-\" where classic is not offered)\n"
     "  --help           show this text\n"
     "\n"
+    "Threshold schemes of more than 9 participants are printed as the columns of\n"
+    "each weight w (how many participants are black) on either side, every pattern\n"
+    "of weight w equally often: what the random-column method draws from.\n"
     "Qualified groups: at least k participants for the threshold schemes (k = 2 for\n"
     "2-2 and 2-n, k = N for n-n); for general, every group holding a chosen set.\n"
     "Exit status: 0 success, 1 refused or check failed, 2 wrong command line.\n";
@@ -71,6 +76,51 @@ bool IsQualified(const SchemeRequest& request, std::uint32_t group) {
     return IsQualifiedGroup(request.qualifiedSets, group);
 }
 
+// A wide threshold scheme: its columns by weight, never its matrices.
+int PrintWeights(const SchemeRequest& request, bool json, bool verify) {
+    const Result<BuiltWeights> built = BuildWeightCounts(request);
+    if (!built)
+        return Refused(built.fault());
+    const WeightCounts& counts = built->counts;
+    // Checked again from the counts alone, as --verify checks the matrices.
+    const bool passed = !verify || WeightContrast(counts).has_value();
+    if (json) {
+        std::cout << "{\n  \"n\": " << counts.n << ",\n  \"k\": " << counts.k << ",\n  \"m\": \""
+                  << CountText(counts.m) << "\",\n  \"construction\": \""
+                  << ConstructionToken(request.construction) << "\",\n  \"contrast\": \""
+                  << built->contrast.text << "\",\n  \"weights\": [";
+        for (std::size_t w = 0; w < counts.white.size(); ++w)
+            std::cout << (w > 0 ? ",\n    " : "\n    ") << "{\"w\": " << w << ", \"S0\": \""
+                      << CountText(counts.white[w]) << "\", \"S1\": \""
+                      << CountText(counts.black[w]) << "\"}";
+        std::cout << "\n  ]";
+        if (verify)
+            std::cout << ",\n  \"verified\": " << (passed ? "true" : "false");
+        std::cout << "\n}\n";
+    } else {
+        std::cout << "n = " << counts.n << ", k = " << counts.k << ", m = " << CountText(counts.m)
+                  << "\nColumns by weight w (the black participants), S0 (white) and S1 (black):\n";
+        for (std::size_t w = 0; w < counts.white.size(); ++w)
+            if (NarrowCount(counts.white[w]) != 0 || NarrowCount(counts.black[w]) != 0)
+                std::cout << "  w = " << w << ": " << CountText(counts.white[w]) << " | "
+                          << CountText(counts.black[w]) << '\n';
+        if (verify)
+            std::cout << (passed ? "Check passed: every group of fewer than k sees the same "
+                                   "weights in S0 and S1, and every group of k or more sees "
+                                   "more white columns in S0.\n"
+                                 : "Check FAILED.\n");
+        std::cout << WideFiguresText({CountText(counts.m), built->contrast.text},
+                                     request.construction)
+                  << '\n';
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "lumisplit-cli: basis: the output could not be written\n";
+        return kExitFailed;
+    }
+    return passed ? kExitOk : kExitFailed;
+}
+
 } // namespace
 
 int RunBasis(std::span<const std::string_view> args) {
@@ -97,6 +147,8 @@ int RunBasis(std::span<const std::string_view> args) {
             return UsageError("basis: unknown argument '" + std::string(arg) + "'");
     }
     const SchemeRequest& request = *parsed.request;
+    if (IsWideRequest(request))
+        return PrintWeights(request, json, verify);
 
     const Result<BuiltPair> built = [&request] {
         TerminalProgress progress("basis: building the basis matrices");

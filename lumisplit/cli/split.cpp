@@ -232,7 +232,9 @@ int RunSplit(std::span<const std::string_view> args) {
     for (const std::string& share : result.shares)
         std::cout << share << '\n';
     if (!result.shares.empty())
-        std::cout << FiguresText(result.m, result.contrast, request.construction) << '\n';
+        std::cout << (result.wide ? WideFiguresText(*result.wide, request.construction)
+                                  : FiguresText(result.m, result.contrast, request.construction))
+                  << '\n';
     if (result.Done() && !result.printedSize.empty()) {
         std::cerr << "lumisplit-cli: split: " << result.printedSize << '\n';
         ReportPaper("split", print.arguments);

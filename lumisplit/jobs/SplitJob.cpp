@@ -2,6 +2,7 @@
 
 #include "basis/AccessStructure.h"
 #include "basis/RequestCheck.h"
+#include "basis/ThresholdWeights.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
 #include "print/SetId.h"
@@ -67,12 +68,13 @@ Outcome OverwritesNoInput(const std::vector<std::string>& outputs,
 bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method method,
                     JobHost& host) {
     const std::uint64_t m = basis.Subpixels();
+    const int n = basis.Participants();
     // The contrast as a count of the m subpixels: (h - l) of the weakest
     // group (its denominator divides m).
     const std::uint64_t contrast = m / static_cast<std::uint64_t>(basis.contrast.denominator) *
                                    static_cast<std::uint64_t>(basis.contrast.numerator);
-    const int n = basis.Participants();
-    if (contrast != 0 && contrast * kHardToSeeSubpixels < m &&
+    // Wide schemes (the command line's only) are weighed in its figures.
+    if (!basis.wide && contrast != 0 && contrast * kHardToSeeSubpixels < m &&
         !host.GoOn({.kind = SplitQuestion::Kind::kLowContrast,
                     .method = method,
                     .shares = n,
@@ -95,9 +97,14 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     SetDescription set;
     set.setId = result.setId;
     set.scheme = scheme.scheme;
-    const AccessStructure structure = AcceptedStructure(scheme);
-    set.n = structure.n;
-    set.k = structure.threshold.value_or(2); // general: none, and 2 reads as no threshold
+    if (IsWideRequest(scheme)) { // no table of its 2^n groups
+        set.n = scheme.n;
+        set.k = ThresholdOf(scheme);
+    } else {
+        const AccessStructure structure = AcceptedStructure(scheme);
+        set.n = structure.n;
+        set.k = structure.threshold.value_or(2); // general: none, and 2 reads as no threshold
+    }
     if (scheme.scheme == kSchemeGeneral)
         for (int r = 0; r < scheme.qualifiedSets.GetRows(); ++r) {
             std::vector<int>& members = set.qualifiedSets.emplace_back();
@@ -109,6 +116,7 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     set.construction = scheme.construction;
     set.m = result.m;
     set.contrast = result.contrast;
+    set.wide = result.wide;
     set.secretWidth = static_cast<std::uint64_t>(secret.Width());
     set.secretHeight = static_cast<std::uint64_t>(secret.Height());
     return set;
@@ -118,7 +126,7 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
 
 std::vector<std::string> SharePaths(const std::string& folder, int n, ShareFormat format) {
     std::vector<std::string> paths;
-    for (int i = 0; i < n && i < kMaxParticipants; ++i) {
+    for (int i = 0; i < n && i < kMaxWideParticipants; ++i) {
         const std::string name = WithFormatExtension(ShareName(i), format);
         paths.push_back((fs::path(folder) / name).string());
     }
@@ -128,11 +136,11 @@ std::vector<std::string> SharePaths(const std::string& folder, int n, ShareForma
 SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     SplitResult result;
     const SchemeRequest& scheme = request.scheme;
-    if (std::optional<Fault> refusal = RequestRefusal(scheme)) {
+    if (std::optional<Fault> refusal = WideRequestRefusal(scheme)) {
         result.Take(std::move(*refusal));
         return result;
     }
-    const int n = AcceptedStructure(scheme).n;
+    const int n = scheme.scheme == kScheme22 ? 2 : scheme.n;
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
     outputs.push_back(DescriptionPath(request.folder));
     std::vector<std::string> inputs{request.secret};
@@ -169,6 +177,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     }
     result.m = basis->Subpixels();
     result.contrast = basis->contrast;
+    result.wide = basis->wide;
     if (!WorthSplitting(*basis, secret->image, scheme.method, host)) {
         result.cancelled = true;
         return result;

@@ -7,6 +7,7 @@
 #include "basis/Fraction.h"
 #include "basis/PatternCounts.h"
 #include "basis/SchemeRequest.h"
+#include "basis/ThresholdWeights.h"
 #include "halftone/Halftone.h"
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
@@ -42,6 +43,7 @@ struct SplitResult : JobEnd {
     std::vector<std::string> shares; // the paths written, in participant order
     std::uint64_t m = 0;
     Fraction contrast;
+    std::optional<WideFigures> wide;          // beyond 9 participants: m and the contrast exactly
     std::string setId;                        // printed on the sheets
     std::optional<BwResult> secretConversion; // how the secret became black and white
     std::vector<std::optional<BwResult>> coverConversions;
