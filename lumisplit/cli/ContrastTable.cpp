@@ -31,10 +31,10 @@ std::string Cells(int n, int k, Construction construction, bool& failed) {
 
 } // namespace
 
-bool PrintContrastTable(std::ostream& out) {
+bool PrintContrastTable(std::ostream& out, int largestN) {
     out << "| (k,n) | classic m | classic contrast | optimal m | optimal contrast |\n"
            "|---|---|---|---|---|\n";
-    for (int n = kMinParticipants; n <= kMaxWideParticipants; ++n)
+    for (int n = kMinParticipants; n <= largestN; ++n)
         for (int k = 2; k <= n; ++k) {
             bool failed = false;
             const std::string classic = Cells(n, k, Construction::kClassic, failed);

@@ -208,7 +208,7 @@ std::string SchemeOptionsHelp() {
            ",\n"
            "                   2-n and n-n up to " +
            std::to_string(kMaxWideParticipants) +
-           " (basis --table shows each k-n)\n"
+           " (basis --table --up-to 64: each k-n)\n"
            "  -k K             threshold of the k-n scheme, 2 to N\n"
            "  --sets SETS      the minimal qualified sets of the general scheme, separated\n"
            "                   by ';', members 1 to N separated by blanks, e.g. \"1 2;2 3\"\n"

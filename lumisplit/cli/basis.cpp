@@ -1,3 +1,5 @@
+#include "base/Limits.h"
+#include "base/Numbers.h"
 #include "basis/BasisPair.h"
 #include "basis/General.h"
 #include "basis/ThresholdWeights.h"
@@ -19,7 +21,7 @@ namespace {
 constexpr const char* kBasisUsage =
     "Usage: lumisplit-cli basis --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--construction C] [--json] [--verify]\n"
-    "       lumisplit-cli basis --table\n"
+    "       lumisplit-cli basis --table [--up-to N]\n"
     "\n"
     "Builds the basis matrices S0 (white secret pixels) and S1 (black secret pixels)\n"
     "of an access structure exactly as a split uses them, and prints them: one row\n"
@@ -36,8 +38,9 @@ constexpr const char* kBasisOptions =
     "                   same columns in both; then prints m and the contrast; exit\n"
     "                   status 1 when the check fails\n"
     "  --table          print m and the contrast of the classic and the optimal\n"
-    "                   construction for every (k,n) scheme up to n = 64 (Markdown;\n"
-    "                   beyond n = 9 by weight, \"-\" where classic is not offered)\n"
+    "                   construction for every (k,n) scheme up to n = 9 (Markdown)\n"
+    "  --up-to N        with --table: up to n = N instead, at most 64 (beyond 9 by\n"
+    "                   weight, \"-\" where classic is not offered)\n"
     "  --help           show this text\n"
     "\n"
     "Threshold schemes of more than 9 participants are printed as the columns of\n"
@@ -129,9 +132,19 @@ int RunBasis(std::span<const std::string_view> args) {
         return kExitOk;
     }
     if (std::ranges::find(args, "--table") != args.end()) {
-        if (args.size() != 1)
-            return UsageError("basis: --table takes no other argument");
-        return PrintContrastTable(std::cout) ? kExitOk : kExitFailed;
+        int largestN = kMaxParticipants;
+        const bool upTo = args.size() == 3 && args[1] == "--up-to";
+        if (args.size() != 1 && !upTo)
+            return UsageError("basis: --table takes no other argument than --up-to N");
+        if (upTo) {
+            const std::optional<int> n = ParseWhole<int>(args[2]);
+            if (args[0] != "--table" || !n || *n < kMinParticipants || *n > kMaxWideParticipants)
+                return UsageError("basis: --up-to takes a whole number from " +
+                                  std::to_string(kMinParticipants) + " to " +
+                                  std::to_string(kMaxWideParticipants));
+            largestN = *n;
+        }
+        return PrintContrastTable(std::cout, largestN) ? kExitOk : kExitFailed;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
     if (!parsed.request)
