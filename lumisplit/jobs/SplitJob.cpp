@@ -68,12 +68,13 @@ Outcome OverwritesNoInput(const std::vector<std::string>& outputs,
 bool WorthSplitting(const SplitBasis& basis, const CBmpImage& secret, Method method,
                     JobHost& host) {
     const std::uint64_t m = basis.Subpixels();
-    const int n = basis.Participants();
     // The contrast as a count of the m subpixels: (h - l) of the weakest
     // group (its denominator divides m).
     const std::uint64_t contrast = m / static_cast<std::uint64_t>(basis.contrast.denominator) *
                                    static_cast<std::uint64_t>(basis.contrast.numerator);
-    // Wide schemes (the command line's only) are weighed in its figures.
+    const int n = basis.Participants();
+    // Wide schemes come from the command line alone, which prints their
+    // contrast exactly: their m counts proportions, not subpixels.
     if (!basis.wide && contrast != 0 && contrast * kHardToSeeSubpixels < m &&
         !host.GoOn({.kind = SplitQuestion::Kind::kLowContrast,
                     .method = method,
