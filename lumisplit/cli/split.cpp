@@ -215,7 +215,8 @@ int RunSplit(std::span<const std::string_view> args) {
                         .secretConversion = options.secretConversion.options,
                         .coverConversion = options.coverConversion.options,
                         .printOutput = print.arguments.output,
-                        .sheets = {print.arguments.layout, print.arguments.title}},
+                        .sheets = {print.arguments.layout, print.arguments.title},
+                        .participants = jobs::ParticipantRange::kWideThresholds},
                        host);
     // How each picture became black and white, before anything else is said.
     if (result.secretConversion)

@@ -137,7 +137,9 @@ std::vector<std::string> SharePaths(const std::string& folder, int n, ShareForma
 SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     SplitResult result;
     const SchemeRequest& scheme = request.scheme;
-    if (std::optional<Fault> refusal = WideRequestRefusal(scheme)) {
+    if (std::optional<Fault> refusal = request.participants == ParticipantRange::kWideThresholds
+                                           ? WideRequestRefusal(scheme)
+                                           : RequestRefusal(scheme)) {
         result.Take(std::move(*refusal));
         return result;
     }

@@ -21,6 +21,10 @@
 
 namespace lumisplit::jobs {
 
+// How many participants a split takes: 2 to 9, or, on the command line,
+// threshold schemes by the random basis column method up to 64.
+enum class ParticipantRange { kUpToNine, kWideThresholds };
+
 struct SplitRequest {
     std::string secret;
     SchemeRequest scheme; // with the method
@@ -37,6 +41,7 @@ struct SplitRequest {
     // Also lay the shares out for printing into this file (.pdf, .svg, .png).
     std::string printOutput;
     SheetsRequest sheets;
+    ParticipantRange participants = ParticipantRange::kUpToNine;
 };
 
 struct SplitResult : JobEnd {
