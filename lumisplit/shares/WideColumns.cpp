@@ -44,8 +44,9 @@ std::vector<std::uint64_t> Ends(const std::vector<Digits>& side, std::uint64_t d
 }
 
 // Bits per draw below at most 64 participants: Lemire's multiply-and-reject
-// on 16 bits rejects at most 64 in 65536 tries.
-constexpr unsigned kLane = 16;
+// on a byte rejects fewer than one try in five, and takes half the
+// keystream of 16-bit tries.
+constexpr unsigned kLane = 8;
 
 constexpr int kWordPixels = 64;
 
@@ -55,9 +56,15 @@ WeightedColumns::WeightedColumns(const WeightCounts& counts)
     : m_n(counts.n), m_digits(counts.m.size()),
       m_topMask(~std::uint64_t{0} >> std::countl_zero(counts.m.front())),
       m_ends{Ends(counts.white, CommonFactor(counts)), Ends(counts.black, CommonFactor(counts))},
-      m_column(m_digits == 1 ? counts.m.front() / CommonFactor(counts) : 1),
-      m_participants(static_cast<std::size_t>(counts.n)) {
+      m_column(m_digits == 1 ? counts.m.front() / CommonFactor(counts) : 1), m_least(m_digits),
+      m_most(m_digits), m_participants(static_cast<std::size_t>(counts.n)) {
     std::iota(m_participants.begin(), m_participants.end(), std::uint8_t{0});
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t i = 0; i < m_ends[side].size(); i += m_digits)
+            m_tops[side].push_back(m_ends[side][i]);
+    for (int bound = 0; bound <= m_n; ++bound)
+        m_rejectBelow.push_back(static_cast<std::uint8_t>(
+            bound == 0 ? 0 : (1u << kLane) % static_cast<unsigned>(bound)));
 }
 
 std::uint64_t WeightedColumns::Draw(bool black, ChaChaStream& stream) {
@@ -95,17 +102,25 @@ int WeightedColumns::Weight(bool black, ChaChaStream& stream) {
         }
         return low;
     };
-    Digits least(m_digits), most(m_digits);
+    const std::vector<std::uint64_t>& tops = m_tops[black ? 1 : 0];
     for (;;) {
+        // Mostly the leading digit decides: no end starts with it.
+        const std::uint64_t top = stream.Word() & m_topMask;
+        const auto below = std::upper_bound(tops.begin(), tops.end(), top) - tops.begin();
+        if (below == 0 || tops[static_cast<std::size_t>(below - 1)] != top) {
+            if (below < runs)
+                return static_cast<int>(below);
+            continue; // past m: drawn again
+        }
         for (std::size_t j = 0; j < m_digits; ++j) {
-            const std::uint64_t digit = stream.Word() & (j == 0 ? m_topMask : ~std::uint64_t{0});
-            least[j] = most[j] = digit;
+            const std::uint64_t digit = j == 0 ? top : stream.Word();
+            m_least[j] = m_most[j] = digit;
             for (std::size_t rest = j + 1; rest < m_digits; ++rest) {
-                least[rest] = 0;
-                most[rest] = ~std::uint64_t{0};
+                m_least[rest] = 0;
+                m_most[rest] = ~std::uint64_t{0};
             }
-            const int run = runOf(least);
-            if (run == runOf(most)) {
+            const int run = runOf(m_least);
+            if (run == runOf(m_most)) {
                 if (run < runs)
                     return run;
                 break; // past m: drawn again
@@ -128,7 +143,7 @@ std::uint64_t WeightedColumns::Subset(int weight, ChaChaStream& stream) {
 }
 
 std::uint64_t WeightedColumns::Below(unsigned bound, ChaChaStream& stream) {
-    const std::uint64_t threshold = (std::uint64_t{1} << kLane) % bound;
+    const std::uint64_t threshold = m_rejectBelow[bound];
     for (;;) {
         if (m_poolBits < kLane) {
             m_pool = stream.Word();

@@ -27,11 +27,14 @@ private:
     std::uint64_t Below(unsigned bound, ChaChaStream& stream);
 
     int m_n;
-    std::size_t m_digits;                     // of m and of every end
-    std::uint64_t m_topMask;                  // the bits of m's leading digit
-    std::vector<std::uint64_t> m_ends[2];     // white, black: n + 1 ends of m_digits each
-    BoundedDraw m_column;                     // below m (divided), for m of one digit
+    std::size_t m_digits;                 // of m and of every end
+    std::uint64_t m_topMask;              // the bits of m's leading digit
+    std::vector<std::uint64_t> m_ends[2]; // white, black: n + 1 ends of m_digits each
+    BoundedDraw m_column;                 // below m (divided), for m of one digit
+    std::vector<std::uint64_t> m_tops[2]; // each end's leading digit
+    Digits m_least, m_most; // the numbers that a longer draw's digits so far may start
     std::vector<std::uint8_t> m_participants; // any order; the draws permute it
+    std::vector<std::uint8_t> m_rejectBelow;  // by bound: 2^8 mod bound, worked out once
     std::uint64_t m_pool = 0;                 // bits for the participants' draws
     unsigned m_poolBits = 0;
 };
