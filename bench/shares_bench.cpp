@@ -45,12 +45,14 @@ void SetRate(benchmark::State& state, double pixels) {
         benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Split(benchmark::State& state, Method method, Scheme scheme, int n, int k) {
+void Split(benchmark::State& state, Method method, Scheme scheme, int n, int k,
+           Construction construction = Construction::kClassic) {
     SchemeRequest request;
     request.scheme = scheme;
     request.n = n;
     request.k = k;
     request.method = method;
+    request.construction = construction;
     std::optional<SplitBasis> basis;
     if (auto built = BuildSplitBasis(request, Secret()))
         basis = std::move(*built);
@@ -113,6 +115,13 @@ BENCHMARK_CAPTURE(Split, RandomColumnKN35, kRandomBasisColumn, kSchemeKN, 5, 3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Split, RandomColumnKN99, kRandomBasisColumn, kSchemeKN, 9, 9)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// 64 shares drawn by weight, m of two 64-bit digits.
+BENCHMARK_CAPTURE(Split, RandomColumnKN2064, kRandomBasisColumn, kSchemeKN, 64, 20,
+                  Construction::kOptimal)
     ->Arg(1)
     ->Arg(0)
     ->UseRealTime()

@@ -71,6 +71,9 @@ constexpr FailureTextEntry kTexts[] = {
      "subpixels per share, more than this tool can build (limit {3})."},
     {Failure::kBasisNoQualifiedSet,
      "No minimal qualified set was chosen: the scheme has no subpixels to share."},
+    {Failure::kBasisWideMethod,
+     "A threshold scheme of n = {0} participants takes only the random-column method; {1} "
+     "takes at most {2} participants."},
     {Failure::kSplitUnknownMethod,
      "Cannot split: there is no method {0} (the methods are 0 to 6)."},
     {Failure::kSplitBasisShape,

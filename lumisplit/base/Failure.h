@@ -58,6 +58,7 @@ enum class Failure : int {
     kBasisQualifiedEmptySet,  // a set without participant
     kBasisGeneralTooLarge,    // {0} n, {1} t, {2} subpixels, {3} limit
     kBasisNoQualifiedSet,     // nothing was chosen
+    kBasisWideMethod,         // {0} n, {1} method, {2} most for the other methods
     // Splitting a secret into shares.
     kSplitUnknownMethod,    // {0} method
     kSplitBasisShape,       // {0} x {1} rows and columns of S0, {2} x {3} of S1

@@ -2,28 +2,46 @@
 
 #include "base/Limits.h"
 #include "basis/PatternCounts.h"
+#include "basis/ThresholdWeights.h"
 #include "cli/Cli.h"
 
 namespace lumisplit::cli {
 
-bool PrintContrastTable(std::ostream& out) {
+namespace {
+
+// "| m | contrast" of one construction, or its refusal when the classic
+// counts do not fit ("-": not offered).
+std::string Cells(int n, int k, Construction construction, bool& failed) {
+    const SchemeRequest request = ThresholdRequest(n, k, construction);
+    if (IsWideRequest(request)) {
+        const Result<BuiltWeights> built = BuildWeightCounts(request);
+        if (!built)
+            return " - | - |";
+        return " " + CountText(built->counts.m) + " | " + built->contrast.text + " |";
+    }
+    // Counted, not built: every classic pair has its row, however large.
+    const Result<BuiltCounts> built = BuildPatternCounts(request);
+    if (!built) {
+        Refused(built.fault());
+        failed = true;
+        return {};
+    }
+    return " " + std::to_string(built->counts.m) + " | " + FractionText(built->contrast) + " |";
+}
+
+} // namespace
+
+bool PrintContrastTable(std::ostream& out, int largestN) {
     out << "| (k,n) | classic m | classic contrast | optimal m | optimal contrast |\n"
            "|---|---|---|---|---|\n";
-    for (int n = kMinParticipants; n <= kMaxParticipants; ++n)
+    for (int n = kMinParticipants; n <= largestN; ++n)
         for (int k = 2; k <= n; ++k) {
-            // Counted, not built: every classic pair has its row, however large.
-            const Result<BuiltCounts> classic =
-                BuildPatternCounts(ThresholdRequest(n, k, Construction::kClassic));
-            const Result<BuiltCounts> optimal =
-                BuildPatternCounts(ThresholdRequest(n, k, Construction::kOptimal));
-            for (const Result<BuiltCounts>* built : {&classic, &optimal})
-                if (!*built)
-                    Refused(built->fault());
-            if (!classic || !optimal)
+            bool failed = false;
+            const std::string classic = Cells(n, k, Construction::kClassic, failed);
+            const std::string optimal = Cells(n, k, Construction::kOptimal, failed);
+            if (failed)
                 return false;
-            out << "| (" << k << "," << n << ") | " << classic->counts.m << " | "
-                << FractionText(classic->contrast) << " | " << optimal->counts.m << " | "
-                << FractionText(optimal->contrast) << " |\n";
+            out << "| (" << k << "," << n << ") |" << classic << optimal << '\n';
         }
     out.flush();
     return static_cast<bool>(out);

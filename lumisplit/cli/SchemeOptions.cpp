@@ -3,6 +3,7 @@
 #include "base/Limits.h"
 #include "base/Numbers.h"
 #include "basis/RequestCheck.h"
+#include "basis/ThresholdWeights.h"
 
 #include <algorithm>
 
@@ -181,7 +182,7 @@ SchemeOptionsResult ParseSchemeOptions(std::span<const std::string_view> args) {
     }
 
     // A scheme that cannot be is a wrong command line, found before any work.
-    if (const std::optional<Fault> refusal = RequestRefusal(request)) {
+    if (const std::optional<Fault> refusal = WideRequestRefusal(request)) {
         result.error = refusal->Text();
         return result;
     }
@@ -197,7 +198,17 @@ std::string SchemeOptionsHelp() {
            ")\n"
            "  -n N             participants, " +
            std::to_string(kMinParticipants) + " to " + std::to_string(kMaxParticipants) +
-           " (not for 2-2, which has 2)\n"
+           " (not for 2-2, which has 2); the threshold\n"
+           "                   schemes 2-n, n-n and k-n up to " +
+           std::to_string(kMaxWideParticipants) + " by the random-column method; classic beyond " +
+           std::to_string(kMaxParticipants) +
+           "\n"
+           "                   where its counts fit in 64 bits: every k up to n = " +
+           std::to_string(LargestClassicWideN()) +
+           ",\n"
+           "                   2-n and n-n up to " +
+           std::to_string(kMaxWideParticipants) +
+           " (basis --table --up-to 64: each k-n)\n"
            "  -k K             threshold of the k-n scheme, 2 to N\n"
            "  --sets SETS      the minimal qualified sets of the general scheme, separated\n"
            "                   by ';', members 1 to N separated by blanks, e.g. \"1 2;2 3\"\n"

@@ -1,5 +1,8 @@
+#include "base/Limits.h"
+#include "base/Numbers.h"
 #include "basis/BasisPair.h"
 #include "basis/General.h"
+#include "basis/ThresholdWeights.h"
 #include "basis/Verify.h"
 #include "cli/Cli.h"
 #include "cli/ContrastTable.h"
@@ -18,7 +21,7 @@ namespace {
 constexpr const char* kBasisUsage =
     "Usage: lumisplit-cli basis --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--construction C] [--json] [--verify]\n"
-    "       lumisplit-cli basis --table\n"
+    "       lumisplit-cli basis --table [--up-to N]\n"
     "\n"
     "Builds the basis matrices S0 (white secret pixels) and S1 (black secret pixels)\n"
     "of an access structure exactly as a split uses them, and prints them: one row\n"
@@ -36,8 +39,13 @@ constexpr const char* kBasisOptions =
     "                   status 1 when the check fails\n"
     "  --table          print m and the contrast of the classic and the optimal\n"
     "                   construction for every (k,n) scheme up to n = 9 (Markdown)\n"
+    "  --up-to N        with --table: up to n = N instead, at most 64 (beyond 9 by\n"
+    "                   weight, \"-\" where classic is not offered)\n"
     "  --help           show this text\n"
     "\n"
+    "Threshold schemes of more than 9 participants are printed as the columns of\n"
+    "each weight w (how many participants are black) on either side, every pattern\n"
+    "of weight w equally often: what the random-column method draws from.\n"
     "Qualified groups: at least k participants for the threshold schemes (k = 2 for\n"
     "2-2 and 2-n, k = N for n-n); for general, every group holding a chosen set.\n"
     "Exit status: 0 success, 1 refused or check failed, 2 wrong command line.\n";
@@ -71,6 +79,51 @@ bool IsQualified(const SchemeRequest& request, std::uint32_t group) {
     return IsQualifiedGroup(request.qualifiedSets, group);
 }
 
+// A wide threshold scheme: its columns by weight, never its matrices.
+int PrintWeights(const SchemeRequest& request, bool json, bool verify) {
+    const Result<BuiltWeights> built = BuildWeightCounts(request);
+    if (!built)
+        return Refused(built.fault());
+    const WeightCounts& counts = built->counts;
+    // Checked again from the counts alone, as --verify checks the matrices.
+    const bool passed = !verify || WeightContrast(counts).has_value();
+    if (json) {
+        std::cout << "{\n  \"n\": " << counts.n << ",\n  \"k\": " << counts.k << ",\n  \"m\": \""
+                  << CountText(counts.m) << "\",\n  \"construction\": \""
+                  << ConstructionToken(request.construction) << "\",\n  \"contrast\": \""
+                  << built->contrast.text << "\",\n  \"weights\": [";
+        for (std::size_t w = 0; w < counts.white.size(); ++w)
+            std::cout << (w > 0 ? ",\n    " : "\n    ") << "{\"w\": " << w << ", \"S0\": \""
+                      << CountText(counts.white[w]) << "\", \"S1\": \""
+                      << CountText(counts.black[w]) << "\"}";
+        std::cout << "\n  ]";
+        if (verify)
+            std::cout << ",\n  \"verified\": " << (passed ? "true" : "false");
+        std::cout << "\n}\n";
+    } else {
+        std::cout << "n = " << counts.n << ", k = " << counts.k << ", m = " << CountText(counts.m)
+                  << "\nColumns by weight w (the black participants), S0 (white) and S1 (black):\n";
+        for (std::size_t w = 0; w < counts.white.size(); ++w)
+            if (NarrowCount(counts.white[w]) != 0 || NarrowCount(counts.black[w]) != 0)
+                std::cout << "  w = " << w << ": " << CountText(counts.white[w]) << " | "
+                          << CountText(counts.black[w]) << '\n';
+        if (verify)
+            std::cout << (passed ? "Check passed: every group of fewer than k sees the same "
+                                   "weights in S0 and S1, and every group of k or more sees "
+                                   "more white columns in S0.\n"
+                                 : "Check FAILED.\n");
+        std::cout << WideFiguresText({CountText(counts.m), built->contrast.text},
+                                     request.construction)
+                  << '\n';
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "lumisplit-cli: basis: the output could not be written\n";
+        return kExitFailed;
+    }
+    return passed ? kExitOk : kExitFailed;
+}
+
 } // namespace
 
 int RunBasis(std::span<const std::string_view> args) {
@@ -79,9 +132,19 @@ int RunBasis(std::span<const std::string_view> args) {
         return kExitOk;
     }
     if (std::ranges::find(args, "--table") != args.end()) {
-        if (args.size() != 1)
-            return UsageError("basis: --table takes no other argument");
-        return PrintContrastTable(std::cout) ? kExitOk : kExitFailed;
+        int largestN = kMaxParticipants;
+        const bool upTo = args.size() == 3 && args[1] == "--up-to";
+        if (args.size() != 1 && !upTo)
+            return UsageError("basis: --table takes no other argument than --up-to N");
+        if (upTo) {
+            const std::optional<int> n = ParseWhole<int>(args[2]);
+            if (args[0] != "--table" || !n || *n < kMinParticipants || *n > kMaxWideParticipants)
+                return UsageError("basis: --up-to takes a whole number from " +
+                                  std::to_string(kMinParticipants) + " to " +
+                                  std::to_string(kMaxWideParticipants));
+            largestN = *n;
+        }
+        return PrintContrastTable(std::cout, largestN) ? kExitOk : kExitFailed;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
     if (!parsed.request)
@@ -97,6 +160,8 @@ int RunBasis(std::span<const std::string_view> args) {
             return UsageError("basis: unknown argument '" + std::string(arg) + "'");
     }
     const SchemeRequest& request = *parsed.request;
+    if (IsWideRequest(request))
+        return PrintWeights(request, json, verify);
 
     const Result<BuiltPair> built = [&request] {
         TerminalProgress progress("basis: building the basis matrices");

@@ -215,7 +215,8 @@ int RunSplit(std::span<const std::string_view> args) {
                         .secretConversion = options.secretConversion.options,
                         .coverConversion = options.coverConversion.options,
                         .printOutput = print.arguments.output,
-                        .sheets = {print.arguments.layout, print.arguments.title}},
+                        .sheets = {print.arguments.layout, print.arguments.title},
+                        .participants = jobs::ParticipantRange::kWideThresholds},
                        host);
     // How each picture became black and white, before anything else is said.
     if (result.secretConversion)
@@ -232,7 +233,9 @@ int RunSplit(std::span<const std::string_view> args) {
     for (const std::string& share : result.shares)
         std::cout << share << '\n';
     if (!result.shares.empty())
-        std::cout << FiguresText(result.m, result.contrast, request.construction) << '\n';
+        std::cout << (result.wide ? WideFiguresText(*result.wide, request.construction)
+                                  : FiguresText(result.m, result.contrast, request.construction))
+                  << '\n';
     if (result.Done() && !result.printedSize.empty()) {
         std::cerr << "lumisplit-cli: split: " << result.printedSize << '\n';
         ReportPaper("split", print.arguments);

@@ -1,6 +1,7 @@
 #include "jobs/InfoJob.h"
 
 #include "basis/Construction.h"
+#include "basis/ThresholdWeights.h"
 #include "formats/BwPictures.h"
 #include "jobs/KnownSets.h"
 
@@ -60,7 +61,9 @@ std::string InfoText(const InfoResult& info) {
         }
     }
     text += "\nmethod " + std::string(TermOf(set.method).token) + "\n";
-    text += FiguresText(set.m, set.contrast, set.construction) + "\n";
+    text += (set.wide ? WideFiguresText(*set.wide, set.construction)
+                      : FiguresText(set.m, set.contrast, set.construction)) +
+            "\n";
     text += "secret " + std::to_string(set.secretWidth) + " x " + std::to_string(set.secretHeight) +
             " pixels\n";
     for (std::size_t p = 0; p < set.shares.size(); ++p)

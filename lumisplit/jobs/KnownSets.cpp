@@ -1,6 +1,7 @@
 #include "jobs/KnownSets.h"
 
 #include "basis/AccessStructure.h"
+#include "basis/ThresholdWeights.h"
 #include "print/PageLayout.h"
 
 #include <algorithm>
@@ -79,8 +80,15 @@ std::string SchemeText(const SetDescription& set) {
 }
 
 bool Qualified(const SetDescription& set, const std::vector<int>& participants) {
+    const SchemeRequest request = RequestOf(set);
+    if (IsWideRequest(request)) { // no table of its 2^n groups
+        std::vector<int> distinct = participants;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        return static_cast<int>(distinct.size()) >= ThresholdOf(request);
+    }
     // A description is checked when read: its scheme is one a pair was built for.
-    const AccessStructure structure = AcceptedStructure(RequestOf(set));
+    const AccessStructure structure = AcceptedStructure(request);
     unsigned code = 0;
     for (const int p : participants)
         code |= 1u << p;

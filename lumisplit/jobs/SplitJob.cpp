@@ -2,6 +2,7 @@
 
 #include "basis/AccessStructure.h"
 #include "basis/RequestCheck.h"
+#include "basis/ThresholdWeights.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
 #include "print/SetId.h"
@@ -79,7 +80,9 @@ bool WorthSplitting(const SplitBasis& basis, const SecretSize& secret, Method me
     const std::uint64_t contrast = m / static_cast<std::uint64_t>(basis.contrast.denominator) *
                                    static_cast<std::uint64_t>(basis.contrast.numerator);
     const int n = basis.Participants();
-    if (contrast != 0 && contrast * kHardToSeeSubpixels < m &&
+    // Wide schemes come from the command line alone, which prints their
+    // contrast exactly: their m counts proportions, not subpixels.
+    if (!basis.wide && contrast != 0 && contrast * kHardToSeeSubpixels < m &&
         !host.GoOn({.kind = SplitQuestion::Kind::kLowContrast,
                     .method = method,
                     .shares = n,
@@ -100,9 +103,14 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     SetDescription set;
     set.setId = result.setId;
     set.scheme = scheme.scheme;
-    const AccessStructure structure = AcceptedStructure(scheme);
-    set.n = structure.n;
-    set.k = structure.threshold.value_or(2); // general: none, and 2 reads as no threshold
+    if (IsWideRequest(scheme)) { // no table of its 2^n groups
+        set.n = scheme.n;
+        set.k = ThresholdOf(scheme);
+    } else {
+        const AccessStructure structure = AcceptedStructure(scheme);
+        set.n = structure.n;
+        set.k = structure.threshold.value_or(2); // general: none, and 2 reads as no threshold
+    }
     if (scheme.scheme == kSchemeGeneral)
         for (int r = 0; r < scheme.qualifiedSets.GetRows(); ++r) {
             std::vector<int>& members = set.qualifiedSets.emplace_back();
@@ -114,6 +122,7 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     set.construction = scheme.construction;
     set.m = result.m;
     set.contrast = result.contrast;
+    set.wide = result.wide;
     set.secretWidth = secret.width;
     set.secretHeight = secret.height;
     return set;
@@ -143,7 +152,9 @@ std::uint64_t SetFileBytes(const SetDescription& description, const SplitResult&
 // taken as it stands, by a method that goes by bands, into BMP shares that
 // are not also laid out for printing (the sheets need the shares whole).
 bool SplitsFromFile(const SplitRequest& request) {
-    return SplitsByBands(request.scheme.method) && !request.secretConversion &&
+    // Wide schemes draw by weight classes, which the bands do not (yet) take.
+    return SplitsByBands(request.scheme.method) && !IsWideRequest(request.scheme) &&
+           !request.secretConversion &&
            TakenAsBmp(request.secret) && request.format == ShareFormat::kBmp &&
            request.printOutput.empty();
 }
@@ -158,7 +169,7 @@ std::unique_ptr<KeyedRandom> RandomFor(const SplitRequest& request) {
 
 std::vector<std::string> SharePaths(const std::string& folder, int n, ShareFormat format) {
     std::vector<std::string> paths;
-    for (int i = 0; i < n && i < kMaxParticipants; ++i) {
+    for (int i = 0; i < n && i < kMaxWideParticipants; ++i) {
         const std::string name = WithFormatExtension(ShareName(i), format);
         paths.push_back((fs::path(folder) / name).string());
     }
@@ -168,11 +179,13 @@ std::vector<std::string> SharePaths(const std::string& folder, int n, ShareForma
 SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     SplitResult result;
     const SchemeRequest& scheme = request.scheme;
-    if (std::optional<Fault> refusal = RequestRefusal(scheme)) {
+    if (std::optional<Fault> refusal = request.participants == ParticipantRange::kWideThresholds
+                                           ? WideRequestRefusal(scheme)
+                                           : RequestRefusal(scheme)) {
         result.Take(std::move(*refusal));
         return result;
     }
-    const int n = AcceptedStructure(scheme).n;
+    const int n = scheme.scheme == kScheme22 ? 2 : scheme.n;
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
     outputs.push_back(DescriptionPath(request.folder));
     std::vector<std::string> inputs{request.secret};
@@ -224,6 +237,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     }
     result.m = basis->Subpixels();
     result.contrast = basis->contrast;
+    result.wide = basis->wide;
     if (!WorthSplitting(*basis, secretSize, scheme.method, host)) {
         result.cancelled = true;
         return result;

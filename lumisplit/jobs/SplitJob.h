@@ -10,6 +10,7 @@
 #include "basis/Fraction.h"
 #include "basis/PatternCounts.h"
 #include "basis/SchemeRequest.h"
+#include "basis/ThresholdWeights.h"
 #include "halftone/Halftone.h"
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
@@ -22,6 +23,10 @@
 #include <vector>
 
 namespace lumisplit::jobs {
+
+// How many participants a split takes: 2 to 9, or, on the command line,
+// threshold schemes by the random basis column method up to 64.
+enum class ParticipantRange { kUpToNine, kWideThresholds };
 
 struct SplitRequest {
     std::string secret;
@@ -39,12 +44,14 @@ struct SplitRequest {
     // Also lay the shares out for printing into this file (.pdf, .svg, .png).
     std::string printOutput;
     SheetsRequest sheets;
+    ParticipantRange participants = ParticipantRange::kUpToNine;
 };
 
 struct SplitResult : JobEnd {
     std::vector<std::string> shares; // the paths written, in participant order
     std::uint64_t m = 0;
     Fraction contrast;
+    std::optional<WideFigures> wide;          // beyond 9 participants: m and the contrast exactly
     std::string setId;                        // printed on the sheets
     std::optional<BwResult> secretConversion; // how the secret became black and white
     std::vector<std::optional<BwResult>> coverConversions;

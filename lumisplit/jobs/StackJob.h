@@ -2,6 +2,7 @@
 // The stack: share files laid on each other as printed transparencies, the
 // result written as a 1-bit picture.
 
+#include "basis/ThresholdWeights.h"
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
 #include "jobs/ShareFormat.h"
@@ -12,8 +13,9 @@
 
 namespace lumisplit::jobs {
 
-// The most layers one stack takes: a share set's participants.
-inline constexpr std::size_t kMaxLayers = 9;
+// The most layers one stack takes: a share set's participants (a threshold
+// set of the command line's has up to 64).
+inline constexpr std::size_t kMaxLayers = kMaxWideParticipants;
 
 struct StackRequest {
     std::vector<std::string> layers; // 1 to kMaxLayers

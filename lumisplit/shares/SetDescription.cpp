@@ -103,6 +103,39 @@ Fraction Contrast(const Json& object) {
     return {numerator, denominator};
 }
 
+// A whole number of up to kLongestDigits decimal digits, as a wide set's m
+// and the terms of its contrast are written.
+constexpr std::size_t kLongestDigits = 200;
+
+bool IsDecimal(std::string_view text) {
+    return !text.empty() && text.size() <= kLongestDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           (text.size() == 1 || text.front() != '0');
+}
+
+// a <= b for decimal texts without leading zeros.
+bool NotAbove(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a <= b;
+}
+
+// A wide set's figures: "m" a decimal text, "contrast" "a/b" of decimal
+// texts between 0 and 1 (not checked for lowest terms: that needs the
+// numbers, which pass 64 bits).
+WideFigures WideFiguresOf(const Json& object) {
+    WideFigures wide{Text(object, "m"), Text(object, "contrast")};
+    if (!IsDecimal(wide.m) || wide.m == "0")
+        Malformed("\"m\" is not a whole number of columns");
+    const std::size_t slash = wide.contrast.find('/');
+    const std::string_view text = wide.contrast;
+    const std::string_view numerator = text.substr(0, slash);
+    const std::string_view denominator =
+        slash == std::string::npos ? std::string_view() : text.substr(slash + 1);
+    if (!IsDecimal(numerator) || !IsDecimal(denominator) || denominator == "0" ||
+        !NotAbove(numerator, denominator))
+        Malformed("\"contrast\" is not a fraction between 0/1 and 1/1");
+    return wide;
+}
+
 // The minimal qualified sets of a general scheme: participants 1 to n, none twice in a set.
 std::vector<std::vector<int>> QualifiedSets(const Json& object, Scheme scheme, int n) {
     if (scheme != kSchemeGeneral) {
@@ -190,10 +223,13 @@ SetDescription FromJson(const Json& object) {
     d.setId = ShortText(object, "setId");
     d.scheme = Token<Scheme>(object, "scheme", SchemeFromText);
     const std::uint64_t n = Whole(object, "n");
-    if (n < kMinParticipants || n > kMaxParticipants)
+    // Threshold sets of the random basis column method go up to 64.
+    const bool wide = d.scheme != kSchemeGeneral && d.scheme != kScheme22 &&
+                      n > static_cast<std::uint64_t>(kMaxParticipants);
+    const int most = wide ? kMaxWideParticipants : kMaxParticipants;
+    if (n < kMinParticipants || n > static_cast<std::uint64_t>(most))
         throw Fault{Failure::kDescriptionParticipants,
-                    {std::to_string(kMinParticipants), std::to_string(kMaxParticipants),
-                     std::to_string(n)}};
+                    {std::to_string(kMinParticipants), std::to_string(most), std::to_string(n)}};
     d.n = static_cast<int>(n);
     const std::uint64_t k = Whole(object, "k");
     if (k < 2 || k > n)
@@ -202,8 +238,26 @@ SetDescription FromJson(const Json& object) {
     d.qualifiedSets = QualifiedSets(object, d.scheme, d.n);
     d.method = Token<Method>(object, "method", MethodFromText);
     d.construction = Token<Construction>(object, "construction", ConstructionFromText);
-    d.m = Whole(object, "m");
-    d.contrast = Contrast(object);
+    if (wide) {
+        if (d.method != kRandomBasisColumn)
+            Malformed("a set of more than " + std::to_string(kMaxParticipants) +
+                      " shares is made by the random-column method");
+        d.wide = WideFiguresOf(object);
+        // The short forms, as the split gave them.
+        if (d.wide->m.size() < 20 || NotAbove(d.wide->m, "18446744073709551615"))
+            d.m = std::stoull(d.wide->m);
+        const std::size_t slash = d.wide->contrast.find('/');
+        std::int64_t numerator = 0, denominator = 0;
+        const char* text = d.wide->contrast.data();
+        const char* end = text + d.wide->contrast.size();
+        const auto top = std::from_chars(text, text + slash, numerator);
+        const auto bottom = std::from_chars(text + slash + 1, end, denominator);
+        if (top.ec == std::errc{} && bottom.ec == std::errc{})
+            d.contrast = MakeFraction(numerator, denominator);
+    } else {
+        d.m = Whole(object, "m");
+        d.contrast = Contrast(object);
+    }
     d.secretWidth = Whole(object, "secretWidth");
     d.secretHeight = Whole(object, "secretHeight");
     d.shares = Shares(object, d.n);
@@ -236,8 +290,13 @@ std::string DescriptionText(const SetDescription& d) {
         json["qualifiedSets"] = d.qualifiedSets;
     json["method"] = TermOf(d.method).token;
     json["construction"] = ConstructionToken(d.construction);
-    json["m"] = d.m;
-    json["contrast"] = FractionText(d.contrast);
+    if (d.wide) {
+        json["m"] = d.wide->m;
+        json["contrast"] = d.wide->contrast;
+    } else {
+        json["m"] = d.m;
+        json["contrast"] = FractionText(d.contrast);
+    }
     json["secretWidth"] = d.secretWidth;
     json["secretHeight"] = d.secretHeight;
     json["shares"] = nlohmann::ordered_json::array();

@@ -14,6 +14,7 @@
 #include "base/Vocabulary.h"
 #include "basis/Fraction.h"
 #include "basis/SchemeRequest.h"
+#include "basis/ThresholdWeights.h"
 #include "imaging/BmpImage.h"
 
 #include <cstdint>
@@ -43,8 +44,11 @@ struct SetDescription {
     std::vector<std::vector<int>> qualifiedSets; // general only: minimal qualified sets, from 1
     Method method = kRandomBasisColumn;
     Construction construction = Construction::kClassic;
-    std::uint64_t m = 0;
-    Fraction contrast;
+    std::uint64_t m = 0; // 0 when it passes 64 bits: then only `wide` holds it
+    Fraction contrast;   // 0/1 when it passes 64 bits: then only `wide` holds it
+    // Threshold sets beyond kMaxParticipants: m and the contrast exactly
+    // (written as decimal texts in place of the two above).
+    std::optional<WideFigures> wide;
     std::uint64_t secretWidth = 0, secretHeight = 0;
     std::vector<ShareRecord> shares; // participant order
     std::string version = kVersion;  // of the program that wrote the set

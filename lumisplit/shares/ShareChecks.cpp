@@ -42,6 +42,20 @@ Outcome CheckCountsForSplit(const PatternCounts& counts) {
     return {};
 }
 
+Outcome CheckWeightsForSplit(const WeightCounts& counts, Method method) {
+    if (counts.n < kMinParticipants || counts.n > kMaxWideParticipants)
+        return MakeFault(Failure::kSplitParticipants,
+                         {std::to_string(kMinParticipants), std::to_string(kMaxWideParticipants),
+                          std::to_string(counts.n)});
+    if (method != kRandomBasisColumn)
+        return MakeFault(Failure::kBasisWideMethod,
+                         {std::to_string(counts.n), std::string(TermOf(method).token),
+                          std::to_string(kMaxParticipants)});
+    if (NarrowCount(counts.m) == 0)
+        return MakeFault(Failure::kSplitNoColumns);
+    return {};
+}
+
 Outcome CheckSecret(const CBmpImage& secret, const std::string& name) {
     if (!secret.HasPixels() || secret.Width() == 0 || secret.Height() == 0)
         return MakeFault(Failure::kSplitSecretEmpty, {name});

@@ -17,6 +17,10 @@ Outcome CheckBasisForSplit(const CMatrix& S0, const CMatrix& S1);
 // Counts of 2 to 9 participants and at least one column.
 Outcome CheckCountsForSplit(const PatternCounts& counts);
 
+// Weight counts of 2 to kMaxWideParticipants and at least one column, for
+// the random basis column method (the only one that draws from them).
+Outcome CheckWeightsForSplit(const WeightCounts& counts, Method method);
+
 // The shares that `method` makes with m subpixels from a width x height secret
 // within the size budget of Shares.h: asked before the basis pair is built.
 Outcome CheckShareSetSize(Method method, int n, std::uint64_t m, std::uint64_t width,

@@ -3,6 +3,7 @@
 #include "random/RandomSource.h"
 #include "shares/Methods.h"
 #include "shares/ShareChecks.h"
+#include "shares/WideColumns.h"
 
 #include <stdexcept>
 
@@ -43,13 +44,20 @@ bool KnownMethod(Method method) {
 } // namespace
 
 std::string ShareName(int index) {
-    return "capa" + std::string(1, static_cast<char>('1' + index)) + ".bmp";
+    return "capa" + std::to_string(index + 1) + ".bmp";
 }
 
 Result<ShareSet> MakeShares(const SplitJob& job, const KeyedRandom& random,
                             const Progress& progress) {
     if (!KnownMethod(job.method))
         return MakeFault(Failure::kSplitUnknownMethod, {std::to_string(job.method)});
+    if (const auto* weights = std::get_if<std::reference_wrapper<const WeightCounts>>(&job.basis)) {
+        if (Outcome basis = CheckWeightsForSplit(weights->get(), job.method); !basis)
+            return std::move(basis).fault();
+        if (Outcome secret = CheckSecret(job.secret, job.secretName); !secret)
+            return std::move(secret).fault();
+        return WideRandomColumn(job, weights->get(), random, progress);
+    }
     const auto* given = std::get_if<std::reference_wrapper<const PatternCounts>>(&job.basis);
     const bool fromCounts = given != nullptr;
     if (Outcome basis = fromCounts ? CheckCountsForSplit(given->get())

@@ -17,6 +17,7 @@
 #include "base/Vocabulary.h"
 #include "basis/BasisPair.h"
 #include "basis/PatternCounts.h"
+#include "basis/ThresholdWeights.h"
 #include "imaging/BmpImage.h"
 #include "shares/SetDescription.h"
 
@@ -33,7 +34,7 @@ class KeyedRandom;
 
 using ShareSet = std::vector<CBmpImage>;
 
-// "capa1.bmp" for participant index 0, ... "capa9.bmp" for 8.
+// "capa1.bmp" for participant index 0, ... "capa64.bmp" for 63.
 std::string ShareName(int index);
 
 // The smallest i >= 1 for which m * i is a perfect square (0 for m = 0).
@@ -48,12 +49,15 @@ constexpr bool UsesPatternCounts(Method method) {
            method == kExtendedPreserveSize;
 }
 
-// The basis a split draws from: pattern counts, or an explicit pair. A
-// method that uses pattern counts and is given a pair counts its columns
-// first. The expansion methods need the pair: given counts, MakeShares throws
+// The basis a split draws from: pattern counts, an explicit pair, or the
+// weight counts of a threshold scheme beyond kMaxParticipants (the random
+// basis column method only, refused for any other). A method that uses
+// pattern counts and is given a pair counts its columns first. The expansion
+// methods need the pair: given counts, MakeShares throws
 // std::invalid_argument.
 using SplitColumns = std::variant<std::reference_wrapper<const PatternCounts>,
-                                  std::reference_wrapper<const BasisPair>>;
+                                  std::reference_wrapper<const BasisPair>,
+                                  std::reference_wrapper<const WeightCounts>>;
 
 // What a split works on. The cover images are read only by the two extended
 // methods (UsesCovers), which need one per participant in participant order.

@@ -8,6 +8,7 @@
 #include "base/Progress.h"
 #include "basis/Construction.h"
 #include "basis/PatternCounts.h"
+#include "basis/ThresholdWeights.h"
 #include "imaging/BmpImage.h"
 #include "shares/Shares.h"
 
@@ -18,8 +19,11 @@
 namespace lumisplit {
 
 struct SplitBasis {
-    std::variant<PatternCounts, BasisPair> columns;
+    std::variant<PatternCounts, BasisPair, WeightCounts> columns;
     Fraction contrast; // the smallest (h - l) / m over the qualified groups
+    // Threshold schemes beyond kMaxParticipants (weight counts): m and the
+    // contrast exactly, which may not fit Subpixels() and contrast (0 then).
+    std::optional<WideFigures> wide;
 
     int Participants() const;
     std::uint64_t Subpixels() const; // m

@@ -109,7 +109,7 @@ Result<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
 Outcome CheckStackBudget(const std::vector<BmpHeader>& layers) {
     if (layers.empty())
         return {};
-    // Every size here comes from a checked header: at most 1 GiB each, 9 layers.
+    // Every size here comes from a checked header: at most 1 GiB each, 64 layers.
     std::uint64_t total = RowStride(layers[0].columns, 1).value_or(0) * layers[0].rows;
     for (const BmpHeader& layer : layers)
         total += layer.dataLength;

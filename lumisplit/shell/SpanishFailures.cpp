@@ -88,6 +88,9 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kBasisNoQualifiedSet,
      "No se ha elegido ningún conjunto cualificado mínimo: el esquema no tiene subpíxeles que "
      "repartir."},
+    {Failure::kBasisWideMethod,
+     "Un esquema umbral de n = {0} participantes solo admite el método random-column; {1} "
+     "admite como mucho {2} participantes."},
     {Failure::kSplitUnknownMethod,
      "No se puede encriptar: no existe el método {0} (los métodos van del 0 al 6)."},
     {Failure::kSplitBasisShape,

@@ -124,6 +124,10 @@ const TextCase kTexts[] = {
     {Failure::kBasisNoQualifiedSet,
      {},
      "No minimal qualified set was chosen: the scheme has no subpixels to share."},
+    {Failure::kBasisWideMethod,
+     {"12", "square", "9"},
+     "A threshold scheme of n = 12 participants takes only the random-column method; square "
+     "takes at most 9 participants."},
     {Failure::kSplitUnknownMethod,
      {"7"},
      "Cannot split: there is no method 7 (the methods are 0 to 6)."},

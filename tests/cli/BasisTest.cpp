@@ -219,6 +219,41 @@ TEST(BasisCliTest, TableComparesBothConstructionsForEveryThresholdScheme) {
         << "README.md: regenerate its table with lumisplit-cli basis --table";
 }
 
+// Beyond 9 the rows come from the counts by weight; classic where it fits.
+TEST(BasisCliTest, TableGoesOnByWeightUpTo64) {
+    const CommandResult twelve = Basis("--table --up-to 12");
+    ASSERT_EQ(twelve.exitCode, 0) << twelve.err;
+    EXPECT_EQ(std::count(twelve.out.begin(), twelve.out.end(), '\n'), 2 + 66);
+    EXPECT_NE(twelve.out.find("| (4,12) | 2956800 | 9/440 | 18 | 8/297 |\n"), std::string::npos);
+    const CommandResult all = Basis("--table --up-to 64");
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 2 + 63 * 64 / 2);
+    EXPECT_NE(all.out.find("| (20,64) | - | - | 261256912045890280088062 | "
+                           "44694460800/528860145841883158073 |\n"),
+              std::string::npos);
+    EXPECT_NE(all.out.find("| (64,64) | - | - | 9223372036854775808 | "
+                           "1/9223372036854775808 |\n"),
+              std::string::npos);
+}
+
+TEST(BasisCliTest, WideSchemesPrintTheirColumnsByWeight) {
+    const CommandResult result = Basis("--scheme k-n -n 12 -k 4 --construction optimal --verify");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "n = 12, k = 4, m = 18\n"
+                          "Columns by weight w (the black participants), S0 (white) and S1 "
+                          "(black):\n"
+                          "  w = 0: 4 | 0\n  w = 2: 0 | 9\n  w = 6: 10 | 0\n  w = 10: 0 | 9\n"
+                          "  w = 12: 4 | 0\n"
+                          "Check passed: every group of fewer than k sees the same weights in S0 "
+                          "and S1, and every group of k or more sees more white columns in S0.\n"
+                          "m = 18, contrast 8/297 (about 0.0269) (optimal construction)\n");
+    // Classic (the default) where its counts do not fit: refused, naming n and k.
+    const CommandResult classic = Basis("--scheme k-n -n 30 -k 20");
+    EXPECT_EQ(classic.exitCode, 1);
+    EXPECT_NE(classic.err.find("n = 30, k = 20 needs more subpixels"), std::string::npos)
+        << classic.err;
+}
+
 TEST(BasisCliTest, GeneralWithFourParticipants) {
     const BasisJson json =
         ParseJson(Basis("--scheme general -n 4 --sets '1 2;3 4' --json --verify").out);
@@ -289,7 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BasisCliUsageErrorTest,
     testing::Values(
         FailureCase{"NoScheme", "-n 3", "--scheme is required"},
-        FailureCase{"NOutOfRange", "--scheme n-n -n 10",
+        FailureCase{"NOutOfRange", "--scheme n-n -n 65",
+                    "The number of participants n must be from 2 to 64, not 65."},
+        FailureCase{"GeneralBeyondNine", "--scheme general -n 10 --sets '1 2'",
                     "The number of participants n must be from 2 to 9, not 10."},
         // The sets are not read against a count of participants that cannot be.
         FailureCase{"NegativeNWithSets", "--scheme general -n -3 --sets '1 2'",
@@ -335,7 +372,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "--scheme n-n -n 3 --construction optimal --construction classic",
                     "--construction is given twice"},
         FailureCase{"TableWithOtherArguments", "--table --json",
-                    "--table takes no other argument"}),
+                    "--table takes no other argument than --up-to N"},
+        FailureCase{"TableBeyond64", "--table --up-to 65",
+                    "--up-to takes a whole number from 2 to 64"},
+        FailureCase{"TableUpToNoNumber", "--table --up-to ten",
+                    "--up-to takes a whole number from 2 to 64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A scheme beyond what the core builds: exit status 1 and the core's own message.

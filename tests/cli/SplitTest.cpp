@@ -278,5 +278,52 @@ TEST_F(CliSplitTest, PicturesOverTheirBudgetAreRefusedFromTheirHeaders) {
     EXPECT_FALSE(fs::exists(dir.path() / "out"));
 }
 
+// A (5,12) and a (20,64) set on the command line: shares capa1 ... capaN,
+// a subset stacked by name, the set told back by info; other methods and
+// more than 64 participants refused, naming the limit.
+TEST_F(CliSplitTest, WideThresholdSetsAreSplitStackedAndDescribed) {
+    const auto twelve = Split(In("secret.bmp") + " --scheme k-n -n 12 -k 5 --construction " +
+                              "optimal --seed 4 -o " + In("w12"));
+    ASSERT_EQ(twelve.exitCode, 0) << twelve.err;
+    std::string listed;
+    for (int i = 1; i <= 12; ++i)
+        listed += dir.File("w12/capa" + std::to_string(i) + ".bmp") + "\n";
+    EXPECT_EQ(twelve.out.substr(0, listed.size()), listed);
+    EXPECT_NE(twelve.out.find("(optimal construction)"), std::string::npos) << twelve.out;
+
+    std::string layers;
+    for (const int i : {2, 7, 9, 11})
+        layers += " " + In("w12/capa" + std::to_string(i) + ".bmp");
+    const auto four =
+        RunCommand(std::string(LUMISPLIT_CLI) + " stack" + layers + " -o " + In("four.bmp"));
+    ASSERT_EQ(four.exitCode, 0) << four.err;
+    EXPECT_EQ(four.out.find("a qualified group"), std::string::npos) << four.out;
+    const auto five = RunCommand(std::string(LUMISPLIT_CLI) + " stack" + layers + " " +
+                                 In("w12/capa12.bmp") + " -o " + In("five.bmp"));
+    ASSERT_EQ(five.exitCode, 0) << five.err;
+    EXPECT_NE(five.out.find("a qualified group"), std::string::npos) << five.out;
+
+    const auto wide = Split(In("secret.bmp") + " --scheme k-n -n 64 -k 20 --construction " +
+                            "optimal --seed 4 -o " + In("w64"));
+    ASSERT_EQ(wide.exitCode, 0) << wide.err;
+    EXPECT_TRUE(fs::exists(dir.path() / "w64/capa64.bmp"));
+    const auto info = RunCommand(std::string(LUMISPLIT_CLI) + " info " + In("w64"));
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("m = 261256912045890280088062, contrast "
+                            "44694460800/528860145841883158073"),
+              std::string::npos)
+        << info.out;
+
+    const auto square =
+        Split(In("secret.bmp") + " --scheme k-n -n 12 -k 5 --method square -o " + In("sq"));
+    EXPECT_EQ(square.exitCode, 1);
+    EXPECT_NE(square.err.find("at most 9 participants"), std::string::npos) << square.err;
+    const auto over = Split(In("secret.bmp") + " --scheme 2-n -n 65 -o " + In("over"));
+    EXPECT_NE(over.exitCode, 0);
+    EXPECT_NE(over.err.find("from 2 to 64, not 65"), std::string::npos) << over.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "sq"));
+    EXPECT_FALSE(fs::exists(dir.path() / "over"));
+}
+
 } // namespace
 } // namespace lumisplit::test

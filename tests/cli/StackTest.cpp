@@ -149,6 +149,14 @@ TEST_P(CliStackFailure, StopsWithAMessageAndWritesNothing) {
 // "@" stands for the folder of the built layers.
 const std::string kPal1 = "@pal1.bmp";
 
+// The same layer `count` times.
+std::string Layers(int count) {
+    std::string layers = kPal1;
+    for (int i = 1; i < count; ++i)
+        layers += " " + kPal1;
+    return layers;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliStackFailure,
     testing::Values(
@@ -164,10 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
             "UnwritableOutput", kPal1 + " -o no/such/folder.bmp", 1,
             "lumisplit-cli: ERROR: Can't open no/such/folder.bmp: No such file or directory"},
         FailureCase{"NoLayer", "", 2, "lumisplit-cli: stack: no layer given"},
-        FailureCase{"TenLayers",
-                    kPal1 + " " + kPal1 + " " + kPal1 + " " + kPal1 + " " + kPal1 + " " + kPal1 +
-                        " " + kPal1 + " " + kPal1 + " " + kPal1 + " " + kPal1,
-                    2, "lumisplit-cli: stack: at most 9 layers can be stacked, 10 given"},
+        // A set of the command line's has up to 64 shares.
+        FailureCase{"SixtyFiveLayers", Layers(65), 2,
+                    "lumisplit-cli: stack: at most 64 layers can be stacked, 65 given"},
         FailureCase{"UnknownOption", kPal1 + " --fast", 2,
                     "lumisplit-cli: stack: unknown option '--fast'"},
         FailureCase{"OutputWithoutName", kPal1 + " -o", 2,

@@ -150,6 +150,58 @@ std::vector<RefusalCase> RefusalCases() {
     };
 }
 
+// A threshold set of the command line's beyond 9 shares: m and the contrast
+// as exact decimal texts, whatever their length.
+SetDescription WideSet(int n, WideFigures figures) {
+    SetDescription d = GeneralSet();
+    d.scheme = kSchemeKN;
+    d.n = n;
+    d.k = 5;
+    d.qualifiedSets.clear();
+    d.method = kRandomBasisColumn;
+    d.m = 0;
+    d.contrast = {0, 1};
+    d.wide = std::move(figures);
+    d.shares.clear();
+    for (int i = 0; i < n; ++i)
+        d.shares.push_back({ShareName(i), 640, 480, HashOf('b')});
+    return d;
+}
+
+TEST(SetDescriptionTest, WideSetsComeBackWithTheirExactFigures) {
+    const SetDescription large =
+        WideSet(64, {"261256912045890280088062", "44694460800/528860145841883158073"});
+    EXPECT_EQ(RoundTrip(large), large);
+    // Figures that fit also come back in the short forms.
+    SetDescription small = WideSet(12, {"18", "8/297"});
+    small.m = 18;
+    small.contrast = {8, 297};
+    EXPECT_EQ(RoundTrip(small), small);
+
+    const std::string text = DescriptionText(large);
+    auto edited = [&text](const std::string& from, const std::string& to) {
+        std::string copy = text;
+        const std::size_t at = copy.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return copy.replace(at, from.size(), to);
+    };
+    const RefusalCase refused[] = {
+        {"n = 65", edited("\"n\": 64", "\"n\": 65"), Failure::kDescriptionParticipants},
+        {"another method", edited("\"random-column\"", "\"square\""),
+         Failure::kDescriptionMalformed},
+        {"m of no columns", edited("\"261256912045890280088062\"", "\"0\""),
+         Failure::kDescriptionMalformed},
+        {"m as a number", edited("\"261256912045890280088062\"", "261"),
+         Failure::kDescriptionMalformed},
+        {"contrast over 1", edited("44694460800/", "944694460800000000000000/"),
+         Failure::kDescriptionMalformed},
+        {"contrast not a fraction", edited("44694460800/", "4469x/"),
+         Failure::kDescriptionMalformed},
+    };
+    for (const RefusalCase& c : refused)
+        EXPECT_EQ(ParseDescription(c.text, "set.json").failure(), c.code) << c.what;
+}
+
 class DescriptionRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(DescriptionRefusalTest, IsRefusedWithItsCodeAndTheFileName) {
