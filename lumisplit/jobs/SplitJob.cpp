@@ -142,7 +142,12 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     result.secretPath = request.secret;
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
-    Result<BwPicture> secret = ReadBwPicture(request.secret, request.secretConversion);
+    // A module a later step needs is loaded first: missing, it refuses the split
+    // before anything is read or written.
+    if (result.Refused(FormatReady(request.format)) ||
+        (!request.printOutput.empty() && result.Refused(PrintReady())))
+        return result;
+    Result<BwPicture> secret = ReadPicture(request.secret, request.secretConversion);
     if (result.Refused(secret))
         return result;
     result.secretConversion = secret->conversion;
