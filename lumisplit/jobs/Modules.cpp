@@ -26,13 +26,13 @@ std::string ModuleFolder() {
     return (program.parent_path() / LUMISPLIT_MODULE_DIR_FROM_BIN).lexically_normal().string();
 }
 
-// The entry's table, or the reason the module cannot be used. The handle is
-// never closed: the table's functions live as long as the process.
 std::string LoaderReason() {
     const char* reason = ::dlerror();
     return reason ? reason : "no reason given";
 }
 
+// The entry's table, or the reason the module cannot be used. The handle is
+// never closed: the table's functions live as long as the process.
 template <class Table>
 std::variant<const Table*, std::string> Load(const char* file, const char* entry) {
     const std::string path = (fs::path(ModuleFolder()) / file).string();
