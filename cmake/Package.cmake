@@ -1,6 +1,7 @@
 # The Debian package (cpack -G DEB), built by scripts/package from a Release
 # build installed into /usr. Its dependencies come from dpkg-shlibdeps, which
-# reads the libraries the programs link.
+# reads the libraries the programs and their modules (lib/<multiarch>/lumisplit/,
+# where lumisplit-cli finds them from bin/) link.
 set(CPACK_PACKAGE_NAME lumisplit)
 set(CPACK_PACKAGE_VENDOR "The Lumisplit developers")
 set(CPACK_PACKAGE_CONTACT "The Lumisplit developers")

@@ -230,6 +230,12 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kPictureNoMemory,
      "ERROR: Cannot read {0}: there is not enough memory to decode its {1} x {2} pixels"},
     {Failure::kPictureWriteFailed, "ERROR: Can't write {0}: {1}"},
+    {Failure::kFormatsModuleMissing,
+     "ERROR: Pictures other than BMP cannot be read or written: {0} cannot be loaded ({1}); "
+     "nothing was written. Reinstall lumisplit."},
+    {Failure::kPrintModuleMissing,
+     "ERROR: Sheets cannot be printed: {0} cannot be loaded ({1}); nothing was written. "
+     "Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      "Cannot split: the share set would be written over {0}, which this split reads ({1} is the "
      "same file); nothing was written. Choose another folder for the shares."},

@@ -136,6 +136,9 @@ enum class Failure : int {
     kPictureOverBudget,  // {0} file, {1} width, {2} height, {3} MiB needed, {4} MiB limit
     kPictureNoMemory,    // {0} file, {1} width, {2} height
     kPictureWriteFailed, // {0} file, {1} reason
+    // The parts the command line loads only when a command needs them.
+    kFormatsModuleMissing, // {0} the module's file, {1} the loader's reason
+    kPrintModuleMissing,   // {0} the module's file, {1} the loader's reason
     // The jobs: an output that would replace an input, a folder that cannot be made.
     kSplitOverwritesInput,    // {0} the input (secret or cover), {1} the output in its place
     kSplitCannotMakeFolder,   // {0} folder, {1} reason

@@ -2,7 +2,7 @@
 
 #include "base/Numbers.h"
 #include "base/Utf8.h"
-#include "print/Render.h"
+#include "print/OutputFiles.h"
 #include "print/SystemPaper.h"
 
 #include <algorithm>

@@ -2,9 +2,6 @@
 
 #include "formats/PictureFile.h"
 
-#include <cctype>
-#include <filesystem>
-
 namespace lumisplit {
 
 Result<CBmpImage> BmpOfBw(const BwImage& bw) {
@@ -23,31 +20,8 @@ Result<CBmpImage> BmpOfBw(const BwImage& bw) {
     return made;
 }
 
-namespace {
-
-// A folder, a pipe or a device: CBmpImage refuses it at once, where opening a
-// pipe to look at its first bytes would wait for a writer.
-bool NotARegularFile(const std::filesystem::path& name) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(name, ec);
-    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-
-} // namespace
-
-bool TakenAsBmp(const std::string& path) {
-    const std::filesystem::path name(path);
-    std::error_code ec;
-    if (NotARegularFile(name) || IsBmpFile(path))
-        return true;
-    std::string extension = name.extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".bmp" && !std::filesystem::is_regular_file(name, ec);
-}
-
 Result<BwPicture> ReadBwPicture(const std::string& path, const std::optional<BwOptions>& options) {
-    if ((!options && TakenAsBmp(path)) || NotARegularFile(path)) {
+    if (ReadAsStoredBmp(path, options ? BwAsked::kYes : BwAsked::kNo)) {
         BwPicture picture{CBmpImage(), std::nullopt};
         if (Outcome read = picture.image.Read(path); !read)
             return std::move(read).fault();

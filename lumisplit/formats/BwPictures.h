@@ -2,6 +2,7 @@
 // Pictures of any format as the black-and-white images the share methods take.
 
 #include "halftone/Halftone.h"
+#include "imaging/BmpFiles.h"
 #include "imaging/BmpImage.h"
 
 #include <optional>
@@ -21,15 +22,10 @@ struct BwPicture {
     std::optional<BwResult> conversion;
 };
 
-// True for a BMP file, for a file named .bmp that cannot be opened (so that
-// it is refused in the words CBmpImage has always used), and for a folder,
-// pipe or device (which CBmpImage refuses without waiting on it).
-bool TakenAsBmp(const std::string& path);
-
-// A BMP file without `options` is read by CBmpImage as it stands (value 0 is
-// black), as stored shares and earlier callers expect; so is a missing file
-// named .bmp. Every other file, and
-// a BMP file with options, is decoded (ReadGreyPicture) and converted
+// A picture ReadAsStoredBmp is read by CBmpImage as it stands (value 0 is
+// black), as stored shares and earlier callers expect: a BMP file without
+// `options`, a missing file named .bmp. Every other file, and a BMP file
+// with options, is decoded (ReadGreyPicture) and converted
 // (ConvertToBw, default options when none are given). Refusals name `path`.
 Result<BwPicture> ReadBwPicture(const std::string& path, const std::optional<BwOptions>& options);
 

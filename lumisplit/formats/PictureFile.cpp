@@ -333,15 +333,7 @@ Result<GreyImage> ReadGrey(const Source& source) {
     return grey;
 }
 
-
 } // namespace
-
-bool IsBmpFile(const std::string& path) {
-    QFile file;
-    char signature[2] = {};
-    return OpenByName(file, path) && file.read(signature, 2) == 2 && signature[0] == 'B' &&
-           signature[1] == 'M';
-}
 
 std::optional<PictureSize> ReadPictureSize(const std::string& path) {
     DecodeWarnings quiet;

@@ -4,6 +4,7 @@
 
 #include "base/Failure.h"
 #include "halftone/GreyImage.h"
+#include "imaging/BmpFiles.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,9 +37,6 @@ struct PictureSize {
 // The picture's size as its header gives it, without decoding its pixels;
 // empty (and no fault) when the file or its format does not tell.
 std::optional<PictureSize> ReadPictureSize(const std::string& path);
-
-// True when the file starts as a BMP file does ("BM").
-bool IsBmpFile(const std::string& path);
 
 // The formats named in messages and file dialogs.
 inline constexpr const char* kReadableFormats = "PNG, JPEG, TIFF, WebP, GIF or BMP";

@@ -1,7 +1,6 @@
 #include "jobs/ConvertJob.h"
 
-#include "formats/BwPictures.h"
-#include "formats/PictureFile.h"
+#include "jobs/Modules.h"
 #include "jobs/SameFile.h"
 #include "jobs/ShareFormat.h"
 
@@ -13,7 +12,10 @@ ConvertResult RunConvert(const ConvertRequest& request) {
         result.Take(MakeFault(Failure::kConvertOverwritesSource, {request.picture}));
         return result;
     }
-    const Result<GreyImage> grey = ReadGreyPicture(request.picture);
+    const Result<const FormatsFunctions*> formats = FormatsModule();
+    if (result.Refused(formats))
+        return result;
+    const Result<GreyImage> grey = (*formats)->readGreyPicture(request.picture);
     if (result.Refused(grey))
         return result;
     if (request.choose) {
@@ -27,7 +29,7 @@ ConvertResult RunConvert(const ConvertRequest& request) {
     Result<BwResult> converted = ConvertToBw(*grey, result.asked);
     if (result.Refused(converted))
         return result;
-    const Result<CBmpImage> image = BmpOfBw(converted->image);
+    const Result<CBmpImage> image = (*formats)->bmpOfBw(converted->image);
     if (result.Refused(image))
         return result;
     if (result.Refused(WritePicture(*image, request.output, FormatOfName(request.output))))

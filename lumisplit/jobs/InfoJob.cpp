@@ -2,8 +2,8 @@
 
 #include "basis/Construction.h"
 #include "basis/ThresholdWeights.h"
-#include "formats/BwPictures.h"
 #include "jobs/KnownSets.h"
+#include "jobs/Pictures.h"
 
 #include <filesystem>
 
@@ -19,7 +19,7 @@ InfoResult RunInfo(const std::string& path) {
     result.descriptionPath = DescriptionPath(where);
     if (!folder && !fs::exists(path, ec)) {
         // Named as a picture is, with the reader's own reason.
-        if (const Result<BwPicture> picture = ReadBwPicture(path, std::nullopt); !picture)
+        if (const Result<BwPicture> picture = ReadPicture(path, std::nullopt); !picture)
             result.Take(picture.fault());
         return result;
     }
@@ -38,7 +38,7 @@ InfoResult RunInfo(const std::string& path) {
         result.Take(MakeFault(Failure::kInfoNotInSet, {path, result.descriptionPath}));
         return result;
     }
-    if (const Result<BwPicture> share = ReadBwPicture(path, std::nullopt))
+    if (const Result<BwPicture> share = ReadPicture(path, std::nullopt))
         result.pixelsMatch =
             PixelHash(share->image) ==
             result.set->shares[static_cast<std::size_t>(result.participant)].pixelHash;

@@ -1,11 +1,24 @@
 #include "jobs/Pictures.h"
 
-#include "formats/PictureFile.h"
 #include "imaging/PixelRows.h"
+#include "jobs/Modules.h"
 #include "shares/ShareChecks.h"
 #include "shares/Stack.h"
 
 namespace lumisplit::jobs {
+
+Result<BwPicture> ReadPicture(const std::string& path, const std::optional<BwOptions>& conversion) {
+    if (ReadAsStoredBmp(path, conversion ? BwAsked::kYes : BwAsked::kNo)) {
+        BwPicture picture{CBmpImage(), std::nullopt};
+        if (Outcome read = picture.image.Read(path); !read)
+            return std::move(read).fault();
+        return picture;
+    }
+    const Result<const FormatsFunctions*> formats = FormatsModule();
+    if (!formats)
+        return formats.fault();
+    return (*formats)->readBwPicture(path, conversion);
+}
 
 Result<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
                                           const std::optional<BwOptions>& conversion) {
@@ -22,7 +35,7 @@ Result<std::vector<BwPicture>> ReadCovers(const std::vector<std::string>& paths,
         return budget.fault();
     std::vector<BwPicture> covers;
     for (const std::string& path : paths) {
-        Result<BwPicture> cover = ReadBwPicture(path, conversion);
+        Result<BwPicture> cover = ReadPicture(path, conversion);
         if (!cover)
             return cover.fault();
         covers.push_back(std::move(*cover));
@@ -41,7 +54,12 @@ Result<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths)
             if (!header)
                 return header.fault();
             headers.push_back(*header);
-        } else if (const std::optional<PictureSize> size = ReadPictureSize(path)) {
+            continue;
+        }
+        const Result<const FormatsFunctions*> formats = FormatsModule();
+        if (!formats)
+            return formats.fault();
+        if (const std::optional<PictureSize> size = (*formats)->readPictureSize(path)) {
             BmpHeader decoded;
             decoded.columns = size->width;
             decoded.rows = size->height;
@@ -54,7 +72,7 @@ Result<std::vector<CBmpImage>> ReadLayers(const std::vector<std::string>& paths)
     std::vector<CBmpImage> layers;
     layers.reserve(paths.size());
     for (const std::string& path : paths) {
-        Result<BwPicture> layer = ReadBwPicture(path, std::nullopt);
+        Result<BwPicture> layer = ReadPicture(path, std::nullopt);
         if (!layer)
             return layer.fault();
         layers.push_back(std::move(layer->image));

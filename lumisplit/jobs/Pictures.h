@@ -12,6 +12,10 @@
 
 namespace lumisplit::jobs {
 
+// The picture as ReadBwPicture reads it; only a picture that is not read as
+// a stored BMP (ReadAsStoredBmp) loads the formats module.
+Result<BwPicture> ReadPicture(const std::string& path, const std::optional<BwOptions>& conversion);
+
 // The covers in order, weighed against kCoverBudgetBytes first (the BMP ones;
 // the other formats' decoder has a pixel budget of its own), or the first
 // refusal.

@@ -2,7 +2,7 @@
 
 #include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
-#include "print/Queue.h"
+#include "jobs/Modules.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
 #include "shares/SetReadLock.h"
@@ -92,7 +92,10 @@ PrintResult RunPrint(const PrintRequest& request) {
     if (request.queue) {
         // The queue is asked first: a sheet it cannot hold is refused before
         // anything is read or written.
-        Result<print::Queue> found = print::FindQueue(request.queue->name);
+        const Result<const print::PrintFunctions*> printing = PrintModule();
+        if (result.Refused(printing))
+            return result;
+        Result<print::Queue> found = (*printing)->findQueue(request.queue->name);
         if (result.Refused(found))
             return result;
         queue = std::move(*found);
@@ -131,8 +134,9 @@ PrintResult RunPrint(const PrintRequest& request) {
     if (!spool)
         result.written = std::move(*written);
     if (queue) {
-        const Result<int> job =
-            print::SendToQueue(*queue, output, DocumentTitle(sheets->labels), sheets->plan.paper);
+        // The module was loaded when the queue was found.
+        const Result<int> job = (*PrintModule())->sendToQueue(
+            *queue, output, DocumentTitle(sheets->labels), sheets->plan.paper);
         if (result.Refused(job))
             return result;
         result.queue = queue->name;

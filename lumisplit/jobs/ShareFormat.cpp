@@ -1,6 +1,6 @@
 #include "jobs/ShareFormat.h"
 
-#include "formats/MonoPng.h"
+#include "jobs/Modules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,15 +14,29 @@ std::string WithFormatExtension(const std::string& name, ShareFormat format) {
     return std::filesystem::path(name).replace_extension(".png").string();
 }
 
+namespace {
+
+Outcome WritePng(const CBmpImage& image, const std::string& path) {
+    const Result<const FormatsFunctions*> formats = FormatsModule();
+    if (!formats)
+        return formats.fault();
+    return (*formats)->writeMonoPng(image, path);
+}
+
+} // namespace
+
+Outcome FormatReady(ShareFormat format) {
+    return format == ShareFormat::kPng ? FormatsModule().outcome() : Outcome();
+}
+
 ShareWriter WriterFor(ShareFormat format) {
     if (format == ShareFormat::kBmp)
         return {};
-    return
-        [](const CBmpImage& share, const std::string& path) { return WriteMonoPng(share, path); };
+    return WritePng;
 }
 
 Outcome WritePicture(const CBmpImage& image, const std::string& path, ShareFormat format) {
-    return format == ShareFormat::kPng ? WriteMonoPng(image, path) : image.Write(path);
+    return format == ShareFormat::kPng ? WritePng(image, path) : image.Write(path);
 }
 
 ShareFormat FormatOfName(const std::string& name) {

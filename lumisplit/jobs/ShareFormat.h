@@ -13,6 +13,10 @@ enum class ShareFormat { kBmp, kPng };
 // "capa1.bmp" -> "capa1.png" for kPng; the name as it is for kBmp.
 std::string WithFormatExtension(const std::string& name, ShareFormat format);
 
+// Whether the format can be written: a PNG needs the formats module, which is
+// asked for here so that a job can refuse before it writes anything.
+Outcome FormatReady(ShareFormat format);
+
 // The writer WriteShareSet uses for the format (empty: its own BMP writer).
 ShareWriter WriterFor(ShareFormat format);
 

@@ -1,8 +1,8 @@
 #include "jobs/Sheets.h"
 
 #include "base/Utf8.h"
+#include "jobs/Modules.h"
 #include "print/Calibration.h"
-#include "print/Render.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,6 +39,15 @@ std::optional<Fault> OutputRefusal(const std::string& output, int count) {
     return std::nullopt;
 }
 
+// Writes through the print module, loaded now if it was not yet.
+Outcome RenderPages(const std::string& path, print::PrintFormat format, int count, bool numbered,
+                    const print::PageSource& source, const std::string& title) {
+    const Result<const print::PrintFunctions*> printing = PrintModule();
+    if (!printing)
+        return printing.fault();
+    return (*printing)->writePages(path, format, count, numbered, source, title);
+}
+
 } // namespace
 
 std::string DocumentTitle(const std::vector<print::ShareLabel>& labels) {
@@ -52,13 +61,21 @@ std::string DocumentTitle(const std::vector<print::ShareLabel>& labels) {
     return title + " of " + std::to_string(first.count);
 }
 
+
+Outcome PrintReady() {
+    return PrintModule().outcome();
+}
+
 Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
                                       const std::vector<std::string>& names,
                                       const SheetLabels& labels, const SheetsRequest& request,
                                       const std::string& output) {
-    if (!output.empty())
+    if (!output.empty()) {
         if (std::optional<Fault> refusal = OutputRefusal(output, static_cast<int>(shares.size())))
             return std::move(*refusal);
+        if (Outcome ready = PrintReady(); !ready)
+            return std::move(ready).fault();
+    }
     int columns = 0;
     int rows = 0;
     for (std::size_t i = 0; i < shares.size(); ++i) {
@@ -105,7 +122,7 @@ Result<std::vector<std::string>> WriteShareSheets(const PlannedSheets& sheets,
         return MakeFault(Failure::kPrintCannotWrite,
                          {output, "it does not end in .pdf, .svg or .png"});
     const int count = static_cast<int>(shares.size());
-    if (const Outcome written = print::WritePages(
+    if (const Outcome written = RenderPages(
             output, *format, count, true,
             [&](int index) {
                 const auto i = static_cast<std::size_t>(index);
@@ -140,7 +157,7 @@ Result<std::vector<std::string>> WriteCalibrationSheet(const CalibrationSheet& s
     if (!format)
         return MakeFault(Failure::kPrintCannotWrite,
                          {output, "it does not end in .pdf, .svg or .png"});
-    if (const Outcome written = print::WritePages(
+    if (const Outcome written = RenderPages(
             output, *format, 1, false, [&sheet](int) { return sheet.page; },
             "Calibration sheet: " + sheet.printedSize);
         !written)

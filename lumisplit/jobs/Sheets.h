@@ -36,9 +36,13 @@ struct PlannedSheets {
 // share the set, scheme and count.
 std::string DocumentTitle(const std::vector<print::ShareLabel>& labels);
 
+// Whether sheets can be written: the print module, which renders them, is
+// asked for here so that a job can refuse before it writes anything.
+Outcome PrintReady();
+
 // Plans one sheet per share; names label them (their file names). With an
-// output file, its pages are checked to be writable in its format. After a
-// refusal nothing is written.
+// output file, its pages are checked to be writable in its format (the print
+// module included). After a refusal nothing is written.
 Result<PlannedSheets> PlanShareSheets(const std::vector<const CBmpImage*>& shares,
                                       const std::vector<std::string>& names,
                                       const SheetLabels& labels, const SheetsRequest& request,

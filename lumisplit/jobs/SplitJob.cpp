@@ -195,6 +195,11 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     result.secretPath = request.secret;
 
     // The pictures first: they are quick to read, the basis of a large scheme is not.
+    // A module a later step needs is loaded first: missing, it refuses the split
+    // before anything is read or written.
+    if (result.Refused(FormatReady(request.format)) ||
+        (!request.printOutput.empty() && result.Refused(PrintReady())))
+        return result;
     // A secret split by bands is only weighed here, from its headers.
     const bool byBands = SplitsFromFile(request);
     std::optional<BwPicture> secret;
@@ -206,7 +211,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         secretSize = {header->columns, header->rows};
         secret.emplace(); // no pixels: the counts' methods never look at them
     } else {
-        Result<BwPicture> read = ReadBwPicture(request.secret, request.secretConversion);
+        Result<BwPicture> read = ReadPicture(request.secret, request.secretConversion);
         if (result.Refused(read))
             return result;
         secret = std::move(*read);

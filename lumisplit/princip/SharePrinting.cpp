@@ -2,7 +2,7 @@
 
 #include "princip/DesktopHost.h"
 #include "princip/LocalFiles.h"
-#include "print/Render.h"
+#include "print/OutputFiles.h"
 #include "shell/FaultMessage.h"
 #include "shell/Interaction.h"
 

@@ -3,6 +3,7 @@
 // page's top-left corner. Every renderer (PDF, SVG, PNG, a Qt printer) draws
 // exactly this, so all outputs agree.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,9 @@ struct Page {
     std::vector<Mark> marks;
     std::vector<TextLine> texts;
 };
+
+// Hands out page `index` (0-based) when the renderer is ready for it, so that
+// a large run holds one page at a time.
+using PageSource = std::function<Page(int index)>;
 
 } // namespace lumisplit::print

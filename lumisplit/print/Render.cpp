@@ -30,10 +30,7 @@ namespace lumisplit::print {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kPointsPerInch = 72;
-constexpr int kMaxImageSide = 32767; // cairo's image surfaces go no further
 constexpr const char* kFontFamily = "DejaVu Sans";
 
 struct SurfaceDeleter {
@@ -215,11 +212,6 @@ cairo_status_t Keep(void* closure, const unsigned char* data, unsigned int lengt
     return CAIRO_STATUS_SUCCESS;
 }
 
-bool PngPageFits(long width, long height) {
-    return width <= kMaxImageSide && height <= kMaxImageSide &&
-           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= kMaxPixelBytes;
-}
-
 Outcome WritePng(PageFile& file, const Page& page) {
     const long width = std::lround(page.width);
     const long height = std::lround(page.height);
@@ -247,42 +239,6 @@ Outcome WritePng(PageFile& file, const Page& page) {
 }
 
 } // namespace
-
-std::optional<PrintFormat> FormatOfPath(const std::string& path) {
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".pdf")
-        return PrintFormat::kPdf;
-    if (extension == ".svg")
-        return PrintFormat::kSvg;
-    if (extension == ".png")
-        return PrintFormat::kPng;
-    return std::nullopt;
-}
-
-std::vector<std::string> OutputPaths(const std::string& path, PrintFormat format, int count,
-                                     bool numbered) {
-    if (format == PrintFormat::kPdf || (count == 1 && !numbered))
-        return {path};
-    const fs::path p(path);
-    std::vector<std::string> paths;
-    for (int i = 1; i <= count; ++i)
-        paths.push_back((p.parent_path() /
-                         (p.stem().string() + "-" + std::to_string(i) + p.extension().string()))
-                            .string());
-    return paths;
-}
-
-Outcome PagesFit(const std::string& path, PrintFormat format, int count, double width,
-                 double height) {
-    const long columns = std::lround(width);
-    const long rows = std::lround(height);
-    if (format != PrintFormat::kPng || PngPageFits(columns, rows))
-        return {};
-    return MakeFault(Failure::kPrintPageTooLarge, {OutputPaths(path, format, count, true).front(),
-                                                   std::to_string(columns), std::to_string(rows)});
-}
 
 Outcome WritePages(const std::string& path, PrintFormat format, int count, bool numbered,
                    const PageSource& source, const std::string& title) {

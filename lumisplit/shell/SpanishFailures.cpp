@@ -262,6 +262,12 @@ constexpr FailureTextEntry kTexts[] = {
      "ERROR: No se puede leer {0}: no hay memoria suficiente para descodificar sus {1} x {2} "
      "píxeles"},
     {Failure::kPictureWriteFailed, "ERROR: No se puede escribir {0}: {1}"},
+    {Failure::kFormatsModuleMissing,
+     "ERROR: No se pueden leer ni escribir imágenes que no sean BMP: no se puede cargar {0} "
+     "({1}); no se ha escrito nada. Vuelva a instalar lumisplit."},
+    {Failure::kPrintModuleMissing,
+     "ERROR: No se pueden imprimir hojas: no se puede cargar {0} ({1}); no se ha escrito nada. "
+     "Vuelva a instalar lumisplit."},
     {Failure::kSplitOverwritesInput,
      "No se puede encriptar: el juego de capas se escribiría encima de {0}, que esta encriptación "
      "lee ({1} es el mismo archivo); no se ha escrito nada. Elija otra carpeta para las capas."},

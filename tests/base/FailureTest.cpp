@@ -355,6 +355,15 @@ const TextCase kTexts[] = {
      {"a.tif", "12", "34"},
      "ERROR: Cannot read a.tif: there is not enough memory to decode its 12 x 34 pixels"},
     {Failure::kPictureWriteFailed, {"out.pdf", "12"}, "ERROR: Can't write out.pdf: 12"},
+    {Failure::kFormatsModuleMissing,
+     {"lumisplit-formats.so", "/x/lumisplit-formats.so: cannot open shared object file"},
+     "ERROR: Pictures other than BMP cannot be read or written: lumisplit-formats.so cannot be "
+     "loaded (/x/lumisplit-formats.so: cannot open shared object file); nothing was written. "
+     "Reinstall lumisplit."},
+    {Failure::kPrintModuleMissing,
+     {"lumisplit-print.so", "undefined symbol: f"},
+     "ERROR: Sheets cannot be printed: lumisplit-print.so cannot be loaded (undefined symbol: f); "
+     "nothing was written. Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      {"s.bmp", "out/capa1.bmp"},
      "Cannot split: the share set would be written over s.bmp, which this split reads "

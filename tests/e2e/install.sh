@@ -2,8 +2,9 @@
 # Installs the build into a fresh prefix and checks that everything arrives as
 # a desktop and a shell expect it: programs in bin/ that tell their version, an
 # entry per GUI program whose Exec and Icon name what was installed, the
-# AppStream description, the manual pages, the bash completion and the README
-# that Help shows, with the pictures it holds.
+# AppStream description, the manual pages, the bash completion, the README
+# that Help shows, with the pictures it holds, and the modules lumisplit-cli
+# loads for pictures other than BMP and for printing, found from bin/.
 #   install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -52,6 +53,22 @@ completion="$prefix/share/bash-completion/completions/lumisplit-cli"
 [ -f "$completion" ] || fail "no bash completion for lumisplit-cli"
 bash -n "$completion" || fail "$completion is not valid bash"
 ! grep -q '@[A-Z_]*@' "$completion" || fail "$completion has words left unfilled"
+
+# The modules under lib/.../lumisplit/; the installed program finds them on
+# its own (the build tree's are out of its sight: it looks beside itself).
+for module in lumisplit-formats.so lumisplit-print.so; do
+    [ -n "$(find "$prefix" -path "*/lib/*lumisplit/$module")" ] || fail "no module $module under lib/"
+done
+if readelf -d "$prefix/bin/lumisplit-cli" | grep -E 'NEEDED.*(libQt6|libcairo)' >&2; then
+    fail "lumisplit-cli needs Qt or cairo to start"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work"' EXIT
+cli=(env -u LUMISPLIT_MODULE_DIR "$prefix/bin/lumisplit-cli")
+"${cli[@]}" bw "$prefix/share/doc/lumisplit/docs/demo-set.png" --width 64 -o "$work/bw.png" >/dev/null ||
+    fail "the installed lumisplit-cli cannot convert a PNG"
+"${cli[@]}" print --calibration -o "$work/calibration.pdf" >/dev/null ||
+    fail "the installed lumisplit-cli cannot print"
 
 docs="$prefix/share/doc/lumisplit"
 [ -f "$docs/README.md" ] || fail "no README where Help looks for it"

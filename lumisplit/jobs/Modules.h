@@ -1,0 +1,24 @@
+#pragma once
+// The parts of the core a job loads only when it needs them: the decoders of
+// pictures other than BMP and the 1-bit PNG writer (Qt, lumisplit-formats.so),
+// and the renderer of sheets (cairo, lumisplit-print.so). A BMP split, a stack
+// of BMP shares and --version never start Qt or cairo.
+
+#include "base/Failure.h"
+#include "formats/FormatsModule.h"
+#include "print/PrintModule.h"
+
+namespace lumisplit::jobs {
+
+// Each module's functions, loaded on first use, once for the process and from
+// any thread; a module that cannot be loaded is refused (kFormatsModuleMissing,
+// kPrintModuleMissing) with its path and the loader's reason, every time it is
+// asked for.
+//
+// Where the modules are: the folder LUMISPLIT_MODULE_DIR names, when set;
+// else the program's own folder followed by the path from the installed bin/
+// to lib/.../lumisplit/, which the build tree lays out the same way.
+Result<const FormatsFunctions*> FormatsModule();
+Result<const print::PrintFunctions*> PrintModule();
+
+} // namespace lumisplit::jobs
