@@ -1,4 +1,5 @@
 #include "base/Numbers.h"
+#include "base/Utf8.h"
 #include "cli/Cli.h"
 #include "cli/ConversionOptions.h"
 #include "cli/PrintOptions.h"
@@ -19,7 +20,8 @@ namespace lumisplit::cli {
 namespace {
 
 constexpr const char* kSplitUsage =
-    "Usage: lumisplit-cli split SECRET --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
+    "Usage: lumisplit-cli split SECRET|--qr TEXT [--ec L|M|Q|H] --scheme SCHEME [-n N] [-k K]\n"
+    "                           [--sets SETS]\n"
     "                           [--construction C]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
     "                           [--threads N]\n"
@@ -35,7 +37,12 @@ constexpr const char* kSplitUsage =
     "Pictures of other formats (PNG, JPEG, TIFF, WebP, GIF, in colour or grey),\n"
     "and BMP pictures given a conversion option, are first converted to black\n"
     "and white as 'lumisplit-cli bw' does; what was chosen is told on stderr.\n"
+    "With --qr TEXT the secret is a QR code of TEXT, made as 'lumisplit-cli text\n"
+    "--qr' makes it (one pixel per QR module).\n"
     "\n"
+    "The secret, when it is not a picture file:\n"
+    "  --qr TEXT        a QR code of TEXT (UTF-8, read back byte for byte)\n"
+    "  --ec L|M|Q|H     its error correction: about 7, 15 (default), 25 or 30 %\n"
     "The scheme:\n";
 
 // The --method lines, one entry per method of the vocabulary.
@@ -91,6 +98,8 @@ constexpr unsigned kMostThreads = 256;
 
 struct SplitOptions {
     std::string secret;
+    std::optional<std::string> qr;
+    std::optional<QrCorrection> correction;
     std::vector<std::string> covers;
     std::string folder;
     std::optional<std::uint64_t> seed;
@@ -120,7 +129,8 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
             continue;
         }
         const bool takesValue = arg == "--method" || arg == "--cover" || arg == "-o" ||
-                                arg == "--seed" || arg == "--threads";
+                                arg == "--seed" || arg == "--threads" || arg == "--qr" ||
+                                arg == "--ec";
         if (takesValue && i + 1 == args.size())
             return std::string(arg) + " needs a value";
         if (arg == "--method") {
@@ -134,6 +144,18 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
             request.method = *method;
         } else if (arg == "--cover") {
             options.covers.emplace_back(args[++i]);
+        } else if (arg == "--qr") {
+            if (options.qr)
+                return "--qr is given twice";
+            options.qr = args[++i];
+            if (!IsValidUtf8(*options.qr))
+                return "--qr: the text given is not valid UTF-8";
+        } else if (arg == "--ec") {
+            if (options.correction)
+                return "--ec is given twice";
+            options.correction = QrCorrectionFromToken(args[++i]);
+            if (!options.correction)
+                return "--ec: '" + std::string(args[i]) + "' is not L, M, Q or H";
         } else if (arg == "-o") {
             if (folderGiven)
                 return "-o is given twice";
@@ -163,8 +185,14 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
                    options.secret + "'";
         }
     }
-    if (options.secret.empty())
-        return "no secret picture given";
+    if (options.qr && !options.secret.empty())
+        return "the secret is a picture or a QR code (--qr), not both";
+    if (options.correction && !options.qr)
+        return "--ec is for a QR code's secret (--qr)";
+    if (options.qr && options.secretConversion.options)
+        return "a QR code is black and white already: it takes no conversion options";
+    if (options.secret.empty() && !options.qr)
+        return "no secret picture given (SECRET or --qr TEXT)";
     return {};
 }
 
@@ -203,8 +231,12 @@ int RunSplit(std::span<const std::string_view> args) {
                           std::to_string(options.covers.size()) + " were given");
 
     TerminalHost host("split");
+    std::optional<QrRequest> qr;
+    if (options.qr)
+        qr = QrRequest{*options.qr, options.correction.value_or(QrCorrection::kM), 1};
     const jobs::SplitResult result =
         jobs::RunSplit({.secret = options.secret,
+                        .qr = qr,
                         .scheme = request,
                         .covers = options.covers,
                         .folder = options.folder,

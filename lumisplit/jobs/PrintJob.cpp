@@ -1,8 +1,8 @@
 #include "jobs/PrintJob.h"
 
 #include "jobs/KnownSets.h"
-#include "jobs/Pictures.h"
 #include "jobs/Modules.h"
+#include "jobs/Pictures.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
 #include "shares/SetReadLock.h"
@@ -135,8 +135,9 @@ PrintResult RunPrint(const PrintRequest& request) {
         result.written = std::move(*written);
     if (queue) {
         // The module was loaded when the queue was found.
-        const Result<int> job = (*PrintModule())->sendToQueue(
-            *queue, output, DocumentTitle(sheets->labels), sheets->plan.paper);
+        const Result<int> job =
+            (*PrintModule())
+                ->sendToQueue(*queue, output, DocumentTitle(sheets->labels), sheets->plan.paper);
         if (result.Refused(job))
             return result;
         result.queue = queue->name;

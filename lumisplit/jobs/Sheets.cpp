@@ -61,7 +61,6 @@ std::string DocumentTitle(const std::vector<print::ShareLabel>& labels) {
     return title + " of " + std::to_string(first.count);
 }
 
-
 Outcome PrintReady() {
     return PrintModule().outcome();
 }

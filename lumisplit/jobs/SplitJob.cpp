@@ -7,6 +7,7 @@
 #include "jobs/SameFile.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
+#include "secrets/QrPicture.h"
 #include "shares/BandedSplit.h"
 #include "shares/FreeSpace.h"
 #include "shares/SetDescription.h"
@@ -154,9 +155,8 @@ std::uint64_t SetFileBytes(const SetDescription& description, const SplitResult&
 bool SplitsFromFile(const SplitRequest& request) {
     // Wide schemes draw by weight classes, which the bands do not (yet) take.
     return SplitsByBands(request.scheme.method) && !IsWideRequest(request.scheme) &&
-           !request.secretConversion &&
-           TakenAsBmp(request.secret) && request.format == ShareFormat::kBmp &&
-           request.printOutput.empty();
+           !request.secretConversion && TakenAsBmp(request.secret) &&
+           request.format == ShareFormat::kBmp && request.printOutput.empty();
 }
 
 std::unique_ptr<KeyedRandom> RandomFor(const SplitRequest& request) {
@@ -188,8 +188,9 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     const int n = scheme.scheme == kScheme22 ? 2 : scheme.n;
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
     outputs.push_back(DescriptionPath(request.folder));
-    std::vector<std::string> inputs{request.secret};
-    inputs.insert(inputs.end(), request.covers.begin(), request.covers.end());
+    std::vector<std::string> inputs = request.covers;
+    if (!request.qr)
+        inputs.push_back(request.secret);
     if (result.Refused(OverwritesNoInput(outputs, inputs)))
         return result;
     result.secretPath = request.secret;
@@ -201,10 +202,17 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         (!request.printOutput.empty() && result.Refused(PrintReady())))
         return result;
     // A secret split by bands is only weighed here, from its headers.
-    const bool byBands = SplitsFromFile(request);
+    const bool byBands = !request.qr && SplitsFromFile(request);
     std::optional<BwPicture> secret;
     SecretSize secretSize;
-    if (byBands) {
+    if (request.qr) {
+        Result<CBmpImage> code = MakeQrPicture(*request.qr);
+        if (result.Refused(code))
+            return result;
+        secret.emplace(BwPicture{std::move(*code), std::nullopt});
+        secretSize = {static_cast<std::uint64_t>(secret->image.Width()),
+                      static_cast<std::uint64_t>(secret->image.Height())};
+    } else if (byBands) {
         const Result<BmpHeader> header = CBmpImage::ReadHeader(request.secret);
         if (result.Refused(header))
             return result;
@@ -271,14 +279,15 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     if (!byBands)
         host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
             const std::unique_ptr<KeyedRandom> random = RandomFor(request);
-            Result<ShareSet> made = MakeShares({.method = scheme.method,
-                                                .secret = secret->image,
-                                                .secretName = request.secret,
-                                                .basis = basis->Columns(),
-                                                .covers = coverImages,
-                                                .coverNames = coverNames,
-                                                .threads = request.threads},
-                                               *random, progress);
+            Result<ShareSet> made =
+                MakeShares({.method = scheme.method,
+                            .secret = secret->image,
+                            .secretName = request.qr ? std::string("the QR code") : request.secret,
+                            .basis = basis->Columns(),
+                            .covers = coverImages,
+                            .coverNames = coverNames,
+                            .threads = request.threads},
+                           *random, progress);
             if (!result.Refused(made))
                 shares = std::move(*made);
         });

@@ -16,6 +16,7 @@
 #include "jobs/JobHost.h"
 #include "jobs/ShareFormat.h"
 #include "jobs/Sheets.h"
+#include "secrets/QrPicture.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +30,8 @@ namespace lumisplit::jobs {
 enum class ParticipantRange { kUpToNine, kWideThresholds };
 
 struct SplitRequest {
-    std::string secret;
+    std::string secret; // the picture file; unused when the secret is a QR code
+    std::optional<QrRequest> qr;
     SchemeRequest scheme; // with the method
     // The extended methods' covers, one per participant; none: asked of the
     // host once the basis is built.

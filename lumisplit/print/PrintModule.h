@@ -18,8 +18,8 @@ struct PrintFunctions {
                           const PageSource& source, const std::string& title);
     // Printer queues (print/Queue.h): the print service's client comes with the module.
     Result<Queue> (*findQueue)(const std::string& name);
-    Result<int> (*sendToQueue)(const Queue& queue, const std::string& pdf,
-                               const std::string& title, const Paper& sheet);
+    Result<int> (*sendToQueue)(const Queue& queue, const std::string& pdf, const std::string& title,
+                               const Paper& sheet);
 };
 
 // The module's file name and the one symbol it exports.

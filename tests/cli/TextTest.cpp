@@ -69,6 +69,42 @@ TEST(CliText, AQrCodeSplitAndStackedReadsBackFromTheCleanReveal) {
             << share;
 }
 
+// split --qr splits the code text makes, without a picture file: the same
+// secret as a file gives the same shares for the same seed.
+TEST(CliText, SplitTakesTheQrCodeItself) {
+    TempDir dir;
+    ASSERT_EQ(Cli("text --qr 'Lumisplit 1' --ec H -o " + dir.File("qr.bmp")).exitCode, 0);
+    const CommandResult fromText =
+        Cli("split --qr 'Lumisplit 1' --ec H --scheme 2-2 --seed 9 -o " + dir.File("a"));
+    ASSERT_EQ(fromText.exitCode, 0) << fromText.err;
+    ASSERT_EQ(
+        Cli("split " + dir.File("qr.bmp") + " --scheme 2-2 --seed 9 -o " + dir.File("b")).exitCode,
+        0);
+    for (const char* share : {"capa1.bmp", "capa2.bmp"})
+        EXPECT_EQ(ReadFileBytes(dir.File("a/") + share), ReadFileBytes(dir.File("b/") + share))
+            << share;
+    for (const auto& [arguments, message] :
+         {std::pair{"split --qr x " + dir.File("qr.bmp") + " --scheme 2-2",
+                    "the secret is a picture or a QR code (--qr), not both"},
+          std::pair{"split " + dir.File("qr.bmp") + " --ec H --scheme 2-2",
+                    "--ec is for a QR code's secret (--qr)"},
+          std::pair{std::string("split --qr x --dither ordered --scheme 2-2"),
+                    "a QR code is black and white already"},
+          std::pair{std::string("split --scheme 2-2"),
+                    "no secret picture given (SECRET or --qr TEXT)"}}) {
+        const CommandResult refused = Cli(arguments + " -o " + dir.File("c"));
+        EXPECT_EQ(refused.exitCode, 2) << arguments;
+        EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+    }
+    const CommandResult tooLong =
+        Cli("split --qr \"$(head -c 1300 /dev/zero | tr '\\0' x)\" --ec H "
+            "--scheme 2-2 -o " +
+            dir.File("c"));
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_NE(tooLong.err.find("The text is 1300 bytes long"), std::string::npos) << tooLong.err;
+    EXPECT_FALSE(fs::exists(dir.File("c")));
+}
+
 struct TextRefusal {
     const char* arguments; // {dir} stands for the test folder
     int exitCode;
