@@ -7,9 +7,9 @@
 #include "cli/PrintOptions.h"
 #include "cli/TerminalHost.h"
 #include "jobs/PrintJob.h"
+#include "print/OutputFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -50,15 +50,6 @@ constexpr const char* kMoreOptions =
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
-
-bool IsPdfName(std::string_view path) {
-    if (path.size() < 4)
-        return false;
-    std::string extension(path.substr(path.size() - 4));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".pdf";
-}
 
 } // namespace
 
@@ -109,7 +100,7 @@ int RunPrint(std::span<const std::string_view> args) {
     }
     if (output.empty() && !queue)
         return UsageError("print: no output given (-o OUT.pdf, OUT.svg or OUT.png, or --lp)");
-    if (queue && !output.empty() && !IsPdfName(output))
+    if (queue && !output.empty() && print::FormatOfPath(output) != print::PrintFormat::kPdf)
         return UsageError("print: --lp sends a PDF; -o must name a .pdf file");
 
     const print::PrintOptions& layout = parsed.arguments.layout;
