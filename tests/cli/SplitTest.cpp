@@ -148,7 +148,8 @@ TEST_P(CliSplitErrorTest, ExitsWithItsCodeAndMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, CliSplitErrorTest,
     ::testing::Values(
-        ErrorCase{"--scheme 2-2", 2, "lumisplit-cli: split: no secret picture given"},
+        ErrorCase{"--scheme 2-2", 2,
+                  "lumisplit-cli: split: no secret picture given (SECRET or --qr TEXT)"},
         ErrorCase{"{secret} {cover} --scheme 2-2", 2,
                   "lumisplit-cli: split: only one secret picture, but '{cover}' follows "
                   "'{secret}'"},

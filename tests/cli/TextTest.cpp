@@ -89,9 +89,7 @@ TEST(CliText, SplitTakesTheQrCodeItself) {
           std::pair{"split " + dir.File("qr.bmp") + " --ec H --scheme 2-2",
                     "--ec is for a QR code's secret (--qr)"},
           std::pair{std::string("split --qr x --dither ordered --scheme 2-2"),
-                    "a QR code is black and white already"},
-          std::pair{std::string("split --scheme 2-2"),
-                    "no secret picture given (SECRET or --qr TEXT)"}}) {
+                    "a QR code is black and white already"}}) {
         const CommandResult refused = Cli(arguments + " -o " + dir.File("c"));
         EXPECT_EQ(refused.exitCode, 2) << arguments;
         EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
