@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "base/Utf8.h"
+#include "jobs/PrintJob.h"
 #include "print/OutputFiles.h"
 #include "print/SystemPaper.h"
 
@@ -105,12 +106,15 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
         }
     }
     if (std::find(seen.begin(), seen.end(), "--paper") == seen.end()) {
-        print::SystemPaper system = print::FindSystemPaper(print::PaperSettingsOfEnvironment());
+        const print::PaperSettings settings = print::PaperSettingsOfEnvironment();
+        result.arguments.paperAsked = settings.papersize || settings.paperconf;
+        print::SystemPaper system = print::FindSystemPaper(settings);
         layout.paper = std::move(system.paper);
         result.arguments.paperSource = std::move(system.source);
         result.arguments.paperNote = std::move(system.note);
     } else {
         result.arguments.paperSource = "from --paper";
+        result.arguments.paperAsked = true;
     }
     // Weighed once the resolution is known: a size in dots depends on it.
     if (layout.module)
@@ -118,6 +122,18 @@ PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
     if (result.error.empty())
         result.error = OverLargest("--dot-gain", dotGainText, layout.dotGain, layout.dpi);
     return result;
+}
+
+void TakeDefaultQueuesPaper(PrintArguments& arguments) {
+    if (arguments.paperAsked)
+        return;
+    // No print service, or no default queue: the system's paper stands.
+    const Result<print::Queue> queue = jobs::FindPrintQueue({});
+    if (!queue || !queue->paper)
+        return;
+    arguments.layout.paper = *queue->paper;
+    arguments.paperSource = "from the default printer queue " + queue->name;
+    arguments.paperNote.reset();
 }
 
 void ReportPaper(std::string_view command, const PrintArguments& arguments) {

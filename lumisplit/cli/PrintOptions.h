@@ -21,6 +21,8 @@ struct PrintArguments {
     // default (/etc/papersize)", ...
     std::string paperSource;
     std::optional<Fault> paperNote; // the system's paper could not be used
+    // The paper was asked for: by --paper, or by PAPERSIZE or PAPERCONF.
+    bool paperAsked = false;
 };
 
 struct PrintArgumentsResult {
@@ -38,6 +40,11 @@ struct PrintArgumentsResult {
 // taken too, its value checked like -o's and kept in `output`.
 PrintArgumentsResult ParsePrintArguments(std::span<const std::string_view> args,
                                          std::string_view outputOption = {});
+
+// Without a paper asked for, the sheets go on the default printer queue's
+// paper when a default queue is set and says which it holds (the printer the
+// sheets will most likely meet), before /etc/papersize's.
+void TakeDefaultQueuesPaper(PrintArguments& arguments);
 
 // Says on stderr which paper the sheets are on and where it came from
 // ("lumisplit-cli: print: paper: Letter, from the system's default

@@ -103,6 +103,9 @@ int RunPrint(std::span<const std::string_view> args) {
     if (queue && !output.empty() && print::FormatOfPath(output) != print::PrintFormat::kPdf)
         return UsageError("print: --lp sends a PDF; -o must name a .pdf file");
 
+    // Sheets sent to a queue go on that queue's paper; others on the default queue's.
+    if (!queue)
+        TakeDefaultQueuesPaper(parsed.arguments);
     const print::PrintOptions& layout = parsed.arguments.layout;
     if (calibration) {
         const bool onlyPaper =

@@ -210,7 +210,7 @@ int RunSplit(std::span<const std::string_view> args) {
     if (!parsed.request)
         return UsageError("split: " + parsed.error);
     SchemeRequest& request = *parsed.request;
-    const PrintArgumentsResult print = ParsePrintArguments(parsed.others, "--print");
+    PrintArgumentsResult print = ParsePrintArguments(parsed.others, "--print");
     if (!print.error.empty())
         return UsageError("split: " + print.error);
     if (print.arguments.output.empty() && !print.given.empty())
@@ -230,6 +230,8 @@ int RunSplit(std::span<const std::string_view> args) {
                           std::to_string(request.n) + "), but " +
                           std::to_string(options.covers.size()) + " were given");
 
+    if (!print.arguments.output.empty())
+        TakeDefaultQueuesPaper(print.arguments);
     TerminalHost host("split");
     std::optional<QrRequest> qr;
     if (options.qr)

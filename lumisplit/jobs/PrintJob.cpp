@@ -85,6 +85,13 @@ private:
 
 } // namespace
 
+Result<print::Queue> FindPrintQueue(const std::string& name) {
+    const Result<const print::PrintFunctions*> printing = PrintModule();
+    if (!printing)
+        return printing.fault();
+    return (*printing)->findQueue(name);
+}
+
 PrintResult RunPrint(const PrintRequest& request) {
     PrintResult result;
     SheetsRequest sheetsRequest = request.sheets;
@@ -92,10 +99,7 @@ PrintResult RunPrint(const PrintRequest& request) {
     if (request.queue) {
         // The queue is asked first: a sheet it cannot hold is refused before
         // anything is read or written.
-        const Result<const print::PrintFunctions*> printing = PrintModule();
-        if (result.Refused(printing))
-            return result;
-        Result<print::Queue> found = (*printing)->findQueue(request.queue->name);
+        Result<print::Queue> found = FindPrintQueue(request.queue->name);
         if (result.Refused(found))
             return result;
         queue = std::move(*found);

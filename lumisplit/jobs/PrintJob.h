@@ -63,4 +63,8 @@ struct PrintResult : JobEnd {
 
 PrintResult RunPrint(const PrintRequest& request);
 
+// The printer queue of that name, or the default one for an empty name,
+// through the print module.
+Result<print::Queue> FindPrintQueue(const std::string& name);
+
 } // namespace lumisplit::jobs

@@ -15,7 +15,8 @@ fail() {
 mkdir -p "$work/scripts"
 cp "$source_dir/scripts/demo" "$work/scripts/"
 cp -r "$source_dir/samples" "$work/"
-LUMISPLIT_BIN="$bin" "$work/scripts/demo" >"$work/said.txt" 2>&1 || fail "scripts/demo failed: $(cat "$work/said.txt")"
+# The machine's printers are not the test's: no print service answers.
+CUPS_SERVER="$work/no-print-service.sock" LUMISPLIT_BIN="$bin" "$work/scripts/demo" >"$work/said.txt" 2>&1 || fail "scripts/demo failed: $(cat "$work/said.txt")"
 out="$work/out"
 for f in shares.pdf calibration.pdf foto-bw.png stacked-1-2.png share-1.png \
     shares/capa1.bmp shares/capa2.bmp shares/capa3.bmp shares/lumisplit-set.json; do

@@ -54,8 +54,9 @@ protected:
     // machine has set.
     CommandResult Cli(const std::string& arguments,
                       const std::string& environment = "PAPERSIZE=a4") {
-        return RunCommand("env -u PAPERCONF " + environment + " " + std::string(LUMISPLIT_CLI) +
-                          " " + arguments);
+        // The machine's printers are not the test's: no print service answers.
+        return RunCommand("env -u PAPERCONF CUPS_SERVER=" + dir.File("no-print-service.sock") +
+                          " " + environment + " " + std::string(LUMISPLIT_CLI) + " " + arguments);
     }
     std::string In(const std::string& name) const {
         return std::string("'") + dir.File(name) + "'";

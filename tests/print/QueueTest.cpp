@@ -3,9 +3,8 @@
 // own (cupsd with PDF printers on A4 and on Letter) printing a (2,2) set,
 // measured on poppler's rasterisation at 600 dpi.
 
-#include "print/QueuePaper.h"
-
 #include "print/PageLayout.h"
+#include "print/QueuePaper.h"
 #include "print/Raster.h"
 #include "print/TrueSize.h"
 #include "shares/ShareTestSupport.h"
@@ -15,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace lumisplit::test {
 namespace {
@@ -189,6 +189,20 @@ TEST_F(QueueCliTest, TheDefaultQueueWhenNoneIsNamedAndAPdfKeptWhenAsked) {
     EXPECT_NE(none.err.find("No default printer queue is set"), std::string::npos) << none.err;
 
     cups->SetDefault("lumisplit-letter");
+    // Sheets written to a file go on the default queue's paper unless a paper is asked for.
+    for (const auto& [environment, said, size] :
+         {std::tuple{"env -u PAPERSIZE -u PAPERCONF",
+                     "paper: Letter, from the default printer queue lumisplit-letter",
+                     "(letter)"},
+          std::tuple{"env -u PAPERCONF PAPERSIZE=a4",
+                     "paper: A4, from the PAPERSIZE environment variable", "(A4)"}}) {
+        const CommandResult written =
+            RunCommand(std::string(environment) + " " + LUMISPLIT_CLI + " print " + Shares() +
+                       " -o " + dir.File("file.pdf"));
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_NE(written.err.find(said), std::string::npos) << written.err;
+        EXPECT_NE(PdfInfo(dir.File("file.pdf")).find(size), std::string::npos) << said;
+    }
     const CommandResult sent =
         Cli("print " + Shares() + " --lp -o " + dir.File("kept.pdf") + " --module 1mm");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
