@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <xxhash.h>
@@ -119,7 +120,15 @@ void RowHash::Add(const std::uint8_t* white, std::size_t columns) {
         m_black = std::make_unique<std::uint8_t[]>(bytes);
         m_capacity = bytes;
     }
-    for (std::size_t i = 0; i < bytes; ++i)
+    // Eight bytes at a time: a row is turned for every row of every share.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, white + i, 8);
+        word = ~word;
+        std::memcpy(m_black.get() + i, &word, 8);
+    }
+    for (; i < bytes; ++i)
         m_black[i] = static_cast<std::uint8_t>(~white[i]);
     if (columns % 8 != 0) // the padding is 0 whatever the row held there
         m_black[bytes - 1] &= static_cast<std::uint8_t>(0xFF << (8 - columns % 8));
