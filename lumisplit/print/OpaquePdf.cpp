@@ -195,7 +195,7 @@ std::vector<Rewritten> OpaquePages(const CairoPdf& pdf, long pagesNumber) {
         else if (WritePdfValue(*box) != mediaBox)
             throw Unexpected{"pages of more than one size"};
         CheckResources(pdf, page, what);
-        std::erase_if(page.entries, [](const auto& entry) { return entry.first == "/Group"; });
+        std::erase_if(page.entries, [](const auto& entry) { return entry.key == "/Group"; });
         rewritten.push_back({number, std::move(page)});
     }
     return rewritten;
@@ -207,8 +207,8 @@ PdfValue PrintAtFullSize(const CairoPdf& pdf, long root, long& pagesNumber) {
     if (!catalog.Find("/Type") || !catalog.Find("/Type")->IsToken("/Catalog"))
         throw Unexpected{"the catalog is not one"};
     pagesNumber = pdf.Reference(catalog.Find("/Pages"), "the catalog's pages");
-    catalog.entries.emplace_back("/ViewerPreferences",
-                                 PdfValue::Entry("/PrintScaling", PdfValue::Token("/None")));
+    catalog.entries.push_back(
+        {"/ViewerPreferences", PdfValue::Entry("/PrintScaling", PdfValue::Token("/None"))});
     return catalog;
 }
 
@@ -234,7 +234,7 @@ std::string Update(const CairoPdf& pdf) {
     }
     const std::size_t xref = base + update.size();
     PdfValue trailer = pdf.trailer();
-    trailer.entries.emplace_back("/Prev", PdfValue::Token(std::to_string(pdf.xref())));
+    trailer.entries.push_back({"/Prev", PdfValue::Token(std::to_string(pdf.xref()))});
     return update + table + "trailer\n" + WritePdfValue(trailer) + "\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
 }

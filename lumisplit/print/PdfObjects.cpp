@@ -115,7 +115,7 @@ std::optional<PdfValue> ReadValueAfter(Tokens& tokens, std::string_view token, i
             std::optional<PdfValue> entry = ReadValue(tokens, depth + 1);
             if (!entry)
                 return std::nullopt;
-            value.entries.emplace_back(std::string(key), std::move(*entry));
+            value.entries.push_back({std::string(key), std::move(*entry)});
         }
         return value;
     }

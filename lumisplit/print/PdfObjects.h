@@ -11,31 +11,45 @@
 
 namespace lumisplit::print {
 
+struct PdfEntry;
+
 struct PdfValue {
     enum class Kind { kToken, kReference, kArray, kDictionary };
     Kind kind = Kind::kToken;
     std::string token;           // a name, number, keyword or string, as written
     long reference = 0;          // the object number of "N 0 R"
     std::vector<PdfValue> items; // an array's
-    std::vector<std::pair<std::string, PdfValue>> entries; // a dictionary's; keys with their '/'
+    // A dictionary's. Entries of their own type, not pairs: a pair of a type
+    // still being defined is refused by some standard libraries.
+    std::vector<PdfEntry> entries;
 
-    static PdfValue Token(std::string text) {
-        PdfValue value;
-        value.token = std::move(text);
-        return value;
-    }
+    static PdfValue Token(std::string text);
     // A dictionary of one entry.
-    static PdfValue Entry(std::string key, PdfValue entry) {
-        PdfValue value;
-        value.kind = Kind::kDictionary;
-        value.entries.emplace_back(std::move(key), std::move(entry));
-        return value;
-    }
+    static PdfValue Entry(std::string key, PdfValue entry);
 
     // The dictionary's value under key ("/Type"); null when there is none.
     const PdfValue* Find(std::string_view key) const;
     bool IsToken(std::string_view text) const { return kind == Kind::kToken && token == text; }
 };
+
+struct PdfEntry {
+    std::string key; // with its '/'
+    PdfValue value;
+};
+
+// Defined once PdfEntry is: a PdfValue made here destroys its entries.
+inline PdfValue PdfValue::Token(std::string text) {
+    PdfValue value;
+    value.token = std::move(text);
+    return value;
+}
+
+inline PdfValue PdfValue::Entry(std::string key, PdfValue entry) {
+    PdfValue value;
+    value.kind = Kind::kDictionary;
+    value.entries.push_back({std::move(key), std::move(entry)});
+    return value;
+}
 
 // The object numbered `number` (generation 0) at offset: "N 0 obj VALUE
 // endobj". Empty when anything else is there, a stream included, or the
