@@ -60,11 +60,11 @@ WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
             known[i].set->shares[static_cast<std::size_t>(known[i].participant)];
         if (hashes[i] != record.pixelHash)
             result.notes.push_back(
-                Fault(Failure::kStackShareChanged,
-                      {std::to_string(i + 1), known[i].path, known[i].set->setId}));
+                Fault{Failure::kStackShareChanged,
+                      {std::to_string(i + 1), known[i].path, known[i].set->setId}});
     }
     if (ids.size() > 1)
-        result.notes.push_back(Fault(Failure::kStackMixedSets, {LayersBySet(known)}));
+        result.notes.push_back(Fault{Failure::kStackMixedSets, {LayersBySet(known)}});
     const std::optional<SetDescription> set = CommonSet(known);
     if (!set)
         return result;
@@ -75,10 +75,10 @@ WhatTheSetsSay AskTheSets(const std::vector<KnownShare>& known,
             stacked.participants.push_back(share.participant);
     stacked.qualified = Qualified(*set, stacked.participants);
     if (!stacked.qualified)
-        result.notes.push_back(Fault(Failure::kStackForbiddenGroup,
+        result.notes.push_back(Fault{Failure::kStackForbiddenGroup,
                                      {(stacked.participants.size() == 1 ? "share " : "shares ") +
                                           ParticipantList(stacked.participants),
-                                      set->setId, stacked.scheme}));
+                                      set->setId, stacked.scheme}});
     result.set = std::move(stacked);
     return result;
 }
