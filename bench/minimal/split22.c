@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "whole_file.h"
+
 enum { kRowsPerBlock = 64, kRunBytes = 16384, kKeyBytes = 32 };
 
 struct stream {
@@ -43,37 +45,6 @@ static uint64_t word(struct stream* s) {
     memcpy(&w, s->run + s->next, 8);
     s->next += 8;
     return w;
-}
-
-static unsigned char* slurp(const char* path, size_t* size) {
-    const int fd = open(path, O_RDONLY);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0)
-        return NULL;
-    unsigned char* bytes = malloc((size_t)st.st_size);
-    size_t got = 0;
-    while (bytes && got < (size_t)st.st_size) {
-        const ssize_t n = read(fd, bytes + got, (size_t)st.st_size - got);
-        if (n <= 0)
-            return NULL;
-        got += (size_t)n;
-    }
-    close(fd);
-    *size = got;
-    return bytes;
-}
-
-static int spill(const char* path, const unsigned char* bytes, size_t size) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-        return -1;
-    for (size_t done = 0; done < size;) {
-        const ssize_t n = write(fd, bytes + done, size - done);
-        if (n <= 0)
-            return -1;
-        done += (size_t)n;
-    }
-    return close(fd);
 }
 
 static uint32_t u32(const unsigned char* p) {

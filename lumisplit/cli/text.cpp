@@ -1,12 +1,11 @@
 // lumisplit-cli text: a secret picture made from words, a QR code, to split.
 
+#include "base/AsciiCase.h"
 #include "base/Utf8.h"
 #include "cli/Cli.h"
 #include "cli/TerminalHost.h"
 #include "jobs/WordsJob.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <iostream>
 #include <string>
@@ -34,12 +33,8 @@ constexpr const char* kTextUsage =
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
-bool EndsWithPictureExtension(std::string_view path) {
-    if (path.size() < 4)
-        return false;
-    std::string extension(path.substr(path.size() - 4));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+bool EndsWithPictureExtension(const std::string& path) {
+    const std::string extension = LowerExtension(path);
     return extension == ".bmp" || extension == ".png";
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/BmpFiles.h"
 
-#include <cctype>
+#include "base/AsciiCase.h"
+
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -34,10 +35,7 @@ bool TakenAsBmp(const std::string& path) {
     std::error_code ec;
     if (NotARegularFile(name) || IsBmpFile(path))
         return true;
-    std::string extension = name.extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".bmp" && !std::filesystem::is_regular_file(name, ec);
+    return LowerExtension(path) == ".bmp" && !std::filesystem::is_regular_file(name, ec);
 }
 
 bool ReadAsStoredBmp(const std::string& path, BwAsked conversion) {

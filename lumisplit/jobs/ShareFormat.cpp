@@ -1,9 +1,8 @@
 #include "jobs/ShareFormat.h"
 
+#include "base/AsciiCase.h"
 #include "jobs/Modules.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace lumisplit::jobs {
@@ -40,10 +39,7 @@ Outcome WritePicture(const CBmpImage& image, const std::string& path, ShareForma
 }
 
 ShareFormat FormatOfName(const std::string& name) {
-    std::string extension = std::filesystem::path(name).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png" ? ShareFormat::kPng : ShareFormat::kBmp;
+    return LowerExtension(name) == ".png" ? ShareFormat::kPng : ShareFormat::kBmp;
 }
 
 } // namespace lumisplit::jobs

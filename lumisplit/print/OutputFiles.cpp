@@ -1,9 +1,8 @@
 #include "print/OutputFiles.h"
 
+#include "base/AsciiCase.h"
 #include "base/Limits.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -13,9 +12,7 @@ namespace lumisplit::print {
 namespace fs = std::filesystem;
 
 std::optional<PrintFormat> FormatOfPath(const std::string& path) {
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowerExtension(path);
     if (extension == ".pdf")
         return PrintFormat::kPdf;
     if (extension == ".svg")

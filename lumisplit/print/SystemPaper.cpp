@@ -1,5 +1,6 @@
 #include "print/SystemPaper.h"
 
+#include "base/AsciiCase.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -151,9 +152,7 @@ std::optional<Paper> PaperOfSystemName(std::string_view name) {
         {"tabloid", {"Tabloid", 11 * kInch, 17 * kInch, true}},
         {"11x17", {"Tabloid", 11 * kInch, 17 * kInch, true}},
     };
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = LowerAscii(name);
     for (const NamedPaper& known : kPapers)
         if (lower == known.name)
             return known.paper;

@@ -1,5 +1,7 @@
 #include "print/Units.h"
 
+#include "base/AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -9,13 +11,6 @@
 namespace lumisplit::print {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 // A finite number >= 0 at the start of text; `rest` is what follows it.
 std::optional<double> LeadingNumber(std::string_view text, std::string_view& rest) {
@@ -47,7 +42,7 @@ std::optional<Length> ParseLength(std::string_view text) {
     const std::optional<double> value = LeadingNumber(text, rest);
     if (!value)
         return std::nullopt;
-    const std::string unit = Lower(rest);
+    const std::string unit = LowerAscii(rest);
     if (unit == "mm")
         return Length{*value, LengthUnit::kMillimetre};
     if (unit == "in")
@@ -65,7 +60,7 @@ Paper Letter() {
 }
 
 std::optional<Paper> ParsePaper(std::string_view text) {
-    const std::string lower = Lower(text);
+    const std::string lower = LowerAscii(text);
     if (lower == "a4")
         return A4();
     if (lower == "letter")

@@ -183,6 +183,24 @@ TEST_F(QueueCliTest, ASheetTheQueueCannotHoldIsRefusedAndNothingIsSent) {
     EXPECT_TRUE(cups->PrintedAfterJobs().empty());
 }
 
+// A queue that takes no jobs: the refusal names it, and the PDF sent in its
+// place is not left behind.
+TEST_F(QueueCliTest, AQueueThatTakesNoJobIsNamedAndNothingIsLeft) {
+    ASSERT_EQ(RunCommand("cupsreject lumisplit-a4").exitCode, 0);
+    fs::create_directories(dir.path() / "spool");
+    const CommandResult refused =
+        RunCommand("env TMPDIR=" + dir.File("spool") + " " + LUMISPLIT_CLI + " print " + Shares() +
+                   " --lp=lumisplit-a4");
+    RunCommand("cupsaccept lumisplit-a4");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("The printer queue lumisplit-a4 did not take the sheets: "),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(fs::is_empty(dir.path() / "spool"));
+    EXPECT_TRUE(cups->PrintedAfterJobs().empty());
+}
+
 TEST_F(QueueCliTest, TheDefaultQueueWhenNoneIsNamedAndAPdfKeptWhenAsked) {
     const CommandResult none = Cli("print " + Shares() + " --lp");
     EXPECT_EQ(none.exitCode, 1);
@@ -192,8 +210,7 @@ TEST_F(QueueCliTest, TheDefaultQueueWhenNoneIsNamedAndAPdfKeptWhenAsked) {
     // Sheets written to a file go on the default queue's paper unless a paper is asked for.
     for (const auto& [environment, said, size] :
          {std::tuple{"env -u PAPERSIZE -u PAPERCONF",
-                     "paper: Letter, from the default printer queue lumisplit-letter",
-                     "(letter)"},
+                     "paper: Letter, from the default printer queue lumisplit-letter", "(letter)"},
           std::tuple{"env -u PAPERCONF PAPERSIZE=a4",
                      "paper: A4, from the PAPERSIZE environment variable", "(A4)"}}) {
         const CommandResult written =
