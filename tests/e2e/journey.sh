@@ -338,7 +338,13 @@ exec {folder_lock}<&- # the other writer is done
 
 # Abrir: the colour photo, converted to black and white beside it.
 open_photo "$work/foto.png"
-[ -f foto.bw.bmp ] || fail "the photo's black-and-white picture foto.bw.bmp was not written"
+# The large picture is still drawn while the photo is converted: wait for the
+# conversion's file rather than for a picture.
+deadline=$((SECONDS + step_timeout))
+until [ -f foto.bw.bmp ]; do
+    [ $SECONDS -lt $deadline ] || fail "the photo's black-and-white picture foto.bw.bmp was not written"
+    sleep 0.05
+done
 secret_sum=$(md5sum <foto.bw.bmp)
 
 # n = 3, k = 2, Encriptar (5, 30; 45 x 10) twice; each message is confirmed.
