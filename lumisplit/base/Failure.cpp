@@ -204,8 +204,9 @@ constexpr FailureTextEntry kTexts[] = {
      "The basis matrices computed for {0} did not pass the exact check, so they are not "
      "used."},
     {Failure::kOptimalTooManyColumns,
-     "No optimal-contrast scheme for {0} with at most {1} columns (the most the engine builds) "
-     "was found; choose the classic construction."},
+     "The optimal-contrast scheme for {0} has {2} columns a side, more than the {1} that the "
+     "methods expanding a pixel into subpixels build; the random basis column method takes this "
+     "structure, or choose the classic construction."},
     {Failure::kHalftoneBadWidth,
      "ERROR: Cannot convert to black and white: the width {0} is not a number of pixels from 1 "
      "to 65535"},

@@ -124,7 +124,7 @@ enum class Failure : int {
     // Optimal-contrast schemes.
     kOptimalNoSolution,     // {0} structure, {1} milliseconds
     kPairUnverified,        // {0} structure
-    kOptimalTooManyColumns, // {0} structure, {1} the most columns a side
+    kOptimalTooManyColumns, // {0} structure, {1} the most columns a side, {2} m
     // Pictures of any format and their conversion to black and white.
     kHalftoneBadWidth,   // {0} width
     kHalftoneTooLarge,   // {0} width, {1} height

@@ -55,6 +55,19 @@ void LinearProgram::AddRow(std::vector<Term> terms, Compare compare, double boun
 
 std::optional<std::vector<double>> LinearProgram::Solve(bool maximize, const Limits& limits,
                                                         Arithmetic arithmetic) const {
+    std::optional<Vertex> vertex = Run(maximize, limits, arithmetic);
+    if (!vertex)
+        return std::nullopt;
+    return std::move(vertex->values);
+}
+
+std::optional<LinearProgram::Vertex> LinearProgram::SolveVertex(bool maximize,
+                                                                const Limits& limits) const {
+    return Run(maximize, limits, Arithmetic::kRational);
+}
+
+std::optional<LinearProgram::Vertex> LinearProgram::Run(bool maximize, const Limits& limits,
+                                                        Arithmetic arithmetic) const {
     const std::lock_guard lock(g_solverLock);
     glp_term_out(GLP_OFF);
     const std::unique_ptr<glp_prob, ProblemDeleter> problem(glp_create_prob());
@@ -111,7 +124,10 @@ std::optional<std::vector<double>> LinearProgram::Solve(bool maximize, const Lim
         }
         for (int j = 0; j < columns; ++j)
             solution[static_cast<std::size_t>(j)] = glp_get_col_prim(lp, j + 1);
-        return solution;
+        std::vector<bool> tight(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i)
+            tight[static_cast<std::size_t>(i)] = glp_get_row_stat(lp, i + 1) != GLP_BS;
+        return Vertex{std::move(solution), std::move(tight)};
     }
     // The integer presolver solves the relaxation itself, on a smaller problem.
     NodeBudget budget{limits.integerNodes};
@@ -128,7 +144,7 @@ std::optional<std::vector<double>> LinearProgram::Solve(bool maximize, const Lim
         return std::nullopt;
     for (int j = 0; j < columns; ++j)
         solution[static_cast<std::size_t>(j)] = glp_mip_col_val(lp, j + 1);
-    return solution;
+    return Vertex{std::move(solution), {}};
 }
 
 } // namespace lumisplit

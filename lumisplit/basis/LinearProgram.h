@@ -24,6 +24,18 @@ public:
     // rational simplex from the same basis, so the basis is exactly optimal
     // and the values are exact rationals rounded once to double.
     enum class Arithmetic { kFloat, kRational };
+    struct Row {
+        std::vector<Term> terms;
+        Compare compare;
+        double bound;
+    };
+    // An optimal vertex of a linear program by the rational simplex, with the
+    // rows that its basis holds at their bound: with the nonzero values they
+    // fix the vertex, which the float values only approximate.
+    struct Vertex {
+        std::vector<double> values;
+        std::vector<bool> tight; // by row
+    };
 
     // Index of the new variable, >= 0 unless free.
     int AddVariable(double objective, Kind kind, bool free = false);
@@ -35,6 +47,11 @@ public:
     // integer program answers the best solution found, optimal or not.
     std::optional<std::vector<double>> Solve(bool maximize, const Limits& limits,
                                              Arithmetic arithmetic = Arithmetic::kFloat) const;
+    // A linear program's optimal vertex in rational arithmetic, or empty.
+    std::optional<Vertex> SolveVertex(bool maximize, const Limits& limits) const;
+
+    const std::vector<Row>& Rows() const { return m_rows; }
+    int VariableCount() const { return static_cast<int>(m_variables.size()); }
 
 private:
     struct Variable {
@@ -42,11 +59,8 @@ private:
         Kind kind;
         bool free;
     };
-    struct Row {
-        std::vector<Term> terms;
-        Compare compare;
-        double bound;
-    };
+    std::optional<Vertex> Run(bool maximize, const Limits& limits, Arithmetic arithmetic) const;
+
     std::vector<Variable> m_variables;
     std::vector<Row> m_rows;
 };

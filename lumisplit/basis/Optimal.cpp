@@ -1,6 +1,7 @@
 #include "basis/Optimal.h"
 
 #include "basis/CanonicalForm.h"
+#include "basis/ExactVertex.h"
 #include "basis/LinearProgram.h"
 #include "basis/Verify.h"
 
@@ -35,10 +36,17 @@ constexpr int kIntegerNodes = 2000;
 // types of column (nine participants and no symmetry) that alone takes seconds,
 // so the search runs only on programs up to this many types.
 constexpr std::size_t kMostSearchTypes = 256;
-// The matrices the engine builds stay small; m beyond this is refused.
-constexpr std::int64_t kMostColumns = 1'000'000;
+// Counts are summed in 64 bits with room to spare: m stays below this.
+constexpr std::uint64_t kMostCountedColumns = std::uint64_t{1} << 62;
 
 using Permutation = Renumbering;
+
+// alpha* as a Fraction, when its terms fit.
+std::optional<Fraction> Narrow(const mpq_class& value) {
+    if (!value.get_num().fits_slong_p() || !value.get_den().fits_slong_p())
+        return std::nullopt;
+    return MakeFraction(value.get_num().get_si(), value.get_den().get_si());
+}
 
 bool Preserves(const AccessStructure& s, const Permutation& place) {
     for (std::uint32_t g = 0; g < s.qualified.size(); ++g)
@@ -124,7 +132,7 @@ PatternCounts Sorted(const Solution& solution, int n) {
     return counts;
 }
 
-// At most kMostColumns columns a side, so the matrices stay small.
+// At most kMostOptimalMatrixColumns columns a side (the caller sees to it).
 BasisPair Matrices(const Solution& solution, int n) {
     BasisPair pair;
     for (int side = 0; side < 2; ++side) {
@@ -154,9 +162,9 @@ public:
                 m_groups.push_back(orbit.front());
     }
 
-    // alpha* as a float and the S0 / S1 counts per orbit of one optimal vertex,
-    // scaled to m = 1.
-    std::optional<std::pair<double, std::vector<double>>> Relaxed(int milliseconds) const {
+    // alpha* and the S0 / S1 counts per orbit of one optimal vertex scaled
+    // to m = 1, exact.
+    std::optional<std::pair<mpq_class, std::vector<mpq_class>>> Relaxed(int milliseconds) const {
         LinearProgram lp;
         AddCounts(lp, Kind::kContinuous, 0.0);
         const int d = lp.AddVariable(1.0, Kind::kContinuous, /*free=*/true);
@@ -171,13 +179,16 @@ public:
             terms.push_back({d, -1.0});
             lp.AddRow(std::move(terms), Compare::kAtLeast, 0.0);
         }
-        std::optional<std::vector<double>> x =
-            lp.Solve(/*maximize=*/true, {milliseconds, 0}, LinearProgram::Arithmetic::kRational);
+        const std::optional<LinearProgram::Vertex> vertex =
+            lp.SolveVertex(/*maximize=*/true, {milliseconds, 0});
+        if (!vertex)
+            return std::nullopt;
+        std::optional<std::vector<mpq_class>> x = ExactVertex(lp, *vertex);
         if (!x)
             return std::nullopt;
-        const double contrast = (*x)[static_cast<std::size_t>(d)];
+        mpq_class contrast = (*x)[static_cast<std::size_t>(d)];
         x->pop_back();
-        return std::pair{contrast, std::move(*x)};
+        return std::pair{std::move(contrast), std::move(*x)};
     }
 
     // Integer counts with contrast at least alpha and m at most mostColumns,
@@ -221,12 +232,11 @@ public:
         return counts;
     }
 
-    // One vertex of the schemes at alpha = a / b, in integer data: both sides
-    // b columns, every qualified group a gap of at least a. Its values are
-    // exact rationals rounded once (the rational simplex ends it), and among
-    // the optimal schemes it takes the one that puts the least black in
-    // either matrix: a sparse vertex, with small denominators as a rule.
-    std::optional<std::vector<double>> Vertex(const Fraction& alpha, int milliseconds) const {
+    // One vertex of the schemes at alpha = a / b, exact: both sides b
+    // columns, every qualified group a gap of at least a. Among the optimal
+    // schemes it takes the one that puts the least black in either matrix: a
+    // sparse vertex, with small denominators as a rule.
+    std::optional<std::vector<mpq_class>> Vertex(const Fraction& alpha, int milliseconds) const {
         LinearProgram lp;
         for (int side = 0; side < 2; ++side)
             for (const auto& orbit : m_types) {
@@ -242,38 +252,38 @@ public:
             lp.AddRow(GapTerms(group, 1.0),
                       m_structure.qualified[group] ? Compare::kAtLeast : Compare::kEqual,
                       m_structure.qualified[group] ? a : 0.0);
-        return lp.Solve(/*maximize=*/false, {milliseconds, 0},
-                        LinearProgram::Arithmetic::kRational);
+        const std::optional<LinearProgram::Vertex> vertex =
+            lp.SolveVertex(/*maximize=*/false, {milliseconds, 0});
+        if (!vertex)
+            return std::nullopt;
+        return ExactVertex(lp, *vertex);
     }
 
-    // The values of a vertex (exact rationals rounded once) as fractions, times
-    // their common denominator. Empty when a value is no fraction with a
-    // denominator up to mostColumns or m would pass it; what comes out is
-    // checked exactly by the caller.
-    static std::optional<std::vector<std::int64_t>> Scaled(const std::vector<double>& x,
-                                                           std::int64_t mostColumns) {
-        std::vector<std::pair<std::int64_t, Fraction>> exact; // whole part, fraction part
-        std::int64_t common = 1;
-        for (double v : x) {
-            const double whole = std::floor(v);
-            if (v < 0.0 || whole > static_cast<double>(mostColumns))
-                return std::nullopt;
-            const std::optional<Fraction> f = NearestFraction(v - whole, kTolerance, mostColumns);
-            if (!f)
-                return std::nullopt;
-            common = std::lcm(common, f->denominator);
-            if (common > mostColumns)
-                return std::nullopt;
-            exact.emplace_back(static_cast<std::int64_t>(whole), *f);
+    // Exact values times their common denominator, over the common factor
+    // of what comes out: the fewest whole columns in those proportions.
+    static std::vector<std::int64_t> Scaled(const std::vector<mpq_class>& x) {
+        mpz_class common = 1;
+        for (const mpq_class& v : x)
+            mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), v.get_den_mpz_t());
+        std::vector<mpz_class> whole;
+        mpz_class factor = 0;
+        for (const mpq_class& v : x) {
+            whole.push_back(v.get_num() * (common / v.get_den()));
+            mpz_gcd(factor.get_mpz_t(), factor.get_mpz_t(), whole.back().get_mpz_t());
         }
         std::vector<std::int64_t> counts;
-        for (const auto& [whole, f] : exact)
-            counts.push_back(whole * common + f.numerator * (common / f.denominator));
+        for (mpz_class& w : whole) {
+            if (factor != 0)
+                w /= factor;
+            if (!w.fits_slong_p())
+                return {}; // past what m may be: Columns refuses an empty list
+            counts.push_back(w.get_si());
+        }
         return counts;
     }
 
     // The counted columns of S0 and S1, type by type; empty when m differs
-    // between the two or exceeds what the engine builds.
+    // between the two or exceeds what the counts hold.
     std::optional<Solution> Columns(const std::vector<std::int64_t>& counts) const {
         Solution solution;
         std::int64_t m[2] = {0, 0};
@@ -285,7 +295,7 @@ public:
                     continue;
                 for (std::uint32_t code : m_types[o]) {
                     m[side] += count;
-                    if (m[side] > kMostColumns)
+                    if (m[side] > static_cast<std::int64_t>(kMostCountedColumns))
                         return std::nullopt;
                     listed.push_back(
                         {static_cast<std::uint16_t>(code), static_cast<std::uint64_t>(count)});
@@ -352,17 +362,14 @@ Result<Solution> Compute(const AccessStructure& s) {
     if (!relaxed)
         return MakeFault(Failure::kOptimalNoSolution,
                          {s.name, std::to_string(kTimeBoundMilliseconds)});
-    // m is a multiple of alpha's denominator: a larger one is past the bound.
-    std::optional<Fraction> alpha = NearestFraction(relaxed->first, kTolerance, kMostColumns);
+    const std::optional<Fraction> alpha = Narrow(relaxed->first);
     if (!alpha)
-        return MakeFault(Failure::kOptimalTooManyColumns, {s.name, std::to_string(kMostColumns)});
+        return MakeFault(Failure::kPairUnverified, {s.name});
     // A threshold scheme has a second, smaller program over column weights;
     // the two must agree.
     if (s.threshold && ThresholdOptimalContrast(s.n, *s.threshold) != alpha)
         return MakeFault(Failure::kPairUnverified, {s.name});
     std::optional<Solution> best;
-    // No vertex within the bound on m: the refusal names the bound, not the check.
-    bool scaledAny = false;
     auto consider = [&](const ColumnProgram& from,
                         const std::optional<std::vector<std::int64_t>>& counts) {
         if (!counts)
@@ -375,24 +382,17 @@ Result<Solution> Compute(const AccessStructure& s) {
             best = std::move(solution);
         }
     };
-    // The first, exact scheme: a vertex at alpha* times its denominators.
-    // Its values shrink to m = 1 first: a double near 1 holds a fraction to
-    // 1e-16, one near alpha's denominator only to 1e-10, too coarse to tell.
-    std::optional<std::vector<double>> vertex = program.Vertex(*alpha, std::max(left(), 1));
-    if (vertex)
-        for (double& v : *vertex)
-            v /= static_cast<double>(alpha->denominator);
-    const std::vector<double>* candidates[] = {vertex ? &*vertex : nullptr, &relaxed->second};
-    for (const std::vector<double>* x : candidates) {
-        if (best || !x)
-            continue;
-        const auto scaled = ColumnProgram::Scaled(*x, kMostColumns);
-        scaledAny = scaledAny || scaled.has_value();
-        consider(program, scaled);
-    }
-    // m is a multiple of alpha's denominator, so a scheme that reaches it is smallest.
-    if (left() > 0 && (!best || best->m > static_cast<std::uint64_t>(alpha->denominator))) {
-        const std::int64_t most = best ? static_cast<std::int64_t>(best->m) : kMostColumns;
+    // The first schemes: a sparse vertex at alpha* and the relaxation's own,
+    // each times its denominators; the smaller m that passes the check wins.
+    if (const auto vertex = program.Vertex(*alpha, std::max(left(), 1)))
+        consider(program, ColumnProgram::Scaled(*vertex));
+    consider(program, ColumnProgram::Scaled(relaxed->second));
+    // m is a multiple of alpha's denominator, so a scheme that reaches it is
+    // smallest. The search looks for matrices the engine builds.
+    const auto bound =
+        std::min(best ? best->m - 1 : kMostOptimalMatrixColumns, kMostOptimalMatrixColumns);
+    if (left() > 0 && bound >= static_cast<std::uint64_t>(alpha->denominator)) {
+        const auto most = static_cast<std::int64_t>(bound);
         if (program.TypeCount() <= kMostSearchTypes) {
             consider(program, program.Smallest(*alpha, most, left()));
         } else {
@@ -405,8 +405,6 @@ Result<Solution> Compute(const AccessStructure& s) {
     }
     if (best)
         return std::move(*best);
-    if (!scaledAny)
-        return MakeFault(Failure::kOptimalTooManyColumns, {s.name, std::to_string(kMostColumns)});
     return MakeFault(Failure::kPairUnverified, {s.name});
 }
 
@@ -457,6 +455,10 @@ Result<OptimalPair> BuildOptimalPair(const AccessStructure& structure) {
     Result<Solution> solution = Solve(structure);
     if (!solution)
         return std::move(solution).fault();
+    if (solution->m > kMostOptimalMatrixColumns)
+        return MakeFault(Failure::kOptimalTooManyColumns,
+                         {structure.name, std::to_string(kMostOptimalMatrixColumns),
+                          std::to_string(solution->m)});
     return OptimalPair{Matrices(*solution, structure.n), solution->contrast};
 }
 

@@ -15,10 +15,15 @@
 #include "basis/Fraction.h"
 #include "basis/PatternCounts.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace lumisplit {
+
+// The matrices the engine builds stay small: a pair of larger m is kept as
+// counts only, which the methods drawing one column per pixel take.
+inline constexpr std::uint64_t kMostOptimalMatrixColumns = 1'000'000;
 
 struct OptimalPair {
     BasisPair pair;    // the smallest m found at the optimal contrast
@@ -27,11 +32,12 @@ struct OptimalPair {
 
 // The optimal pair of a structure; computed once per structure and process,
 // then answered from memory. Refused with its fault when the solver finds
-// nothing within its time bound, when no scheme at alpha* within the bound on
-// m is found (kOptimalTooManyColumns, naming it) or its answer fails the exact
+// nothing within its time bound, when its m passes kMostOptimalMatrixColumns
+// (kOptimalTooManyColumns, naming it and m) or its answer fails the exact
 // check (a refusal is not remembered). Safe to call from any thread.
 Result<OptimalPair> BuildOptimalPair(const AccessStructure& structure);
-// The same pair as the counts of its column patterns, never built as matrices.
+// The same pair as the counts of its column patterns, never built as
+// matrices, whatever its m.
 Result<BuiltCounts> BuildOptimalCounts(const AccessStructure& structure);
 
 // alpha* of the (k,n) threshold scheme from the smaller linear program over

@@ -235,8 +235,9 @@ constexpr FailureTextEntry kTexts[] = {
      "Las matrices base calculadas para {0} no han superado la comprobación exacta, así que no se "
      "usan."},
     {Failure::kOptimalTooManyColumns,
-     "No se ha encontrado ningún esquema de contraste óptimo para {0} con {1} columnas como "
-     "máximo (lo máximo que construye el programa); elija la construcción clásica."},
+     "El esquema de contraste óptimo para {0} tiene {2} columnas por lado, más de las {1} que "
+     "construyen los métodos que expanden cada píxel en subpíxeles; el método de la columna base "
+     "aleatoria admite esta estructura, o elija la construcción clásica."},
     {Failure::kHalftoneBadWidth,
      "ERROR: No se puede convertir a blanco y negro: la anchura {0} no es un número de píxeles "
      "entre 1 y 65535"},

@@ -320,9 +320,10 @@ const TextCase kTexts[] = {
      {"out.pdf"},
      "The basis matrices computed for out.pdf did not pass the exact check, so they are not used."},
     {Failure::kOptimalTooManyColumns,
-     {"the general access structure {1,2}", "1000000"},
-     "No optimal-contrast scheme for the general access structure {1,2} with at most 1000000 "
-     "columns (the most the engine builds) was found; choose the classic construction."},
+     {"the general access structure {1,2}", "1000000", "27371700"},
+     "The optimal-contrast scheme for the general access structure {1,2} has 27371700 columns a "
+     "side, more than the 1000000 that the methods expanding a pixel into subpixels build; the "
+     "random basis column method takes this structure, or choose the classic construction."},
     {Failure::kHalftoneBadWidth,
      {"out.pdf"},
      "ERROR: Cannot convert to black and white: the width out.pdf is not a number of pixels from 1 "

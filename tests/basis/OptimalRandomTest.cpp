@@ -5,6 +5,7 @@
 #include "RandomStructures.h"
 #include "basis/CanonicalForm.h"
 #include "basis/Optimal.h"
+#include "basis/PatternCounts.h"
 #include "basis/Verify.h"
 #include "support/TestSupport.h"
 
@@ -54,32 +55,36 @@ std::optional<Fraction> VerifierContrast(const OptimalPair& optimal, const Acces
 
 class OptimalRandomTest : public testing::TestWithParam<Batch> {};
 
-// Every structure is solved at alpha* and passes the verifier, or is refused
-// for the one reason the mathematics leaves: alpha*'s denominator (which
-// divides m) or the scheme found passes the bound on m, which the message
-// names. Past the time bound the engine would answer kOptimalNoSolution; an
-// inexact scheme kPairUnverified: neither may happen.
-TEST_P(OptimalRandomTest, EveryStructureIsSolvedOrRefusedOnlyForItsSize) {
+// Every structure is solved at alpha* and its counts pass the exact check.
+// Where the matrices exist (m up to the bound the engine builds) the
+// verifier over them agrees; past it, the pair is refused for its size
+// alone, naming the bound, m and the method that takes the structure. Past
+// the time bound the engine would answer kOptimalNoSolution; an inexact
+// scheme kPairUnverified: neither may happen.
+TEST_P(OptimalRandomTest, EveryStructureIsSolvedAtTheOptimalContrast) {
     const Batch& b = GetParam();
     const std::vector<AccessStructure> all =
         test::RandomStructures(b.n, b.density, b.first + b.count, Seed(b.n, b.density));
-    int solved = 0;
     for (int i = b.first; i < b.first + b.count; ++i) {
         const AccessStructure& s = all[static_cast<std::size_t>(i)];
         SCOPED_TRACE(s.name);
+        const Result<BuiltCounts> counts = BuildOptimalCounts(s);
+        ASSERT_TRUE(counts) << counts.fault().Text();
+        EXPECT_EQ(CountsContrast(counts->counts, s.qualified), counts->contrast);
         const Result<OptimalPair> optimal = BuildOptimalPair(s);
-        if (!optimal) {
-            EXPECT_EQ(optimal.fault().code, Failure::kOptimalTooManyColumns)
-                << optimal.fault().Text();
-            EXPECT_NE(optimal.fault().Text().find("1000000 columns"), std::string::npos);
+        if (counts->counts.m > kMostOptimalMatrixColumns) {
+            ASSERT_FALSE(optimal);
+            EXPECT_EQ(optimal.fault().code, Failure::kOptimalTooManyColumns);
+            const std::string text = optimal.fault().Text();
+            for (const std::string& named : {std::to_string(kMostOptimalMatrixColumns) + " that",
+                                             std::to_string(counts->counts.m) + " columns",
+                                             std::string("random basis column method")})
+                EXPECT_NE(text.find(named), std::string::npos) << text;
             continue;
         }
-        ++solved;
+        ASSERT_TRUE(optimal) << optimal.fault().Text();
         EXPECT_EQ(VerifierContrast(*optimal, s), optimal->contrast);
-    }
-    // Sparse structures have small schemes: every one is built.
-    if (b.density == Density::kSparse) {
-        EXPECT_EQ(solved, b.count);
+        EXPECT_EQ(CountPatterns(optimal->pair), counts->counts);
     }
 }
 
