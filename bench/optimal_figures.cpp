@@ -1,8 +1,9 @@
 // Figures of the optimal construction, as Markdown: first-solve times (median
 // and worst) of random structures by participant count and density, with how
-// many were built and how many refused past the bound on m; then m and the
-// contrast at alpha* for every (k,n) against the smallest m known, and for
-// twenty general structures against the classic construction. The engine
+// many were solved and how many kept as counts only past the matrices' bound
+// on m; then m and the contrast at alpha* for every (k,n) against the
+// smallest m known, and for twenty general structures against the classic
+// construction. The engine
 // remembers answers, so every structure is timed on its first solve only.
 //   build/bin/bench_optimal [STRUCTURES_PER_ROW]      (default 50)
 
@@ -20,13 +21,19 @@ namespace {
 
 using namespace lumisplit;
 
+// m, marked when the pair is kept as counts only (past the matrices' bound).
+std::string MText(std::uint64_t m) {
+    return std::to_string(m) + (m > kMostOptimalMatrixColumns ? " (counts only)" : "");
+}
+
 void TimeRandomStructures(int perRow) {
-    std::cout << "| n | density | structures | built | past the bound on m | median ms | "
-                 "worst ms |\n|---|---|---|---|---|---|---|\n";
+    std::cout << "| n | density | structures | solved | counts only | largest m | median ms | "
+                 "worst ms |\n|---|---|---|---|---|---|---|---|\n";
     for (int n = 7; n <= 9; ++n)
         for (test::Density density : {test::Density::kSparse, test::Density::kDense}) {
             std::vector<double> times;
-            int built = 0, tooLarge = 0;
+            int solved = 0, countsOnly = 0;
+            std::uint64_t largest = 0;
             for (const AccessStructure& s : test::RandomStructures(
                      n, density, perRow, 1000u * static_cast<unsigned>(n) + 17u)) {
                 const auto start = std::chrono::steady_clock::now();
@@ -34,13 +41,15 @@ void TimeRandomStructures(int perRow) {
                 times.push_back(std::chrono::duration<double, std::milli>(
                                     std::chrono::steady_clock::now() - start)
                                     .count());
-                built += counts ? 1 : 0;
-                tooLarge +=
-                    !counts && counts.fault().code == Failure::kOptimalTooManyColumns ? 1 : 0;
+                if (!counts)
+                    continue;
+                ++solved;
+                countsOnly += counts->counts.m > kMostOptimalMatrixColumns ? 1 : 0;
+                largest = std::max(largest, counts->counts.m);
             }
             std::sort(times.begin(), times.end());
             std::cout << "| " << n << " | " << test::DensityName(density) << " | " << perRow
-                      << " | " << built << " | " << tooLarge << " | "
+                      << " | " << solved << " | " << countsOnly << " | " << largest << " | "
                       << static_cast<int>(times[times.size() / 2]) << " | "
                       << static_cast<int>(times.back()) << " |\n";
         }
@@ -69,7 +78,7 @@ void ThresholdTable() {
                 BuildPatternCounts(ThresholdRequest(n, k, Construction::kOptimal));
             std::cout << "| (" << k << "," << n << ") | "
                       << (counts ? FractionText(counts->contrast) : counts.fault().Text()) << " | "
-                      << (counts ? std::to_string(counts->counts.m) : "-") << " | " << KnownM(k, n)
+                      << (counts ? MText(counts->counts.m) : "-") << " | " << KnownM(k, n)
                       << " |\n";
         }
 }
@@ -94,7 +103,7 @@ SchemeRequest General(int n, const std::string& sets, Construction construction)
 std::string Figures(const Result<BuiltCounts>& counts) {
     if (!counts)
         return "refused | -";
-    return std::to_string(counts->counts.m) + " | " + FractionText(counts->contrast);
+    return MText(counts->counts.m) + " | " + FractionText(counts->contrast);
 }
 
 void GeneralTable() {

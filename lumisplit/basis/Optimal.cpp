@@ -31,6 +31,10 @@ constexpr std::int64_t kMostDenominator = 1'000'000;
 // left. Within this, the search is bounded by nodes, so that it answers the
 // same on every machine unless the clock runs out first.
 constexpr int kTimeBoundMilliseconds = 1200;
+// Without the relaxation there is no alpha* and no scheme, so it is not cut
+// off at the bound above (on a busy machine it may take longer): this only
+// stops a solve that runs away.
+constexpr int kRelaxationGuardMilliseconds = 30'000;
 constexpr int kIntegerNodes = 2000;
 // GLPK cannot stop the integer program's first relaxation on time: with 512
 // types of column (nine participants and no symmetry) that alone takes seconds,
@@ -164,7 +168,8 @@ public:
 
     // alpha* and the S0 / S1 counts per orbit of one optimal vertex scaled
     // to m = 1, exact.
-    std::optional<std::pair<mpq_class, std::vector<mpq_class>>> Relaxed(int milliseconds) const {
+    // Refused when the solver finds nothing in time, or no exact vertex.
+    Result<std::pair<mpq_class, std::vector<mpq_class>>> Relaxed(int milliseconds) const {
         LinearProgram lp;
         AddCounts(lp, Kind::kContinuous, 0.0);
         const int d = lp.AddVariable(1.0, Kind::kContinuous, /*free=*/true);
@@ -182,10 +187,11 @@ public:
         const std::optional<LinearProgram::Vertex> vertex =
             lp.SolveVertex(/*maximize=*/true, {milliseconds, 0});
         if (!vertex)
-            return std::nullopt;
+            return MakeFault(Failure::kOptimalNoSolution,
+                             {m_structure.name, std::to_string(milliseconds)});
         std::optional<std::vector<mpq_class>> x = ExactVertex(lp, *vertex);
         if (!x)
-            return std::nullopt;
+            return MakeFault(Failure::kPairUnverified, {m_structure.name});
         mpq_class contrast = (*x)[static_cast<std::size_t>(d)];
         x->pop_back();
         return std::pair{std::move(contrast), std::move(*x)};
@@ -358,10 +364,9 @@ Result<Solution> Compute(const AccessStructure& s) {
         return kTimeBoundMilliseconds - static_cast<int>(spent);
     };
     const ColumnProgram program(s, RotationSymmetry(s));
-    const auto relaxed = program.Relaxed(kTimeBoundMilliseconds);
+    auto relaxed = program.Relaxed(kRelaxationGuardMilliseconds);
     if (!relaxed)
-        return MakeFault(Failure::kOptimalNoSolution,
-                         {s.name, std::to_string(kTimeBoundMilliseconds)});
+        return std::move(relaxed).fault();
     const std::optional<Fraction> alpha = Narrow(relaxed->first);
     if (!alpha)
         return MakeFault(Failure::kPairUnverified, {s.name});
