@@ -205,8 +205,8 @@ constexpr FailureTextEntry kTexts[] = {
      "used."},
     {Failure::kOptimalTooManyColumns,
      "The optimal-contrast scheme for {0} has {2} columns a side, more than the {1} that the "
-     "methods expanding a pixel into subpixels build; the random basis column method takes this "
-     "structure, or choose the classic construction."},
+     "methods expanding a pixel into subpixels build; the random basis column method "
+     "(random-column) takes this structure, or choose the classic construction."},
     {Failure::kHalftoneBadWidth,
      "ERROR: Cannot convert to black and white: the width {0} is not a number of pixels from 1 "
      "to 65535"},

@@ -252,8 +252,10 @@ Result<ShareSet> TabledRandomColumn(const SplitJob& job, int n, const ColumnDraw
 int PixelsPerDraw(std::uint64_t m) {
     for (int pixels = 8; pixels >= 1; pixels /= 2) {
         std::uint64_t entries = std::uint64_t{1} << pixels;
+        // Divided rather than multiplied: m of an optimal pair kept as counts
+        // runs far past where the product would wrap.
         for (int j = 0; j < pixels && entries <= kLargestTable; ++j)
-            entries *= m;
+            entries = m > kLargestTable / entries ? kLargestTable + 1 : entries * m;
         if (entries <= kLargestTable)
             return pixels;
     }

@@ -237,7 +237,7 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kOptimalTooManyColumns,
      "El esquema de contraste óptimo para {0} tiene {2} columnas por lado, más de las {1} que "
      "construyen los métodos que expanden cada píxel en subpíxeles; el método de la columna base "
-     "aleatoria admite esta estructura, o elija la construcción clásica."},
+     "aleatoria (random-column) admite esta estructura, o elija la construcción clásica."},
     {Failure::kHalftoneBadWidth,
      "ERROR: No se puede convertir a blanco y negro: la anchura {0} no es un número de píxeles "
      "entre 1 y 65535"},

@@ -323,7 +323,8 @@ const TextCase kTexts[] = {
      {"the general access structure {1,2}", "1000000", "27371700"},
      "The optimal-contrast scheme for the general access structure {1,2} has 27371700 columns a "
      "side, more than the 1000000 that the methods expanding a pixel into subpixels build; the "
-     "random basis column method takes this structure, or choose the classic construction."},
+     "random basis column method (random-column) takes this structure, or choose the classic "
+     "construction."},
     {Failure::kHalftoneBadWidth,
      {"out.pdf"},
      "ERROR: Cannot convert to black and white: the width out.pdf is not a number of pixels from 1 "

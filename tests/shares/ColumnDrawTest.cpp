@@ -71,6 +71,13 @@ const CountsCase kCounts[] = {
       (std::uint64_t{1} << 40) + 1,
       {{0, std::uint64_t{1} << 39}, {5, (std::uint64_t{1} << 39) + 1}},
       {{1, 1}, {6, std::uint64_t{1} << 40}}}},
+    // Past 2^56 columns, where 2^8 times m no longer fits 64 bits (as an
+    // optimal pair kept as counts only may be): the runs of columns still.
+    {"runsPastTheTables",
+     {2,
+      (std::uint64_t{1} << 60) + 1,
+      {{0, std::uint64_t{1} << 59}, {1, 1}, {3, std::uint64_t{1} << 59}},
+      {{1, (std::uint64_t{1} << 59) + 1}, {2, std::uint64_t{1} << 59}}}},
 };
 
 class CountsDrawTest : public ::testing::TestWithParam<CountsCase> {};
