@@ -4,11 +4,14 @@
 // of each type S0 and S1 hold (a column's type is the set of participants it
 // gives a black subpixel): every group inside a forbidden set sees the same
 // columns in both, every qualified group a gap of at least alpha* m. GLPK's
-// rational simplex makes alpha* exact; a sparse vertex at alpha*, scaled by its
-// denominators, is the first scheme, accepted only when the verifier, in exact
-// integer arithmetic, finds that very contrast; an integer program then looks,
-// within a bound, for a smaller m. Structures are solved in a canonical
-// numbering of the participants, so no numbering gets another answer.
+// rational simplex makes alpha* exact, and its vertices are solved again in
+// exact arithmetic from their tight rows; a sparse vertex at alpha*, scaled
+// by its denominators, is the first scheme, accepted only when the exact
+// check over its counts finds that very contrast; an integer program then
+// looks, within a bound, for a smaller m. Every structure up to nine
+// participants has its pair; past kMostOptimalMatrixColumns it is kept as
+// counts only. Structures are solved in a canonical numbering of the
+// participants, so no numbering gets another answer.
 
 #include "basis/AccessStructure.h"
 #include "basis/BasisPair.h"

@@ -105,6 +105,29 @@ TEST_F(CliSplitTest, OptimalConstructionServesEveryMethod) {
     EXPECT_TRUE(fs::exists(dir.File("l/capa8.bmp")));
 }
 
+// A dense structure on nine participants whose optimal pair is kept as
+// counts only: the random-column method splits it, an expansion method is
+// refused naming the bound and that method, and writes nothing.
+TEST_F(CliSplitTest, AnOptimalPairKeptAsCountsOnlyIsSplitByRandomColumns) {
+    const std::string structure =
+        " --scheme general -n 9 --construction optimal --sets '2 3 4 8;1 2 6 8 9;1 3 6 7;"
+        "2 4 6 7 9;1 2 8 9;1 2 7 8 9;1 5 8 9;3 4 6 8 9;1 3 8 9;4 6 7;1 3 4;1 3 7;1 3 4 5 9;"
+        "4 5 6;4 5 7 8;2 3 4 6 8;5 8 9;3 5 6 9;1 2 5 6 8;1 3 6 7 9;2 8 9;3 5 6 8;1 2 6 9;6 8 9;"
+        "1 4 6;2 3 4 6 7;2 4 5 6 9;1 4 7 9;1 2 4 7 8;3 5 8 9;1 4 6 7 9;1 2 4 8;1 2 4 5 8;"
+        "1 3 4 5'";
+    const auto drawn =
+        Split(In("secret.bmp") + structure + " --method random-column -o " + In("drawn"));
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_TRUE(fs::exists(dir.File("drawn/capa9.bmp")));
+    EXPECT_NE(drawn.out.find("(optimal construction)"), std::string::npos) << drawn.out;
+    const auto expanded =
+        Split(In("secret.bmp") + structure + " --method square -o " + In("expanded"));
+    EXPECT_EQ(expanded.exitCode, 1);
+    for (const char* named : {"more than the 1000000", "(random-column) takes this structure"})
+        EXPECT_NE(expanded.err.find(named), std::string::npos) << expanded.err;
+    EXPECT_FALSE(fs::exists(dir.File("expanded")));
+}
+
 TEST_F(CliSplitTest, HelpNamesEveryOptionAndWarnsAboutSeeds) {
     const auto result = Split("--help");
     EXPECT_EQ(result.exitCode, 0);
