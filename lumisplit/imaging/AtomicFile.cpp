@@ -45,7 +45,8 @@ struct Slot {
     char path[kSlotPath];
 };
 static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
-Slot g_slots[kSlots];
+// Constant-initialized: no code at start-up touches its pages.
+constinit Slot g_slots[kSlots];
 
 int Register(const std::string& path) {
     if (path.size() >= kSlotPath)

@@ -7,13 +7,16 @@
 #include "shares/ShareChecks.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lumisplit {
 
 namespace {
 
-// The bands of the secret and of every share together.
-constexpr std::uint64_t kBandBytes = std::uint64_t{16} << 20;
+// The bands of the secret and of every share together: small enough to stay
+// in the cache from the draw through the hash to the write. Every band of
+// the same size lays over the pages of the one before.
+constexpr std::uint64_t kBandBytes = std::uint64_t{1} << 20;
 
 } // namespace
 
@@ -58,15 +61,20 @@ WrittenShares SplitByBands(const BandedSplitJob& job, const KeyedRandom& random,
     const std::uint64_t blocks = (height + kBlockRows - 1) / kBlockRows;
     const std::uint64_t bands = (blocks + bandBlocks - 1) / bandBlocks;
     std::uint64_t done = 0;
+    std::optional<CBmpImage> part;
+    ShareSet layOver;
     // From the top down: the order PixelHash reads rows in. Each share's file
     // takes the band where it belongs.
     for (std::uint64_t band = bands; band-- > 0;) {
         const std::uint64_t first = band * bandBlocks * kBlockRows;
         const RowSpan rows{first, std::min(height, first + bandBlocks * kBlockRows) - first};
-        Result<CBmpImage> part =
-            CBmpImage::Blank(static_cast<int>(rows.count), static_cast<int>(width));
-        if (!part)
-            return fail(std::move(part).fault());
+        if (!part || static_cast<std::uint64_t>(part->Height()) != rows.count) {
+            Result<CBmpImage> blank =
+                CBmpImage::Blank(static_cast<int>(rows.count), static_cast<int>(width));
+            if (!blank)
+                return fail(std::move(blank).fault());
+            part = std::move(*blank);
+        }
         if (Outcome read = secret->ReadRows(rows, 0, width, part->Row(0), part->Stride()); !read)
             return fail(std::move(read).fault());
         const LaterStreams streams(random, first / kBlockRows);
@@ -75,7 +83,8 @@ WrittenShares SplitByBands(const BandedSplitJob& job, const KeyedRandom& random,
                                               .secret = *part,
                                               .secretName = job.secret,
                                               .basis = std::cref(job.counts),
-                                              .threads = job.threads},
+                                              .threads = job.threads,
+                                              .layOver = &layOver},
                                              streams, [&](std::uint64_t rowsDone, std::uint64_t) {
                                                  if (progress)
                                                      progress(before + rowsDone, height);
@@ -94,6 +103,7 @@ WrittenShares SplitByBands(const BandedSplitJob& job, const KeyedRandom& random,
                 return fail(std::move(put).fault());
             }
         }
+        layOver = std::move(*shares);
         done += rows.count;
         if (progress && !progress(done, height)) {
             written.stopped = true;

@@ -11,12 +11,26 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace lumisplit {
 
 namespace {
 
 constexpr int kWordPixels = 64;
+
+// The shares the job hands back when of the secret's size (every pixel of
+// theirs is laid again; their padding stays 0), else blank ones.
+Result<ShareSet> SharesToLay(const SplitJob& job, int n) {
+    const CBmpImage& secret = job.secret;
+    if (job.layOver && job.layOver->size() == static_cast<std::size_t>(n) &&
+        std::ranges::all_of(*job.layOver, [&secret](const CBmpImage& share) {
+            return share.Width() == secret.Width() && share.Height() == secret.Height();
+        }))
+        return std::move(*job.layOver);
+    return MakeBlankShares(n, static_cast<std::uint64_t>(secret.Width()),
+                           static_cast<std::uint64_t>(secret.Height()));
+}
 
 // Shares of the secret's size, a block of rows per stream:
 // makeRowLayer(stream, shares) answers layRow(y), which lays row y of every
@@ -25,8 +39,7 @@ template <class MakeRowLayer>
 Result<ShareSet> LayRows(const SplitJob& job, int n, const KeyedRandom& random,
                          const Progress& progress, MakeRowLayer makeRowLayer) {
     const CBmpImage& secret = job.secret;
-    auto shares = MakeBlankShares(n, static_cast<std::uint64_t>(secret.Width()),
-                                  static_cast<std::uint64_t>(secret.Height()));
+    auto shares = SharesToLay(job, n);
     if (!shares)
         return shares;
     const bool laid =
@@ -101,28 +114,96 @@ std::optional<AffineColumns> AffineForm(const PatternCounts& counts) {
     return form;
 }
 
+// The affine form's words as masks per participant: a share's black word is
+// offset ^ (dark & flip) ^ the planes its picks keep. Every mask is all ones
+// or all zeros, so the same sum holds for words in stored byte order.
+struct AffineMasks {
+    explicit AffineMasks(const AffineColumns& form, int n) {
+        for (int p = 0; p < n; ++p) {
+            const auto at = static_cast<std::size_t>(p);
+            offset[at] = Spread(form.white, p);
+            flip[at] = Spread(form.white ^ form.black, p);
+            for (int j = 0; j < form.bits; ++j)
+                pick[at][static_cast<std::size_t>(j)] =
+                    Spread(form.basis[static_cast<std::size_t>(j)], p);
+        }
+    }
+    std::uint64_t Black(std::size_t p, std::uint64_t dark,
+                        const std::array<std::uint64_t, kMaxParticipants>& planes, int bits) const {
+        std::uint64_t black = offset[p] ^ (dark & flip[p]);
+        for (int j = 0; j < bits; ++j)
+            black ^= planes[static_cast<std::size_t>(j)] & pick[p][static_cast<std::size_t>(j)];
+        return black;
+    }
+    std::array<std::uint64_t, kMaxParticipants> offset{}, flip{};
+    std::array<std::array<std::uint64_t, kMaxParticipants>, kMaxParticipants> pick{};
+};
+
+// A word of the stream as the packed row stores it: its most significant bit
+// (the leftmost pixel's) in the first byte.
+std::uint64_t StoredOrder(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(word);
+    return word;
+}
+
 Result<ShareSet> AffineRandomColumn(const SplitJob& job, int n, const AffineColumns& form,
                                     const KeyedRandom& random, const Progress& progress) {
     const SecretReader reader(job.secret);
     const int width = job.secret.Width();
+    const AffineMasks masks(form, n);
+    // A 1-bit secret's whole words are worked in place, as stored: no
+    // unpacking, no call per word.
+    const int stored = job.secret.biBitCount == 1 ? width / kWordPixels * kWordPixels : 0;
     return LayRows(job, n, random, progress, [&](ChaChaStream& stream, ShareSet& shares) {
-        return [&, width, n](int y) {
+        // The planes of a row's whole words, drawn first in the stream's order
+        // (word by word, plane by plane), so that each share's row is then one
+        // tight pass.
+        std::vector<std::uint64_t> rowPlanes(static_cast<std::size_t>(stored / kWordPixels) *
+                                             static_cast<std::size_t>(form.bits));
+        return [&, width, n, stored, bits = form.bits,
+                rowPlanes = std::move(rowPlanes)](int y) mutable {
             const ShareRows rows = RowsOf(shares, n, y);
-            for (int x0 = 0; x0 < width; x0 += kWordPixels) {
+            for (std::uint64_t& plane : rowPlanes)
+                plane = StoredOrder(stream.Word());
+            const std::uint8_t* secretRow = job.secret.Row(y);
+            const auto words = static_cast<std::size_t>(stored / kWordPixels);
+            for (int p = 0; p < n; ++p) {
+                const auto at = static_cast<std::size_t>(p);
+                std::uint8_t* out = rows[at];
+                if (bits == 1) {
+                    const std::uint64_t offset = masks.offset[at], flip = masks.flip[at],
+                                        pick = masks.pick[at][0];
+                    for (std::size_t w = 0; w < words; ++w) {
+                        std::uint64_t white;
+                        std::memcpy(&white, secretRow + 8 * w, sizeof white);
+                        const std::uint64_t share =
+                            ~(offset ^ (~white & flip) ^ (rowPlanes[w] & pick));
+                        std::memcpy(out + 8 * w, &share, sizeof share);
+                    }
+                    continue;
+                }
+                for (std::size_t w = 0; w < words; ++w) {
+                    std::uint64_t white;
+                    std::memcpy(&white, secretRow + 8 * w, sizeof white);
+                    std::array<std::uint64_t, kMaxParticipants> planes;
+                    std::copy_n(rowPlanes.begin() + static_cast<std::ptrdiff_t>(w * bits), bits,
+                                planes.begin());
+                    const std::uint64_t share = ~masks.Black(at, ~white, planes, bits);
+                    std::memcpy(out + 8 * w, &share, sizeof share);
+                }
+            }
+            std::array<std::uint64_t, kMaxParticipants> planes;
+            for (int x0 = stored; x0 < width; x0 += kWordPixels) {
                 const int count = std::min(kWordPixels, width - x0);
                 const std::uint64_t inRow = LeadingBits(count);
                 const std::uint64_t dark = ~reader.WhiteBits(y, x0, count) & inRow;
-                std::array<std::uint64_t, kMaxParticipants> planes;
-                for (int j = 0; j < form.bits; ++j)
+                for (int j = 0; j < bits; ++j)
                     planes[static_cast<std::size_t>(j)] = stream.Word();
-                for (int p = 0; p < n; ++p) {
-                    std::uint64_t black =
-                        Spread(form.white, p) ^ (dark & Spread(form.white ^ form.black, p));
-                    for (int j = 0; j < form.bits; ++j)
-                        black ^= planes[static_cast<std::size_t>(j)] &
-                                 Spread(form.basis[static_cast<std::size_t>(j)], p);
-                    StoreWhiteBits(rows[static_cast<std::size_t>(p)], x0, count, ~black & inRow);
-                }
+                for (int p = 0; p < n; ++p)
+                    StoreWhiteBits(rows[static_cast<std::size_t>(p)], x0, count,
+                                   ~masks.Black(static_cast<std::size_t>(p), dark, planes, bits) &
+                                       inRow);
             }
         };
     });

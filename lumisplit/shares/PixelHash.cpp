@@ -120,13 +120,15 @@ void RowHash::Add(const std::uint8_t* white, std::size_t columns) {
         m_black = std::make_unique<std::uint8_t[]>(bytes);
         m_capacity = bytes;
     }
-    // Eight bytes at a time: a row is turned for every row of every share.
+    // Sixteen bytes at a time, in one vector register: a row is turned for
+    // every row of every share.
+    using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
     std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, white + i, 8);
-        word = ~word;
-        std::memcpy(m_black.get() + i, &word, 8);
+    for (; i + 16 <= bytes; i += 16) {
+        Bytes16 block;
+        std::memcpy(&block, white + i, sizeof block);
+        block = ~block;
+        std::memcpy(m_black.get() + i, &block, sizeof block);
     }
     for (; i < bytes; ++i)
         m_black[i] = static_cast<std::uint8_t>(~white[i]);

@@ -74,6 +74,10 @@ struct SplitJob {
     const std::vector<CBmpImage>& covers = kNoCovers;
     std::vector<std::string> coverNames = {};
     unsigned threads = 0;
+    // Shares of an earlier split of the same size, taken to be laid over
+    // again (their pages already the process's) by the methods that keep the
+    // secret's size; others of another size are left.
+    ShareSet* layOver = nullptr;
 };
 
 // Checks the job once (the method, the basis, the secret, and the covers of

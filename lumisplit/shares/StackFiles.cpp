@@ -13,8 +13,10 @@ namespace lumisplit {
 namespace {
 
 // The bands of every layer and of the result together: what the stack holds
-// besides the program itself.
-constexpr std::uint64_t kBandBytes = std::uint64_t{16} << 20;
+// besides the program itself. Small enough to stay in the cache from the read
+// through the hash and the stack to the write, and the same pages serve every
+// band.
+constexpr std::uint64_t kBandBytes = std::uint64_t{1} << 20;
 // A row whose stored bytes in some layer exceed this is stacked in pieces of
 // kPieceColumns (a multiple of 64: whole bytes at every depth; at 24 bits
 // such a piece is kPieceBytes).
@@ -84,10 +86,14 @@ Result<StackedFiles> StackBmpFiles(const StackFilesRequest& request, const Progr
         if (std::find(request.hashed.begin(), request.hashed.end(), i) != request.hashed.end())
             layer.hash.emplace(layer.reader.Width(), layer.reader.Height());
     }
-    // Whole rows lie in the band as in the file, their padding 0.
+    // Whole rows lie in the band as in the file, their padding 0. They are
+    // stacked onto the first layer's band, which the first layer sets the
+    // size of, once its hash has read it.
     const auto resultStride =
         static_cast<std::size_t>(pieces ? PackedBytes(pieceColumns) : *RowStride(width, 1));
-    std::vector<std::uint8_t> result(static_cast<std::size_t>(bandRows) * resultStride);
+    std::vector<std::uint8_t> result(pieces ? static_cast<std::size_t>(bandRows) * resultStride
+                                            : 0);
+    std::uint8_t* const onto = pieces ? result.data() : layers[0].rows.data();
 
     Result<BmpBandWriter> writer = BmpBandWriter::Open(request.output, width, height);
     if (!writer)
@@ -122,8 +128,9 @@ Result<StackedFiles> StackBmpFiles(const StackFilesRequest& request, const Progr
                 x0 + columns < width || columns % 8 == 0 ? 0xFFu : 0xFFu << (8 - columns % 8));
             for (std::uint64_t r = 0; r < rows.count; ++r) {
                 // Bit 0 is black: a pixel is black in the stack when any layer has 0 there.
-                std::uint8_t* out = result.data() + r * resultStride;
-                std::copy_n(layers[0].rows.data() + r * layers[0].stride, bytes, out);
+                std::uint8_t* out = onto + r * resultStride;
+                if (pieces)
+                    std::copy_n(layers[0].rows.data() + r * layers[0].stride, bytes, out);
                 for (std::size_t i = 1; i < layers.size(); ++i) {
                     const std::uint8_t* in = layers[i].rows.data() + r * layers[i].stride;
                     for (std::size_t b = 0; b < bytes; ++b)
@@ -131,9 +138,9 @@ Result<StackedFiles> StackBmpFiles(const StackFilesRequest& request, const Progr
                 }
                 out[bytes - 1] &= lastMask;
             }
-            if (Outcome written =
-                    pieces ? writer->WriteRows(rows, x0 / 8, bytes, result.data(), resultStride)
-                           : writer->WriteWholeRows(rows, result.data());
+            if (Outcome written = pieces
+                                      ? writer->WriteRows(rows, x0 / 8, bytes, onto, resultStride)
+                                      : writer->WriteWholeRows(rows, onto);
                 !written)
                 return std::move(written).fault();
         }
