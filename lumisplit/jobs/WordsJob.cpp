@@ -1,5 +1,6 @@
 #include "jobs/WordsJob.h"
 
+#include "jobs/Modules.h"
 #include "jobs/ShareFormat.h"
 
 namespace lumisplit::jobs {
@@ -12,6 +13,31 @@ QrSecretResult RunQrSecret(const QrSecretRequest& request) {
     if (result.Refused(WritePicture(*picture, request.output, FormatOfName(request.output))))
         return result;
     result.side = picture->Width();
+    return result;
+}
+
+Result<TextPicture> DrawTextSecret(const TextRequest& request) {
+    if (std::optional<Fault> refusal = TextRequestRefusal(request))
+        return std::move(*refusal);
+    const Result<const TextFunctions*> module = TextModule();
+    if (!module)
+        return module.fault();
+    return (*module)->drawText(request);
+}
+
+TextSecretResult RunTextSecret(const TextSecretRequest& request) {
+    TextSecretResult result;
+    // A PNG needs the formats module: missing, it refuses before any drawing.
+    if (result.Refused(FormatReady(FormatOfName(request.output))))
+        return result;
+    const Result<TextPicture> picture = DrawTextSecret(request.text);
+    if (result.Refused(picture))
+        return result;
+    if (result.Refused(WritePicture(picture->image, request.output, FormatOfName(request.output))))
+        return result;
+    result.width = picture->image.Width();
+    result.height = picture->image.Height();
+    result.family = picture->family;
     return result;
 }
 

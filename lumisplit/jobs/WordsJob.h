@@ -1,9 +1,10 @@
 #pragma once
-// Secrets made from words: a QR code written as a black-and-white picture,
-// ready to be split.
+// Secrets made from words: a QR code, or the words themselves drawn as
+// letters, written as a black-and-white picture ready to be split.
 
 #include "jobs/JobEnd.h"
 #include "secrets/QrPicture.h"
+#include "secrets/TextPicture.h"
 
 #include <string>
 
@@ -19,5 +20,22 @@ struct QrSecretResult : JobEnd {
 };
 
 QrSecretResult RunQrSecret(const QrSecretRequest& request);
+
+// The text drawn (through the text module, loaded only when the request
+// passes the checks that need no font), or its refusal. Split and the
+// desktop program's preview draw through this too.
+Result<TextPicture> DrawTextSecret(const TextRequest& request);
+
+struct TextSecretRequest {
+    TextRequest text;
+    std::string output; // BMP, or 1-bit PNG for a name ending in .png
+};
+
+struct TextSecretResult : JobEnd {
+    int width = 0, height = 0; // pixels
+    std::string family;        // the font family used
+};
+
+TextSecretResult RunTextSecret(const TextSecretRequest& request);
 
 } // namespace lumisplit::jobs
