@@ -5,11 +5,15 @@
 
 namespace lumisplit::jobs {
 
-QrSecretResult RunQrSecret(const QrSecretRequest& request) {
+QrSecretResult RunQrSecret(const QrSecretRequest& request, const Progress& progress) {
     QrSecretResult result;
     const Result<CBmpImage> picture = MakeQrPicture(request.qr);
     if (result.Refused(picture))
         return result;
+    if (progress.StopAsked()) {
+        result.cancelled = true;
+        return result;
+    }
     if (result.Refused(WritePicture(*picture, request.output, FormatOfName(request.output))))
         return result;
     result.side = picture->Width();
@@ -25,14 +29,19 @@ Result<TextPicture> DrawTextSecret(const TextRequest& request) {
     return (*module)->drawText(request);
 }
 
-TextSecretResult RunTextSecret(const TextSecretRequest& request) {
+TextSecretResult RunTextSecret(const TextSecretRequest& request, const Progress& progress) {
     TextSecretResult result;
     // A PNG needs the formats module: missing, it refuses before any drawing.
     if (result.Refused(FormatReady(FormatOfName(request.output))))
         return result;
+    // Pango cannot be stopped midway: a stop is heeded once the text is drawn.
     const Result<TextPicture> picture = DrawTextSecret(request.text);
     if (result.Refused(picture))
         return result;
+    if (progress.StopAsked()) {
+        result.cancelled = true;
+        return result;
+    }
     if (result.Refused(WritePicture(picture->image, request.output, FormatOfName(request.output))))
         return result;
     result.width = picture->image.Width();

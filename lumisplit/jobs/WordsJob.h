@@ -2,6 +2,7 @@
 // Secrets made from words: a QR code, or the words themselves drawn as
 // letters, written as a black-and-white picture ready to be split.
 
+#include "base/Progress.h"
 #include "jobs/JobEnd.h"
 #include "secrets/QrPicture.h"
 #include "secrets/TextPicture.h"
@@ -19,7 +20,9 @@ struct QrSecretResult : JobEnd {
     int side = 0; // pixels
 };
 
-QrSecretResult RunQrSecret(const QrSecretRequest& request);
+// A stop asked of progress while the picture is made ends the job
+// cancelled, with nothing written.
+QrSecretResult RunQrSecret(const QrSecretRequest& request, const Progress& progress = {});
 
 // The text drawn (through the text module, loaded only when the request
 // passes the checks that need no font), or its refusal. Split and the
@@ -36,6 +39,7 @@ struct TextSecretResult : JobEnd {
     std::string family;        // the font family used
 };
 
-TextSecretResult RunTextSecret(const TextSecretRequest& request);
+// As RunQrSecret: a stop asked while the text is drawn writes nothing.
+TextSecretResult RunTextSecret(const TextSecretRequest& request, const Progress& progress = {});
 
 } // namespace lumisplit::jobs
