@@ -23,10 +23,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its plugins at run time, where dpkg-shlibdeps cannot see them: the
 # window-system ones for the GUI, the image formats (TIFF, WebP) for every program.
+# Fonts are found at run time too: text is drawn in DejaVu Sans unless asked otherwise.
 if(LUMISPLIT_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-dejavu-core")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-dejavu-core")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 include(CPack)

@@ -237,6 +237,9 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kPrintModuleMissing,
      "ERROR: Sheets cannot be printed: {0} cannot be loaded ({1}); nothing was written. "
      "Reinstall lumisplit."},
+    {Failure::kTextModuleMissing,
+     "ERROR: Text cannot be drawn: {0} cannot be loaded ({1}); nothing was written. "
+     "Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      "Cannot split: the share set would be written over {0}, which this split reads ({1} is the "
      "same file); nothing was written. Choose another folder for the shares."},
@@ -265,6 +268,15 @@ constexpr FailureTextEntry kTexts[] = {
      "shorten it or choose a lower correction."},
     {Failure::kQrModulePixels, "A QR module of {0} pixels cannot be made: it is 1 to {1} pixels."},
     {Failure::kQrCannotEncode, "The QR code cannot be made: {0}"},
+    {Failure::kTextEmpty, "There is no text to draw: it is empty or blank."},
+    {Failure::kTextTooLong, "The text is {0} bytes long: at most {1} are drawn."},
+    {Failure::kTextNotUtf8, "The text cannot be drawn: it is not valid UTF-8."},
+    {Failure::kTextHeight,
+     "Letters {0} pixels high cannot be drawn: a capital is {1} to {2} pixels high."},
+    {Failure::kTextTooLarge,
+     "The text's picture would be {0} x {1} pixels, past the largest side of {2} or the most "
+     "pixels, {3}; nothing was written. Use smaller letters or less text."},
+    {Failure::kTextCannotDraw, "The text cannot be drawn: {0}"},
 };
 
 static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");

@@ -139,6 +139,7 @@ enum class Failure : int {
     // The parts the command line loads only when a command needs them.
     kFormatsModuleMissing, // {0} the module's file, {1} the loader's reason
     kPrintModuleMissing,   // {0} the module's file, {1} the loader's reason
+    kTextModuleMissing,    // {0} the module's file, {1} the loader's reason
     // The jobs: an output that would replace an input, a folder that cannot be made.
     kSplitOverwritesInput,    // {0} the input (secret or cover), {1} the output in its place
     kSplitCannotMakeFolder,   // {0} folder, {1} reason
@@ -155,7 +156,13 @@ enum class Failure : int {
     kQrTooLong,              // {0} bytes, {1} correction letter, {2} the most it holds
     kQrModulePixels,         // {0} pixels asked, {1} the most
     kQrCannotEncode,         // {0} the library's reason
-    kLast = kQrCannotEncode, // a new code goes in its layer's group; a new last one moves this
+    kTextEmpty,              // nothing to draw: empty or blank
+    kTextTooLong,            // {0} bytes, {1} the most
+    kTextNotUtf8,            // the text's bytes are not UTF-8
+    kTextHeight,             // {0} pixels asked, {1} the least, {2} the most
+    kTextTooLarge,           // {0} width, {1} height, {2} the largest side, {3} the most pixels
+    kTextCannotDraw,         // {0} the library's reason
+    kLast = kTextCannotDraw, // a new code goes in its layer's group; a new last one moves this
 };
 
 // Whether a code only tells what happened on the way (a share set completed

@@ -6,7 +6,9 @@
 #include "cli/SchemeOptions.h"
 #include "cli/ShareFormat.h"
 #include "cli/TerminalHost.h"
+#include "cli/TextOptions.h"
 #include "jobs/SplitJob.h"
+#include "print/PageLayout.h"
 #include "shares/RowBlocks.h"
 
 #include <algorithm>
@@ -20,8 +22,9 @@ namespace lumisplit::cli {
 namespace {
 
 constexpr const char* kSplitUsage =
-    "Usage: lumisplit-cli split SECRET|--qr TEXT [--ec L|M|Q|H] --scheme SCHEME [-n N] [-k K]\n"
-    "                           [--sets SETS]\n"
+    "Usage: lumisplit-cli split SECRET|--qr TEXT [--ec L|M|Q|H]|--text TEXT [--font F]\n"
+    "                           [--bold] [--height LENGTH|--size PX]\n"
+    "                           --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--construction C]\n"
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
     "                           [--threads N]\n"
@@ -38,11 +41,20 @@ constexpr const char* kSplitUsage =
     "and BMP pictures given a conversion option, are first converted to black\n"
     "and white as 'lumisplit-cli bw' does; what was chosen is told on stderr.\n"
     "With --qr TEXT the secret is a QR code of TEXT, made as 'lumisplit-cli text\n"
-    "--qr' makes it (one pixel per QR module).\n"
+    "--qr' makes it (one pixel per QR module); with --text TEXT the secret is TEXT\n"
+    "drawn in letters, as 'lumisplit-cli text' draws it. Neither text is written\n"
+    "anywhere: the set's description says only that the secret was a QR code or\n"
+    "text.\n"
     "\n"
     "The secret, when it is not a picture file:\n"
     "  --qr TEXT        a QR code of TEXT (UTF-8, read back byte for byte)\n"
     "  --ec L|M|Q|H     its error correction: about 7, 15 (default), 25 or 30 %\n"
+    "  --text TEXT      TEXT drawn in letters (\\n starts a line)\n"
+    "  --size PX        the height of a capital letter in pixels, 6 to 4000\n"
+    "                   (default 32)\n";
+
+constexpr const char* kSchemeHeading =
+    "  --height also takes print's --module when given with --print.\n"
     "The scheme:\n";
 
 // The --method lines, one entry per method of the vocabulary.
@@ -93,6 +105,13 @@ constexpr const char* kPrintAndHelp =
     "\n"
     "Exit status: 0 success, 1 refused or failed, 2 wrong command line.\n";
 
+// The module the letters' --height is printed at: print's --module, or its default.
+double ModuleMillimetres(const print::PrintOptions& layout) {
+    if (!layout.module)
+        return print::kDefaultModuleMm;
+    return layout.module->Dots(layout.dpi) * print::kMillimetresPerInch / layout.dpi;
+}
+
 // More threads than any machine this runs on has cores gain nothing.
 constexpr unsigned kMostThreads = 256;
 
@@ -100,6 +119,10 @@ struct SplitOptions {
     std::string secret;
     std::optional<std::string> qr;
     std::optional<QrCorrection> correction;
+    std::optional<std::string> text;
+    TextOptions letters;
+    bool lettersGiven = false;
+    std::optional<int> size;
     std::vector<std::string> covers;
     std::string folder;
     std::optional<std::uint64_t> seed;
@@ -128,9 +151,15 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
                 return error;
             continue;
         }
+        if (TakeTextOption(args, i, options.letters, error)) {
+            if (!error.empty())
+                return error;
+            options.lettersGiven = true;
+            continue;
+        }
         const bool takesValue = arg == "--method" || arg == "--cover" || arg == "-o" ||
                                 arg == "--seed" || arg == "--threads" || arg == "--qr" ||
-                                arg == "--ec";
+                                arg == "--ec" || arg == "--text" || arg == "--size";
         if (takesValue && i + 1 == args.size())
             return std::string(arg) + " needs a value";
         if (arg == "--method") {
@@ -150,6 +179,18 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
             options.qr = args[++i];
             if (!IsValidUtf8(*options.qr))
                 return "--qr: the text given is not valid UTF-8";
+        } else if (arg == "--text") {
+            if (options.text)
+                return "--text is given twice";
+            options.text = WithLineBreaks(args[++i]);
+            if (!IsValidUtf8(*options.text))
+                return "--text: the text given is not valid UTF-8";
+        } else if (arg == "--size") {
+            if (options.size)
+                return "--size is given twice";
+            options.size = ParseWhole<int>(args[++i]);
+            if (!options.size)
+                return "--size: '" + std::string(args[i]) + "' is not a whole number";
         } else if (arg == "--ec") {
             if (options.correction)
                 return "--ec is given twice";
@@ -185,14 +226,22 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
                    options.secret + "'";
         }
     }
-    if (options.qr && !options.secret.empty())
-        return "the secret is a picture or a QR code (--qr), not both";
+    if ((options.qr ? 1 : 0) + (options.text ? 1 : 0) + (options.secret.empty() ? 0 : 1) > 1)
+        return options.text ? "the secret is a picture, a QR code (--qr) or text (--text), one "
+                              "of them"
+                            : "the secret is a picture or a QR code (--qr), not both";
+    if ((options.lettersGiven || options.size) && !options.text)
+        return "--font, --bold, --height and --size are for a secret drawn in letters (--text)";
+    if (options.letters.height && options.size)
+        return "--height and --size both give the letters' height: give one";
+    if (options.text && options.secretConversion.options)
+        return "drawn text is black and white already: it takes no conversion options";
     if (options.correction && !options.qr)
         return "--ec is for a QR code's secret (--qr)";
     if (options.qr && options.secretConversion.options)
         return "a QR code is black and white already: it takes no conversion options";
-    if (options.secret.empty() && !options.qr)
-        return "no secret picture given (SECRET or --qr TEXT)";
+    if (options.secret.empty() && !options.qr && !options.text)
+        return "no secret picture given (SECRET, --qr TEXT or --text TEXT)";
     return {};
 }
 
@@ -200,8 +249,8 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
 
 int RunSplit(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
-        std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp()
-                  << "Conversion of the secret to black and white:\n"
+        std::cout << kSplitUsage << TextOptionsHelp() << kSchemeHeading << SchemeOptionsHelp()
+                  << MethodHelp() << "Conversion of the secret to black and white:\n"
                   << ConversionOptionsHelp("") << kShareOptions << kCoverOptions
                   << ConversionOptionsHelp("cover-") << kPrintAndHelp;
         return kExitOk;
@@ -236,9 +285,14 @@ int RunSplit(std::span<const std::string_view> args) {
     std::optional<QrRequest> qr;
     if (options.qr)
         qr = QrRequest{*options.qr, options.correction.value_or(QrCorrection::kM), 1};
+    std::optional<TextRequest> text;
+    if (options.text)
+        text = TextRequestOf(*options.text, options.letters, options.size,
+                             ModuleMillimetres(print.arguments.layout));
     const jobs::SplitResult result =
         jobs::RunSplit({.secret = options.secret,
                         .qr = qr,
+                        .text = text,
                         .scheme = request,
                         .covers = options.covers,
                         .folder = options.folder,

@@ -65,7 +65,11 @@ std::string InfoText(const InfoResult& info) {
                       : FiguresText(set.m, set.contrast, set.construction)) +
             "\n";
     text += "secret " + std::to_string(set.secretWidth) + " x " + std::to_string(set.secretHeight) +
-            " pixels\n";
+            " pixels" +
+            (set.secretKind == SecretKind::kQrCode ? ", a QR code"
+             : set.secretKind == SecretKind::kText ? ", drawn text"
+                                                   : "") +
+            "\n";
     for (std::size_t p = 0; p < set.shares.size(); ++p)
         text += "share " + std::to_string(p + 1) + ": " + set.shares[p].file + " (" +
                 std::to_string(set.shares[p].width) + " x " + std::to_string(set.shares[p].height) +

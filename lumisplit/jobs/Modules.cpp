@@ -71,4 +71,9 @@ Result<const print::PrintFunctions*> PrintModule() {
     return Loaded(loaded, Failure::kPrintModuleMissing, print::kPrintModuleFile);
 }
 
+Result<const TextFunctions*> TextModule() {
+    static const auto loaded = Load<TextFunctions>(kTextModuleFile, kTextModuleEntry);
+    return Loaded(loaded, Failure::kTextModuleMissing, kTextModuleFile);
+}
+
 } // namespace lumisplit::jobs

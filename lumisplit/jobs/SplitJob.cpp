@@ -5,6 +5,7 @@
 #include "basis/ThresholdWeights.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
+#include "jobs/WordsJob.h"
 #include "print/SetId.h"
 #include "random/RandomSource.h"
 #include "secrets/QrPicture.h"
@@ -126,6 +127,9 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     set.wide = result.wide;
     set.secretWidth = secret.width;
     set.secretHeight = secret.height;
+    set.secretKind = request.qr     ? SecretKind::kQrCode
+                     : request.text ? SecretKind::kText
+                                    : SecretKind::kPicture;
     return set;
 }
 
@@ -165,6 +169,15 @@ std::unique_ptr<KeyedRandom> RandomFor(const SplitRequest& request) {
     return std::make_unique<SystemRandom>();
 }
 
+// The picture of the words alone: the font the text module chose is no
+// concern of the split.
+Result<CBmpImage> DrawnText(const TextRequest& request) {
+    Result<TextPicture> drawn = DrawTextSecret(request);
+    if (!drawn)
+        return std::move(drawn).fault();
+    return std::move(drawn->image);
+}
+
 } // namespace
 
 std::vector<std::string> SharePaths(const std::string& folder, int n, ShareFormat format) {
@@ -189,7 +202,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
     outputs.push_back(DescriptionPath(request.folder));
     std::vector<std::string> inputs = request.covers;
-    if (!request.qr)
+    const bool fromWords = request.qr || request.text;
+    if (!fromWords)
         inputs.push_back(request.secret);
     if (result.Refused(OverwritesNoInput(outputs, inputs)))
         return result;
@@ -202,14 +216,14 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         (!request.printOutput.empty() && result.Refused(PrintReady())))
         return result;
     // A secret split by bands is only weighed here, from its headers.
-    const bool byBands = !request.qr && SplitsFromFile(request);
+    const bool byBands = !fromWords && SplitsFromFile(request);
     std::optional<BwPicture> secret;
     SecretSize secretSize;
-    if (request.qr) {
-        Result<CBmpImage> code = MakeQrPicture(*request.qr);
-        if (result.Refused(code))
+    if (fromWords) {
+        Result<CBmpImage> made = request.qr ? MakeQrPicture(*request.qr) : DrawnText(*request.text);
+        if (result.Refused(made))
             return result;
-        secret.emplace(BwPicture{std::move(*code), std::nullopt});
+        secret.emplace(BwPicture{std::move(*made), std::nullopt});
         secretSize = {static_cast<std::uint64_t>(secret->image.Width()),
                       static_cast<std::uint64_t>(secret->image.Height())};
     } else if (byBands) {
@@ -282,7 +296,9 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
             Result<ShareSet> made =
                 MakeShares({.method = scheme.method,
                             .secret = secret->image,
-                            .secretName = request.qr ? std::string("the QR code") : request.secret,
+                            .secretName = request.qr     ? std::string("the QR code")
+                                          : request.text ? std::string("the text")
+                                                         : request.secret,
                             .basis = basis->Columns(),
                             .covers = coverImages,
                             .coverNames = coverNames,

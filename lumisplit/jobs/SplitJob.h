@@ -17,6 +17,7 @@
 #include "jobs/ShareFormat.h"
 #include "jobs/Sheets.h"
 #include "secrets/QrPicture.h"
+#include "secrets/TextPicture.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,9 +31,10 @@ namespace lumisplit::jobs {
 enum class ParticipantRange { kUpToNine, kWideThresholds };
 
 struct SplitRequest {
-    std::string secret; // the picture file; unused when the secret is a QR code
+    std::string secret; // the picture file; unused when the secret is made from words
     std::optional<QrRequest> qr;
-    SchemeRequest scheme; // with the method
+    std::optional<TextRequest> text; // drawn as letters (at most one of qr and text)
+    SchemeRequest scheme;            // with the method
     // The extended methods' covers, one per participant; none: asked of the
     // host once the basis is built.
     std::vector<std::string> covers;

@@ -9,6 +9,7 @@
 #include "jobs/ConvertJob.h"
 #include "jobs/SplitJob.h"
 #include "jobs/StackJob.h"
+#include "jobs/WordsJob.h"
 #include "princip/CommandStops.h"
 #include "princip/DesktopHost.h"
 #include "princip/EncryptWarnings.h"
@@ -18,6 +19,7 @@
 #include "princip/LocalFiles.h"
 #include "princip/SchemeStatus.h"
 #include "princip/SharePrinting.h"
+#include "princip/TextSecretDialog.h"
 #include "print/PageLayout.h"
 #include "shares/Shares.h"
 #include "shell/BackgroundTask.h"
@@ -40,6 +42,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 namespace lumisplit {
@@ -174,6 +177,8 @@ void CShareFrame::CreateMenus() {
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     addCommand(file, "&Open SI...", 2001, &CShareFrame::OnOpenSecretImage, QKeySequence::Open);
+    addCommand(file, "&New secret from text...", 2008, &CShareFrame::OnNewSecretFromText,
+               QKeySequence(Qt::CTRL | Qt::Key_T));
     addCommand(file, "&Close", 2004, &CShareFrame::OnCloseImage);
     addCommand(file, "Close &all", 2002, &CShareFrame::OnCloseAll);
     addCommand(file, "&Save current as...", 2003, &CShareFrame::OnSaveCurrentAs,
@@ -332,7 +337,10 @@ void CShareFrame::OpenSecretImage(const Asker& asker) {
             CommandStop{Command::kConvert, bw.cancelled ? Ending::kCancelled : Ending::kFailed});
         return;
     }
-    const QString& secret = *bw.path;
+    TakeSecret(*bw.path, asker);
+}
+
+void CShareFrame::TakeSecret(const QString& secret, const Asker& asker) {
     // Read before it is listed: a picture that cannot be read never enters
     // the selector, where Encrypt would find it empty.
     m_strFailedFile = secret;
@@ -345,6 +353,44 @@ void CShareFrame::OpenSecretImage(const Asker& asker) {
     ImageSelector().setCurrentIndex(RegisterImageName(secret, QFileInfo(secret).fileName()));
     ShowImage(std::move(image), std::move(local));
     m_lastOutcome = CommandEnd::kDone;
+}
+
+void CShareFrame::OnNewSecretFromText() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
+    CTextSecretDialog dialog(this);
+    if (!m_interaction.RunDialog(dialog)) {
+        m_lastOutcome = CommandEnd::kCancelled;
+        return;
+    }
+    const CTextSecretDialog::Request chosen = dialog.Chosen();
+    const bool qr = std::holds_alternative<QrRequest>(chosen);
+    // In the working folder, as a converted picture is kept, under a name
+    // of its own that says nothing of the words and replaces no file.
+    const QString stem = qr ? QStringLiteral("qr-secret") : QStringLiteral("text-secret");
+    QString path = QDir::current().filePath(stem + QStringLiteral(".bmp"));
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = QDir::current().filePath(stem + QStringLiteral("-%1.bmp").arg(number));
+    m_lastOutcome = CommandEnd::kFailed; // until the picture is written and read
+    m_strFailedFile = path;
+    const std::string output = LocalName(path);
+    // Large letters take a while to draw: beside the window, with Cancel.
+    CBackgroundTask task(m_interaction, this);
+    const jobs::JobEnd end = task.Run(
+        qr ? QStringLiteral("Making the QR code...") : QStringLiteral("Drawing the text..."),
+        [&](const Progress& progress) -> jobs::JobEnd {
+            if (qr)
+                return jobs::RunQrSecret({std::get<QrRequest>(chosen), output}, progress);
+            return jobs::RunTextSecret({std::get<TextRequest>(chosen), output}, progress);
+        });
+    ShowJobEnd(m_interaction, this, end, Language::kEnglish);
+    if (end.cancelled || task.Cancelled())
+        m_lastOutcome = CommandEnd::kCancelled;
+    if (!end.Done())
+        return;
+    ClearCanvas();
+    TakeSecret(path, Self());
 }
 
 QImage CShareFrame::ReadPicture(const QString& path) const {

@@ -46,6 +46,9 @@ public:
     // Commands of the menus and the toolbar, asked by this window. The front
     // dialog asks for its own through CFrameCommands.
     void OnOpenSecretImage(); // Open SI; the file dialog changes the current folder
+    // Words typed in, drawn as letters or a QR code, into a picture in the
+    // current folder that becomes the secret as an opened one does.
+    void OnNewSecretFromText();
     void OnEncrypt();
     void OnCombineShares();
     void OnCloseImage();
@@ -118,6 +121,9 @@ private:
     // other picture converted (asking how, unless it is black and white
     // already) and written beside it as NAME.bw.bmp.
     BwFile BlackAndWhiteFile(const QString& path, const Asker& asker);
+    // Reads the black-and-white picture at secret and makes it the secret
+    // shown; a refusal is shown, and m_lastOutcome says how it ended.
+    void TakeSecret(const QString& secret, const Asker& asker);
     void DrawImage(const CBmpImage& image);
     // Makes the image, read from path, the current one and draws it.
     void ShowImage(std::unique_ptr<CBmpImage> image, std::string path);

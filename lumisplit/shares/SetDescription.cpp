@@ -212,6 +212,10 @@ bool IsUtcDate(const std::string& date) {
     return true;
 }
 
+// The secretKind tokens.
+constexpr const char* kQrToken = "qr";
+constexpr const char* kTextToken = "text";
+
 SetDescription FromJson(const Json& object) {
     if (!object.is_object())
         Malformed("it is not a JSON object");
@@ -260,6 +264,15 @@ SetDescription FromJson(const Json& object) {
     }
     d.secretWidth = Whole(object, "secretWidth");
     d.secretHeight = Whole(object, "secretHeight");
+    if (object.contains("secretKind")) {
+        const std::string& kind = Text(object, "secretKind");
+        if (kind == kQrToken)
+            d.secretKind = SecretKind::kQrCode;
+        else if (kind == kTextToken)
+            d.secretKind = SecretKind::kText;
+        else
+            Malformed("\"secretKind\" is neither \"qr\" nor \"text\"");
+    }
     d.shares = Shares(object, d.n);
     d.version = ShortText(object, "version");
     d.date = Text(object, "date");
@@ -299,6 +312,8 @@ std::string DescriptionText(const SetDescription& d) {
     }
     json["secretWidth"] = d.secretWidth;
     json["secretHeight"] = d.secretHeight;
+    if (d.secretKind != SecretKind::kPicture)
+        json["secretKind"] = d.secretKind == SecretKind::kQrCode ? kQrToken : kTextToken;
     json["shares"] = nlohmann::ordered_json::array();
     for (const ShareRecord& share : d.shares)
         json["shares"].push_back({{"file", share.file},

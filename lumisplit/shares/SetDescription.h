@@ -36,6 +36,10 @@ struct ShareRecord {
     bool operator==(const ShareRecord&) const = default;
 };
 
+// What the secret was made from. A secret made from words is named as such,
+// never by its words.
+enum class SecretKind { kPicture, kQrCode, kText };
+
 struct SetDescription {
     std::string setId; // e.g. "D813-550E", the id printed on the sheets
     Scheme scheme = kScheme22;
@@ -50,6 +54,9 @@ struct SetDescription {
     // (written as decimal texts in place of the two above).
     std::optional<WideFigures> wide;
     std::uint64_t secretWidth = 0, secretHeight = 0;
+    // Written as "secretKind": "qr" or "text"; a picture (and a set of an
+    // older version) has no such field.
+    SecretKind secretKind = SecretKind::kPicture;
     std::vector<ShareRecord> shares; // participant order
     std::string version = kVersion;  // of the program that wrote the set
     std::string date;                // when it was written, ISO 8601 UTC: "2026-12-13T06:30:00Z"

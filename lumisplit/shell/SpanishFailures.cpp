@@ -269,6 +269,9 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kPrintModuleMissing,
      "ERROR: No se pueden imprimir hojas: no se puede cargar {0} ({1}); no se ha escrito nada. "
      "Vuelva a instalar lumisplit."},
+    {Failure::kTextModuleMissing,
+     "ERROR: No se puede dibujar texto: no se puede cargar {0} ({1}); no se ha escrito nada. "
+     "Vuelva a instalar lumisplit."},
     {Failure::kSplitOverwritesInput,
      "No se puede encriptar: el juego de capas se escribiría encima de {0}, que esta encriptación "
      "lee ({1} es el mismo archivo); no se ha escrito nada. Elija otra carpeta para las capas."},
@@ -298,6 +301,15 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kQrModulePixels,
      "No se puede hacer un módulo QR de {0} píxeles: ha de tener de 1 a {1} píxeles."},
     {Failure::kQrCannotEncode, "No se puede hacer el código QR: {0}"},
+    {Failure::kTextEmpty, "No hay texto que dibujar: está vacío o en blanco."},
+    {Failure::kTextTooLong, "El texto tiene {0} bytes: se dibujan como mucho {1}."},
+    {Failure::kTextNotUtf8, "No se puede dibujar el texto: no es UTF-8 válido."},
+    {Failure::kTextHeight,
+     "No se pueden dibujar letras de {0} píxeles: una mayúscula mide de {1} a {2} píxeles."},
+    {Failure::kTextTooLarge,
+     "La imagen del texto mediría {0} x {1} píxeles, más que el lado mayor de {2} o que el "
+     "máximo de píxeles, {3}; no se ha escrito nada. Use letras más pequeñas o menos texto."},
+    {Failure::kTextCannotDraw, "No se puede dibujar el texto: {0}"},
 };
 
 // A new code cannot be built without its Spanish text.

@@ -366,6 +366,10 @@ const TextCase kTexts[] = {
      {"lumisplit-print.so", "undefined symbol: f"},
      "ERROR: Sheets cannot be printed: lumisplit-print.so cannot be loaded (undefined symbol: f); "
      "nothing was written. Reinstall lumisplit."},
+    {Failure::kTextModuleMissing,
+     {"lumisplit-text.so", "No such file or directory"},
+     "ERROR: Text cannot be drawn: lumisplit-text.so cannot be loaded (No such file or "
+     "directory); nothing was written. Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      {"s.bmp", "out/capa1.bmp"},
      "Cannot split: the share set would be written over s.bmp, which this split reads "
@@ -411,6 +415,19 @@ const TextCase kTexts[] = {
     {Failure::kQrCannotEncode,
      {"Cannot allocate memory"},
      "The QR code cannot be made: Cannot allocate memory"},
+    {Failure::kTextEmpty, {}, "There is no text to draw: it is empty or blank."},
+    {Failure::kTextTooLong,
+     {"5000", "4096"},
+     "The text is 5000 bytes long: at most 4096 are drawn."},
+    {Failure::kTextNotUtf8, {}, "The text cannot be drawn: it is not valid UTF-8."},
+    {Failure::kTextHeight,
+     {"5", "6", "4000"},
+     "Letters 5 pixels high cannot be drawn: a capital is 6 to 4000 pixels high."},
+    {Failure::kTextTooLarge,
+     {"40000", "90", "32767", "268435456"},
+     "The text's picture would be 40000 x 90 pixels, past the largest side of 32767 or the most "
+     "pixels, 268435456; nothing was written. Use smaller letters or less text."},
+    {Failure::kTextCannotDraw, {"out of memory"}, "The text cannot be drawn: out of memory"},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

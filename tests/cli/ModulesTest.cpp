@@ -127,6 +127,29 @@ TEST_F(CliModulesTest, EachCommandLoadsQtAndCairoOnlyWhenItNeedsThem) {
     }
 }
 
+// Pango (and the fonts it reads) come only with drawn text.
+TEST_F(CliModulesTest, OnlyDrawnTextLoadsPango) {
+    const std::pair<const char*, bool> cases[] = {
+        {"--version", false},
+        {"split {secret.bmp} --scheme 2-2 -o {out}", false},
+        {"text --qr HELLO -o {out.bmp}", false},
+        {"text HELLO -o {out.bmp}", true},
+        {"split --text HELLO --scheme 2-2 -o {out}", true},
+    };
+    for (const auto& [arguments, pango] : cases) {
+        SCOPED_TRACE(arguments);
+        std::string loaded;
+        const CommandResult result = Cli("", arguments, &loaded);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        ASSERT_NE(loaded.find("file=libsodium"), std::string::npos) << "no loader trace";
+        EXPECT_EQ(loaded.find("file=libpango") != std::string::npos, pango);
+        EXPECT_FALSE(loaded.find("file=libQt6") != std::string::npos);
+        std::error_code ec;
+        for (const char* out : {"out", "out.bmp"})
+            fs::remove_all(dir->File(out), ec);
+    }
+}
+
 struct Missing {
     const char* what;
     const char* arguments;
@@ -149,6 +172,8 @@ TEST_F(CliModulesTest, AMissingModuleRefusesByNameWithNothingWritten) {
          "out.pdf"},
         {"a split that prints", "split {secret.bmp} --scheme 2-2 -o {out} --print {out.pdf}",
          "lumisplit-print.so", "out"},
+        {"text", "text HELLO -o {out.bmp}", "lumisplit-text.so", "out.bmp"},
+        {"a split of text", "split --text HELLO --scheme 2-2 -o {out}", "lumisplit-text.so", "out"},
         {"a stack of BMP shares", "stack {set-bmp/capa1.bmp} {set-bmp/capa2.bmp} -o {out.bmp}", "",
          ""},
     };

@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, CliSplitErrorTest,
     ::testing::Values(
         ErrorCase{"--scheme 2-2", 2,
-                  "lumisplit-cli: split: no secret picture given (SECRET or --qr TEXT)"},
+                  "lumisplit-cli: split: no secret picture given (SECRET, --qr TEXT or --text "
+                  "TEXT)"},
         ErrorCase{"{secret} {cover} --scheme 2-2", 2,
                   "lumisplit-cli: split: only one secret picture, but '{cover}' follows "
                   "'{secret}'"},

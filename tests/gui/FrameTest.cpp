@@ -207,6 +207,7 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
     QCOMPARE(ws.frame.menuBar()->objectName(), QString("LUMISPLIT"));
     QCOMPARE(menus, (QStringList{"File", "Encrypt", "Coalesce", "Help", "View"}));
     QCOMPARE(items, (QStringList{"Open SI...=2001 Ctrl+O",
+                                 "New secret from text...=2008 Ctrl+T",
                                  "Close=2004",
                                  "Close all=2002",
                                  "Save current as...=2003 Ctrl+S",

@@ -228,6 +228,64 @@ TEST_F(PrintCliTest, TwoSheetsOfASplitLaidOnEachOtherShowTheSecret) {
     }
 }
 
+// A QR code of 4 pixels per module split by a method that keeps its size
+// and printed: every QR module is 4 x 4 whole share modules, each module one
+// colour edge to edge, and the stacked sheets' clean reveal (a QR module
+// black only where all its 16 share modules are: a white one is so once in
+// 65536) is the code, which a reader reads.
+TEST_F(PrintCliTest, APrintedQrSecretKeepsItsModulesWholeAndReadsBack) {
+    SKIP_WITHOUT_POPPLER();
+    if (RunCommand("zbarimg --version").exitCode != 0)
+        GTEST_SKIP() << "zbarimg not found (Debian package zbar-tools)";
+    const std::string text = "Lumisplit QR 7";
+    ASSERT_EQ(Cli("text --qr '" + text + "' --size 4 -o " + In("qr.bmp")).exitCode, 0);
+    CBmpImage qr;
+    ASSERT_TRUE(qr.Read(dir.File("qr.bmp")));
+    const int side = qr.Width(), perModule = 4, modules = side / perModule;
+    const auto split = Cli("split " + In("qr.bmp") + " --scheme 2-2 --seed 11 -o " + In("set") +
+                           " --print " + In("qr.pdf") + " --module 0.25mm");
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    const std::vector<Raster> pages = Rasterise("qr.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    const SheetPlan plan = Plan("0.25mm", "a4", side, side);
+    ASSERT_GE(plan.moduleDots, 3);
+
+    // One colour over each share module, a dot in from its edges, on each sheet.
+    std::vector<std::vector<bool>> stacked(side, std::vector<bool>(side));
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            const int x0 = plan.picture.x + column * plan.moduleDots,
+                      y0 = plan.picture.y + row * plan.moduleDots;
+            for (const Raster& page : pages) {
+                const bool black = page.Black(x0 + plan.moduleDots / 2, y0 + plan.moduleDots / 2);
+                for (const int dx : {1, plan.moduleDots - 2})
+                    for (const int dy : {1, plan.moduleDots - 2})
+                        ASSERT_EQ(page.Black(x0 + dx, y0 + dy), black) << row << "," << column;
+                stacked[row][column] = stacked[row][column] || black;
+            }
+        }
+    CBmpImage clean(modules, modules);
+    int differ = 0;
+    for (int row = 0; row < modules; ++row)
+        for (int column = 0; column < modules; ++column) {
+            bool allBlack = true;
+            for (int y = 0; y < perModule; ++y)
+                for (int x = 0; x < perModule; ++x)
+                    allBlack = allBlack && stacked[row * perModule + y][column * perModule + x];
+            const bool code = qr.GetPixelBW(side - 1 - row * perModule, column * perModule) == 'b';
+            differ += allBlack != code;
+            clean.SetPixelBW(modules - 1 - row, column, allBlack ? 1 : 0);
+        }
+    EXPECT_EQ(differ, 0);
+    // Enlarged as a print is: readers miss codes of one pixel per module.
+    CBmpImage large(modules * 4, modules * 4);
+    for (int row = 0; row < large.Height(); ++row)
+        for (int column = 0; column < large.Width(); ++column)
+            large.SetPixelBW(row, column, clean.GetPixelBW(row / 4, column / 4) == 'b');
+    ASSERT_TRUE(large.Write(dir.File("clean.bmp")));
+    EXPECT_EQ(RunCommand("zbarimg --raw -q " + In("clean.bmp")).out, text + "\n");
+}
+
 TEST_F(PrintCliTest, ALargeShareFitsA4WithoutAModuleGiven) {
     SKIP_WITHOUT_POPPLER();
     Save(MakePicture(480, 640, 1, Checker), "large.bmp");
