@@ -3,7 +3,7 @@
 // many were solved and how many kept as counts only past the matrices' bound
 // on m; then m and the contrast at alpha* for every (k,n) against the
 // smallest m known, and for twenty general structures against the classic
-// construction. The engine
+// construction (and one dense structure kept as counts only). The engine
 // remembers answers, so every structure is timed on its first solve only.
 //   build/bin/bench_optimal [STRUCTURES_PER_ROW]      (default 50)
 
@@ -131,6 +131,11 @@ void GeneralTable() {
         {9, "1 2 3;4 5 6;7 8 9;1 5 9;3 5 7"},
         {9, "2 4 6 7 8 9;4 5 7;2 3 8;1 6"},
         {9, "1 2 3;2 3 4;3 4 5;4 5 6;5 6 7;6 7 8;7 8 9;8 9 1;9 1 2"},
+        // A dense one, whose pair is kept as counts only.
+        {9, "2 3 4 8;1 2 6 8 9;1 3 6 7;2 4 6 7 9;1 2 8 9;1 2 7 8 9;1 5 8 9;3 4 6 8 9;1 3 8 9;"
+            "4 6 7;1 3 4;1 3 7;1 3 4 5 9;4 5 6;4 5 7 8;2 3 4 6 8;5 8 9;3 5 6 9;1 2 5 6 8;"
+            "1 3 6 7 9;2 8 9;3 5 6 8;1 2 6 9;6 8 9;1 4 6;2 3 4 6 7;2 4 5 6 9;1 4 7 9;"
+            "1 2 4 7 8;3 5 8 9;1 4 6 7 9;1 2 4 8;1 2 4 5 8;1 3 4 5"},
     };
     std::cout << "\n| n | minimal qualified sets | classic m | classic contrast | optimal m | "
                  "optimal contrast |\n|---|---|---|---|---|---|\n";

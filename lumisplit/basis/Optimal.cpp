@@ -267,7 +267,8 @@ public:
 
     // Exact values times their common denominator, over the common factor
     // of what comes out: the fewest whole columns in those proportions.
-    static std::vector<std::int64_t> Scaled(const std::vector<mpq_class>& x) {
+    // Empty when a count passes 63 bits.
+    static std::optional<std::vector<std::int64_t>> Scaled(const std::vector<mpq_class>& x) {
         mpz_class common = 1;
         for (const mpq_class& v : x)
             mpz_lcm(common.get_mpz_t(), common.get_mpz_t(), v.get_den_mpz_t());
@@ -282,7 +283,7 @@ public:
             if (factor != 0)
                 w /= factor;
             if (!w.fits_slong_p())
-                return {}; // past what m may be: Columns refuses an empty list
+                return std::nullopt;
             counts.push_back(w.get_si());
         }
         return counts;

@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "  print   lay share files out on paper-sized PDF, SVG or PNG sheets at true size\n"
     "  bw      convert a picture of any format to black and white\n"
     "  info    what a share set says of itself (its description beside the shares)\n"
-    "  text    make a secret picture from words: a QR code\n"
+    "  text    make a secret picture from words: drawn in letters, or a QR code\n"
     "\n"
     "Run 'lumisplit-cli COMMAND --help' for the options of a command,\n"
     "'lumisplit-cli --version' for the version.\n"

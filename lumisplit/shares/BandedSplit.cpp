@@ -57,7 +57,9 @@ WrittenShares SplitByBands(const BandedSplitJob& job, const KeyedRandom& random,
     const std::uint64_t shareStride = writers[0].Stride();
     const std::uint64_t blockBytes =
         kBlockRows * (stored + shareStride * (static_cast<std::uint64_t>(n) + 1));
-    const std::uint64_t bandBlocks = std::max<std::uint64_t>(1, kBandBytes / blockBytes);
+    // A block for every thread at least, however wide the rows.
+    const unsigned threads = job.threads == 0 ? AvailableThreads() : job.threads;
+    const std::uint64_t bandBlocks = std::max<std::uint64_t>(threads, kBandBytes / blockBytes);
     const std::uint64_t blocks = (height + kBlockRows - 1) / kBlockRows;
     const std::uint64_t bands = (blocks + bandBlocks - 1) / bandBlocks;
     std::uint64_t done = 0;

@@ -137,6 +137,8 @@ Result<StackedFiles> StackBmpFiles(const StackFilesRequest& request, const Progr
                         out[b] &= in[b];
                 }
                 out[bytes - 1] &= lastMask;
+                // The first layer's own padding, read with its rows, goes.
+                std::fill(out + bytes, out + resultStride, std::uint8_t{0});
             }
             if (Outcome written = pieces
                                       ? writer->WriteRows(rows, x0 / 8, bytes, onto, resultStride)
