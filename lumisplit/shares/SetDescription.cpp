@@ -260,6 +260,8 @@ SetDescription FromJson(const Json& object) {
     }
     d.secretWidth = Whole(object, "secretWidth");
     d.secretHeight = Whole(object, "secretHeight");
+    if (object.contains("reveal"))
+        d.reveal = Token<LayerTransform>(object, "reveal", TransformFromToken);
     d.shares = Shares(object, d.n);
     d.version = ShortText(object, "version");
     d.date = Text(object, "date");
@@ -299,6 +301,8 @@ std::string DescriptionText(const SetDescription& d) {
     }
     json["secretWidth"] = d.secretWidth;
     json["secretHeight"] = d.secretHeight;
+    if (d.reveal)
+        json["reveal"] = TransformToken(*d.reveal);
     json["shares"] = nlohmann::ordered_json::array();
     for (const ShareRecord& share : d.shares)
         json["shares"].push_back({{"file", share.file},
