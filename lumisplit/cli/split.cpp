@@ -230,10 +230,11 @@ void SayHowToReveal(const LayerTransform& reveal, const std::vector<std::string>
               << shares[0] << " (lumisplit-cli stack " << shares[0] << " --" << StackOption(reveal)
               << " " << shares[1] << "); each secret at contrast 1/4\n";
     std::cerr << "lumisplit-cli: split: Note: each share alone shows nothing, and neither "
-                 "stack's darkness tells the other secret, but its pairs of pixels do: a "
-                 "pixel p of the straight stack and the one share 2 moves p to are both white "
-                 "less often over the second secret's black (likewise, the transformed stack "
-                 "for the first secret).\n";
+                 "stack's darkness tells the other secret, but pairs of its pixels do: a "
+                 "pixel p of the straight stack and the pixel share 2 moves p to are both "
+                 "white for about 1/32 of the pairs over the second secret's black there and "
+                 "3/32 over its white (for secrets of random pixels); the transformed stack "
+                 "likewise for the first secret.\n";
 }
 
 } // namespace

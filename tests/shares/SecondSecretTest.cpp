@@ -36,10 +36,10 @@ struct RevealCase {
 };
 
 const RevealCase kReveals[] = {
-    {"flipH", "flip-h", 161, 121},       {"flipV", "flip-v", 161, 121},
-    {"turn90", "turn-90", 151, 151},     {"turn180", "turn-180", 161, 121},
-    {"turn270", "turn-270", 151, 151},   {"shift", "shift:3,-2", 161, 121},
-    {"shiftRow", "shift:1,0", 161, 121}, {"shiftFar", "shift:-120,0", 161, 121},
+    {"flipH", "flip-h", 401, 301},       {"flipV", "flip-v", 401, 301},
+    {"turn90", "turn-90", 351, 351},     {"turn180", "turn-180", 401, 301},
+    {"turn270", "turn-270", 351, 351},   {"shift", "shift:3,-2", 401, 301},
+    {"shiftRow", "shift:1,0", 401, 301}, {"shiftFar", "shift:-300,0", 401, 301},
 };
 
 // Black fractions of a stack over one secret's black and white pixels,
@@ -98,7 +98,7 @@ protected:
     CBmpImage straight, turned;
 };
 
-// Contrast 1/4 each, within the sampling error of some 20 000 pixels (0.01);
+// Contrast 1/4 each, within the sampling error of some 120 000 pixels (0.01);
 // a flip's axis, which serves neither, takes a little off.
 TEST_P(SecondSecretTest, EachStackShowsItsSecretAtAQuarter) {
     Darkness firstShown, secondShown;
@@ -146,24 +146,45 @@ TEST_P(SecondSecretTest, NoStackDarkensWithTheOtherSecretNoShareWithEither) {
 }
 
 // Second order, the trace the README states: in the straight stack, a pixel p
-// and the pixel share B moves it to are both white for about 1/32 of the pairs
-// over the second secret's black there and 5/64 over its white (two secrets of
-// random pixels); the transformed stack likewise for the first secret.
+// and the pixel share B moves it to, Tp, are both white for about 1/32 of the
+// pairs over the second secret's black at Tp and 3/32 over its white (two
+// secrets of random pixels), where p lies inside its orbit (T^-1 p and T^2 p
+// in the picture); the transformed stack likewise for the first secret. At a
+// shift's edges the figures differ, but a pair is never both white more often
+// over the other secret's black, nor 1/8 more often over its white.
 TEST_P(SecondSecretTest, LinkedPairsCarryOnlyTheStatedTrace) {
-    Darkness straightPairs, turnedPairs; // "black" here: both white
+    Darkness inside[2], all[2]; // straight, transformed; "black" here: both white
     EveryPixel([&](PixelAt p) {
         const std::optional<PixelAt> q = Linked(p);
         if (!q)
             return;
-        straightPairs.Add(BlackAtTop(second, *q),
-                          !BlackAtTop(straight, p) && !BlackAtTop(straight, *q));
-        turnedPairs.Add(BlackAtTop(first, p), !BlackAtTop(turned, *q) && !BlackAtTop(turned, p));
+        const bool straightWhite = !BlackAtTop(straight, p) && !BlackAtTop(straight, *q);
+        const bool turnedWhite = !BlackAtTop(turned, *q) && !BlackAtTop(turned, p);
+        all[0].Add(BlackAtTop(second, *q), straightWhite);
+        all[1].Add(BlackAtTop(first, p), turnedWhite);
+        const PixelAt back{p.x - reveal.dx, p.y - reveal.dy};
+        const bool backInside =
+            back.x >= 0 && back.y >= 0 && back.x < size.width && back.y < size.height;
+        // Every pixel of a cycle is inside it; a chain's inside has both neighbours.
+        const bool interior =
+            reveal.kind != TransformKind::kShift || (backInside && Place(reveal, size, *q));
+        if (!interior)
+            return;
+        inside[0].Add(BlackAtTop(second, *q), straightWhite);
+        inside[1].Add(BlackAtTop(first, p), turnedWhite);
     });
-    for (const Darkness& pairs : {straightPairs, turnedPairs}) {
+    for (int stack = 0; stack < 2; ++stack) {
+        const Darkness& pairs = all[stack];
         const double overBlack = pairs.black[1] / pairs.count[1];
         const double overWhite = pairs.black[0] / pairs.count[0];
-        EXPECT_NEAR(overBlack, 1.0 / 32, 0.01);
-        EXPECT_NEAR(overWhite, 5.0 / 64, 0.012);
+        EXPECT_LE(overBlack, overWhite + 0.01) << "stack " << stack;
+        EXPECT_LE(overWhite - overBlack, 1.0 / 8 + 0.01) << "stack " << stack;
+        if (inside[stack].count[0] + inside[stack].count[1] == 0)
+            continue; // a shift's chains of two pixels have no inside
+        EXPECT_NEAR(inside[stack].black[1] / inside[stack].count[1], 1.0 / 32, 0.006)
+            << "stack " << stack;
+        EXPECT_NEAR(inside[stack].black[0] / inside[stack].count[0], 3.0 / 32, 0.008)
+            << "stack " << stack;
     }
 }
 
@@ -218,10 +239,12 @@ TEST_P(SecondSecretRefusalTest, RefusedBeforeAnyShareIsMade) {
                                               .secondName = "b.bmp"},
                                              random);
     EXPECT_EQ(made.failure(), c.failure);
-    if (c.failure == Failure::kSplitSecondSize) // the files named
+    if (c.failure == Failure::kSplitSecondSize) { // the files named
         EXPECT_EQ(made.fault().particulars.front(), "b.bmp");
-    if (c.failure == Failure::kSplitSecondNotSquare)
+    }
+    if (c.failure == Failure::kSplitSecondNotSquare) {
         EXPECT_EQ(made.fault().particulars.front(), "a.bmp");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecondSecretRefusalTest, ::testing::ValuesIn(kRefusals),
