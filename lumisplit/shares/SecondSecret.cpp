@@ -16,12 +16,14 @@
 //     fresh (its A pixel stays unused at the chain's start).
 //   - fixed points (a flip's axis in a picture of odd side, a turn's centre):
 //     p = Tp shows in both stacks alike, so it serves neither and is fresh.
-// An orbit's role is the parity of x + y of its first pixel (top to bottom,
-// left to right; a chain's start): a checkerboard, so that each secret has
-// about half the pixels, spread evenly, in its stack. Served pixels show their
-// secret at contrast 1/2 and the others are black 3/4 of the time in either
-// stack, so each secret shows at about 1/4, and neither stack's darkness
-// depends on the other secret.
+// The roles form a checkerboard of orbits, so that each secret has about
+// half the pixels, spread evenly, in its stack: the parity of x + y of one
+// pixel of the orbit (a flip's or half turn's pixel in the first half, a
+// chain's start), or for a quarter turn of an even side, x + y + the number
+// of quarter turns from the top left quadrant, which is the same all round
+// the orbit. Served pixels show their secret at contrast 1/2 and the others
+// are black 3/4 of the time in either stack, so each secret shows at about
+// 1/4, and neither stack's darkness depends on the other secret.
 //
 // What pairs of pixels tell: B(p) bound to A(Tp) lies over A(p) in the
 // straight stack, where A(Tp) shows too, at Tp; both are white only where
@@ -37,80 +39,115 @@
 #include "shares/RowBlocks.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstddef>
+#include <limits>
+#include <vector>
 
 namespace lumisplit {
 
 namespace {
 
-enum class Role { kFirst, kSecond, kFresh };
+constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
 
-int RoleOfStart(PixelAt start) {
-    return static_cast<int>((start.x + start.y) & 1);
-}
-
-bool Before(PixelAt a, PixelAt b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
-// The role of B's pixel p and, for the second, where it lands.
+// The role of B's pixel p and, for the second, the A pixel it is bound to:
+// closed forms for each transform, so that a pixel costs a few instructions.
 struct Binding {
-    Role role = Role::kFresh;
-    PixelAt target; // the A pixel it is XORed with
+    enum Role { kFirst, kSecond, kFresh } role = kFresh;
+    std::int64_t x = 0, y = 0; // the A pixel bound to
 };
 
 class Roles {
 public:
-    Roles(const LayerTransform& reveal, LayerSize size) : m_reveal(reveal), m_size(size) {}
+    Roles(const LayerTransform& reveal, std::int64_t width, std::int64_t height)
+        : m_kind(reveal.kind), m_dx(reveal.dx), m_dy(reveal.dy), m_w(width), m_h(height) {
+        if (m_kind != TransformKind::kShift)
+            return;
+        // How far each column and row goes back along the shift within the picture.
+        m_backX.resize(static_cast<std::size_t>(width));
+        for (std::int64_t x = 0; x < width; ++x)
+            m_backX[static_cast<std::size_t>(x)] = m_dx > 0   ? x / m_dx
+                                                   : m_dx < 0 ? (width - 1 - x) / -m_dx
+                                                              : kFar;
+    }
 
-    Binding Of(PixelAt p) const {
-        const std::optional<PixelAt> landed = Place(m_reveal, m_size, p);
-        if (landed == p)
+    // The rows' part of a shift's way back, once per row.
+    std::int64_t BackY(std::int64_t y) const {
+        return m_dy > 0 ? y / m_dy : m_dy < 0 ? (m_h - 1 - y) / -m_dy : kFar;
+    }
+
+    Binding Of(std::int64_t x, std::int64_t y, std::int64_t backY) const {
+        const std::int64_t mx = m_w - 1 - x, my = m_h - 1 - y;
+        std::int64_t tx = 0, ty = 0, parity = x + y;
+        switch (m_kind) {
+        case TransformKind::kFlipH:
+            if (x == mx)
+                return {};
+            tx = mx, ty = y, parity = std::min(x, mx) + y;
+            break;
+        case TransformKind::kFlipV:
+            if (y == my)
+                return {};
+            tx = x, ty = my, parity = x + std::min(y, my);
+            break;
+        case TransformKind::kTurn180:
+            if (x == mx && y == my)
+                return {};
+            // Opposite pixels differ in parity by w + h: the first half's counts.
+            tx = mx, ty = my, parity = y < my || (y == my && x < mx) ? x + y : mx + my;
+            break;
+        case TransformKind::kTurn90:
+        case TransformKind::kTurn270: {
+            if (x == mx && y == my)
+                return {};
+            if (m_kind == TransformKind::kTurn90)
+                tx = my, ty = x;
+            else
+                tx = y, ty = mx;
+            // Even sides: a quarter turn changes x + y's parity, and the quadrant by one.
+            const std::int64_t half = m_w / 2;
+            const std::int64_t quadrant = y < half ? (x < half ? 0 : 1) : (x < half ? 3 : 2);
+            parity = m_w % 2 == 0 ? x + y + quadrant : x + y;
+            break;
+        }
+        case TransformKind::kShift: {
+            const std::int64_t back = std::min(m_backX[static_cast<std::size_t>(x)], backY);
+            tx = x + m_dx, ty = y + m_dy, parity = x + y + back * (m_dx + m_dy);
+            break;
+        }
+        case TransformKind::kNone:
             return {};
-        const bool first = RoleOfStart(OrbitStart(p)) == 0;
-        if (first)
-            return {Role::kFirst, p};
-        if (!landed) // a chain's last pixel
+        }
+        if ((parity & 1) == 0)
+            return {Binding::kFirst, x, y};
+        if (tx < 0 || ty < 0 || tx >= m_w || ty >= m_h) // a chain's last pixel
             return {};
-        return {Role::kSecond, *landed};
+        return {Binding::kSecond, tx, ty};
     }
 
 private:
-    // A chain's start, going back along the shift as far as the picture goes;
-    // a cycle's first pixel.
-    PixelAt OrbitStart(PixelAt p) const {
-        if (m_reveal.kind == TransformKind::kShift) {
-            std::int64_t back = m_size.width + m_size.height;
-            if (m_reveal.dx > 0)
-                back = std::min(back, p.x / m_reveal.dx);
-            if (m_reveal.dx < 0)
-                back = std::min(back, (m_size.width - 1 - p.x) / -m_reveal.dx);
-            if (m_reveal.dy > 0)
-                back = std::min(back, p.y / m_reveal.dy);
-            if (m_reveal.dy < 0)
-                back = std::min(back, (m_size.height - 1 - p.y) / -m_reveal.dy);
-            return {p.x - back * m_reveal.dx, p.y - back * m_reveal.dy};
-        }
-        PixelAt start = p;
-        for (PixelAt q = *Place(m_reveal, m_size, p); q != p; q = *Place(m_reveal, m_size, q))
-            if (Before(q, start))
-                start = q;
-        return start;
-    }
-
-    LayerTransform m_reveal;
-    LayerSize m_size;
+    TransformKind m_kind;
+    std::int64_t m_dx, m_dy, m_w, m_h;
+    std::vector<std::int64_t> m_backX;
 };
 
-bool BlackIn(const CBmpImage& image, PixelAt p) {
-    const std::uint8_t* row = image.Row(static_cast<int>(image.Height() - 1 - p.y));
-    return BlackAt(row, image.biBitCount, static_cast<std::size_t>(p.x));
-}
+// Rows from the top, as the picture is seen.
+class TopRows {
+public:
+    explicit TopRows(const CBmpImage& image)
+        : m_first(image.Row(image.Height() - 1)), m_stride(image.Stride()),
+          m_bits(image.biBitCount) {}
+    const std::uint8_t* Row(std::int64_t y) const {
+        return m_first - static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * m_stride);
+    }
+    bool Black(std::int64_t x, std::int64_t y) const {
+        return BlackAt(Row(y), m_bits, static_cast<std::size_t>(x));
+    }
 
-bool WhiteBit(const CBmpImage& share, PixelAt p) {
-    const std::uint8_t* row = share.Row(static_cast<int>(share.Height() - 1 - p.y));
-    return ((row[p.x >> 3] >> (7 - (p.x & 7))) & 1) != 0;
-}
+private:
+    const std::uint8_t* m_first;
+    std::size_t m_stride;
+    unsigned m_bits;
+};
 
 std::string SizeText(const CBmpImage& image) {
     return std::to_string(image.Width()) + " x " + std::to_string(image.Height());
@@ -180,27 +217,28 @@ Result<ShareSet> MakeSecondSecretShares(const SecondSecretJob& job, const KeyedR
     if (!drawn)
         return ShareSet();
 
-    const Roles roles(job.reveal, {width, height});
+    const Roles roles(job.reveal, width, height);
+    const TopRows aRows(a), first(job.first), second(job.second);
     const bool laid = ForEachRowBlock(
         rows, job.threads, progress,
-        [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
+        [&](std::uint64_t block, std::uint64_t firstRow, std::uint64_t end) {
             ChaChaStream fresh = random.Stream(blocks + block);
-            for (std::uint64_t r = first; r < end; ++r) {
-                const PixelAt rowStart{0, height - 1 - static_cast<std::int64_t>(r)};
+            for (std::uint64_t r = firstRow; r < end; ++r) {
+                const std::int64_t y = height - 1 - static_cast<std::int64_t>(r);
+                const std::int64_t backY = roles.BackY(y);
                 std::uint8_t* row = b.Row(static_cast<int>(r));
                 std::fill_n(row, packed, std::uint8_t{0});
                 for (std::int64_t x = 0; x < width; ++x) {
-                    const PixelAt p{x, rowStart.y};
-                    const Binding binding = roles.Of(p);
+                    const Binding bound = roles.Of(x, y, backY);
                     bool white = false;
-                    switch (binding.role) {
-                    case Role::kFirst:
-                        white = WhiteBit(a, p) != BlackIn(job.first, p);
+                    switch (bound.role) {
+                    case Binding::kFirst: // A's pixel white, XOR the secret's black
+                        white = aRows.Black(x, y) == first.Black(x, y);
                         break;
-                    case Role::kSecond:
-                        white = WhiteBit(a, binding.target) != BlackIn(job.second, binding.target);
+                    case Binding::kSecond:
+                        white = aRows.Black(bound.x, bound.y) == second.Black(bound.x, bound.y);
                         break;
-                    case Role::kFresh:
+                    case Binding::kFresh:
                         white = fresh.Bit();
                         break;
                     }
