@@ -105,6 +105,26 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kSplitSharesTooLarge,
      "Cannot split: the shares would be {0} x {1} pixels each ({2} MiB for {3} shares), over "
      "the limit of {4} MiB per share and {5} MiB per share set."},
+    {Failure::kSplitSecondSize,
+     "Cannot split: the second secret {0} is {1} pixels, but the first, {2}, is {3}; both "
+     "secrets must be of one size."},
+    {Failure::kSplitSecondNotSquare,
+     "Cannot split: {0} is {1} pixels, not square, so a share turned by {2} would not lie on "
+     "the other; use turn-180, a flip or a shift."},
+    {Failure::kSplitSecondUnmoved,
+     "Cannot split: the reveal transform {0} leaves the share where it is, so both secrets "
+     "would show in one stack."},
+    {Failure::kSplitSecondNoOverlap,
+     "Cannot split: the {0} moves the share off a secret of {1} pixels, so nothing of it would "
+     "lie on the other share."},
+    {Failure::kSplitSecondScheme,
+     "Cannot split: a second secret is shared by two participants, scheme 2-2, not {0}."},
+    {Failure::kSplitSecondMethod,
+     "Cannot split: a second secret is made by the size-preserving method random-column, not "
+     "{0}."},
+    {Failure::kSplitRevealUnknown,
+     "Cannot split: '{0}' is not a reveal transform (flip-h, flip-v, turn-90, turn-180, "
+     "turn-270 or shift:DX,DY with whole numbers)."},
     {Failure::kShareSetNoFolder,
      "Cannot write the shares into {0}; no share file was changed: {1}."},
     {Failure::kShareSetBusy,

@@ -72,6 +72,13 @@ enum class Failure : int {
     kSplitSecretBelowBlock, // {0} block side, {1} x {2} secret
     kSplitSharesTooWide,    // {0} x {1} share, {2} largest side
     kSplitSharesTooLarge,   // {0} x {1} share, {2} MiB for {3} shares, {4} and {5} MiB limits
+    kSplitSecondSize,       // {0} second secret, {1} its size, {2} first secret, {3} its size
+    kSplitSecondNotSquare,  // {0} secret, {1} its size, {2} the turn
+    kSplitSecondUnmoved,    // {0} the reveal transform
+    kSplitSecondNoOverlap,  // {0} the shift, {1} the secret's size
+    kSplitSecondScheme,     // {0} participants asked for
+    kSplitSecondMethod,     // {0} method
+    kSplitRevealUnknown,    // {0} the text given
     // Writing a share set.
     kShareSetNoFolder,       // {0} folder, {1} reason
     kShareSetBusy,           // {0} folder

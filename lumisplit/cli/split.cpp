@@ -2,6 +2,7 @@
 #include "base/Utf8.h"
 #include "cli/Cli.h"
 #include "cli/ConversionOptions.h"
+#include "cli/LayerOptions.h"
 #include "cli/PrintOptions.h"
 #include "cli/SchemeOptions.h"
 #include "cli/ShareFormat.h"
@@ -29,6 +30,7 @@ constexpr const char* kSplitUsage =
     "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
     "                           [--threads N]\n"
     "                           [--format bmp|png] [conversion options]\n"
+    "                           [--second SECRET2 --reveal TRANSFORM]\n"
     "                           [--print OUT.pdf|OUT.svg|OUT.png [print options]]\n"
     "\n"
     "Splits a picture, the secret, into share pictures capa1.bmp ... capaN.bmp,\n"
@@ -90,6 +92,18 @@ constexpr const char* kShareOptions =
     "  --threads N      split on N threads (1 to 256; default: every available core).\n"
     "                   The shares do not depend on N.\n";
 
+constexpr const char* kSecondOptions =
+    "A second secret in the same pair of shares (scheme 2-2, method random-column):\n"
+    "  --second FILE    a second secret, of the first's size, converted as the first\n"
+    "  --reveal T       how share 2 is laid on share 1 to show it: flip-h, flip-v,\n"
+    "                   turn-90, turn-180, turn-270 (clockwise; 90 and 270 need a\n"
+    "                   square secret) or shift:DX,DY (DX to the right, DY down).\n"
+    "                   'lumisplit-cli stack capa1.bmp --flip-h capa2.bmp' shows it.\n"
+    "                   Each secret shows at contrast 1/4, half that of a single\n"
+    "                   one. Each share alone shows nothing, and neither stack's\n"
+    "                   darkness tells the other secret; but pairs of pixels the\n"
+    "                   transform links carry a trace of the other secret.\n";
+
 constexpr const char* kCoverOptions =
     "Covers (methods 5 and 6 only), and how they become black and white:\n"
     "  --cover FILE     a cover picture: give exactly N, in participant order, each\n"
@@ -130,6 +144,8 @@ struct SplitOptions {
     ConversionOptions secretConversion;
     ConversionOptions coverConversion;
     std::optional<ShareFormat> format;
+    std::string second;
+    std::optional<std::string> reveal;
 };
 
 // Fills options, and the request's method, from the arguments left over by
@@ -159,7 +175,8 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         }
         const bool takesValue = arg == "--method" || arg == "--cover" || arg == "-o" ||
                                 arg == "--seed" || arg == "--threads" || arg == "--qr" ||
-                                arg == "--ec" || arg == "--text" || arg == "--size";
+                                arg == "--ec" || arg == "--text" || arg == "--size" ||
+                                arg == "--second" || arg == "--reveal";
         if (takesValue && i + 1 == args.size())
             return std::string(arg) + " needs a value";
         if (arg == "--method") {
@@ -171,6 +188,16 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
                 return "--method is given twice";
             methodGiven = true;
             request.method = *method;
+        } else if (arg == "--second") {
+            if (!options.second.empty())
+                return "--second is given twice";
+            options.second = args[++i];
+            if (options.second.empty())
+                return "--second needs a picture file";
+        } else if (arg == "--reveal") {
+            if (options.reveal)
+                return "--reveal is given twice";
+            options.reveal = args[++i];
         } else if (arg == "--cover") {
             options.covers.emplace_back(args[++i]);
         } else if (arg == "--qr") {
@@ -242,7 +269,22 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         return "a QR code is black and white already: it takes no conversion options";
     if (options.secret.empty() && !options.qr && !options.text)
         return "no secret picture given (SECRET, --qr TEXT or --text TEXT)";
+    if (options.second.empty() != !options.reveal)
+        return options.reveal ? "--reveal needs --second" : "--second needs --reveal";
     return {};
+}
+
+// Where the second secret shows, and what its pairs of pixels tell.
+void SayHowToReveal(const LayerTransform& reveal, const std::vector<std::string>& shares) {
+    std::cout << "Second secret: lay " << shares[1] << " " << TransformToken(reveal) << " on "
+              << shares[0] << " (lumisplit-cli stack " << shares[0] << " --" << StackOption(reveal)
+              << " " << shares[1] << "); each secret at contrast 1/4\n";
+    std::cerr << "lumisplit-cli: split: Note: each share alone shows nothing, and neither "
+                 "stack's darkness tells the other secret, but pairs of its pixels do: a "
+                 "pixel p of the straight stack and the pixel share 2 moves p to are both "
+                 "white for about 1/32 of the pairs over the second secret's black there and "
+                 "3/32 over its white (for secrets of random pixels); the transformed stack "
+                 "likewise for the first secret.\n";
 }
 
 } // namespace
@@ -251,7 +293,8 @@ int RunSplit(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
         std::cout << kSplitUsage << TextOptionsHelp() << kSchemeHeading << SchemeOptionsHelp()
                   << MethodHelp() << "Conversion of the secret to black and white:\n"
-                  << ConversionOptionsHelp("") << kShareOptions << kCoverOptions
+                  << ConversionOptionsHelp("") << kShareOptions << kSecondOptions
+                  << kCoverOptions
                   << ConversionOptionsHelp("cover-") << kPrintAndHelp;
         return kExitOk;
     }
@@ -279,6 +322,13 @@ int RunSplit(std::span<const std::string_view> args) {
                           std::to_string(request.n) + "), but " +
                           std::to_string(options.covers.size()) + " were given");
 
+    std::optional<LayerTransform> reveal;
+    if (options.reveal) {
+        reveal = TransformFromToken(*options.reveal);
+        if (!reveal)
+            return Refused(MakeFault(Failure::kSplitRevealUnknown, {*options.reveal}));
+    }
+
     if (!print.arguments.output.empty())
         TakeDefaultQueuesPaper(print.arguments);
     TerminalHost host("split");
@@ -304,13 +354,20 @@ int RunSplit(std::span<const std::string_view> args) {
                         .coverConversion = options.coverConversion.options,
                         .printOutput = print.arguments.output,
                         .sheets = {print.arguments.layout, print.arguments.title},
-                        .participants = jobs::ParticipantRange::kWideThresholds},
+                        .participants = jobs::ParticipantRange::kWideThresholds,
+                        .secondSecret = options.second,
+                        .reveal = reveal},
                        host);
     // How each picture became black and white, before anything else is said.
     if (result.secretConversion)
         std::cerr << "lumisplit-cli: split: " << options.secret << ": "
                   << ConversionNote(options.secretConversion.options.value_or(BwOptions{}),
                                     *result.secretConversion)
+                  << '\n';
+    if (result.secondConversion)
+        std::cerr << "lumisplit-cli: split: " << options.second << ": "
+                  << ConversionNote(options.secretConversion.options.value_or(BwOptions{}),
+                                    *result.secondConversion)
                   << '\n';
     for (std::size_t i = 0; i < result.coverConversions.size(); ++i)
         if (result.coverConversions[i])
@@ -324,6 +381,8 @@ int RunSplit(std::span<const std::string_view> args) {
         std::cout << (result.wide ? WideFiguresText(*result.wide, request.construction)
                                   : FiguresText(result.m, result.contrast, request.construction))
                   << '\n';
+    if (!result.shares.empty() && reveal)
+        SayHowToReveal(*reveal, result.shares);
     if (result.Done() && !result.printedSize.empty()) {
         std::cerr << "lumisplit-cli: split: " << result.printedSize << '\n';
         ReportPaper("split", print.arguments);

@@ -2,6 +2,7 @@
 // transparencies would, and write the result as a 1-bit picture.
 
 #include "cli/Cli.h"
+#include "cli/LayerOptions.h"
 #include "cli/ShareFormat.h"
 #include "cli/TerminalHost.h"
 #include "jobs/KnownSets.h"
@@ -18,7 +19,8 @@ namespace {
 using jobs::kMaxLayers;
 
 constexpr const char* kUsage =
-    "Usage: lumisplit-cli stack LAYER [LAYER ...] [-o OUT.bmp] [--format bmp|png]\n"
+    "Usage: lumisplit-cli stack [TRANSFORM] LAYER [[TRANSFORM] LAYER ...] [-o OUT.bmp]\n"
+    "                           [--format bmp|png]\n"
     "\n"
     "Stacks one to nine shares (or any pictures) as printed transparencies would:\n"
     "a pixel of the result is black wherever any layer is black (in a BMP layer,\n"
@@ -32,6 +34,17 @@ constexpr const char* kUsage =
     "  -o, --output OUT.bmp  where to write the result (default: resultado.bmp,\n"
     "                        or resultado.png with --format png)\n"
     "  --format FORMAT       bmp (default) or png: a 1-bit PNG result\n"
+    "\n"
+    "A transform lays the layer that follows it flipped, turned or shifted, as\n"
+    "the second secret of 'split --second' is shown\n"
+    "(stack capa1.bmp --flip-h capa2.bmp):\n"
+    "  --flip-h              mirrored left to right\n"
+    "  --flip-v              mirrored top to bottom\n"
+    "  --turn N              turned clockwise by N = 90, 180 or 270 degrees\n"
+    "  --shift DX,DY         moved DX pixels to the right and DY down; what it\n"
+    "                        uncovers is clear\n"
+    "Transformed layers are held whole in memory (untransformed BMP layers are\n"
+    "stacked a band of rows at a time).\n"
     "  -h, --help            show this help\n";
 
 } // namespace
@@ -40,7 +53,9 @@ int RunStack(std::span<const std::string_view> args) {
     std::string output;
     std::optional<ShareFormat> format;
     std::vector<std::string> paths;
-    bool options = true; // until "--"
+    std::vector<LayerTransform> transforms;
+    std::optional<LayerTransform> pending; // for the next layer
+    bool options = true;                   // until "--"
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (options && (arg == "-h" || arg == "--help")) {
@@ -49,6 +64,9 @@ int RunStack(std::span<const std::string_view> args) {
         }
         std::string error;
         if (options && TakeShareFormat(args, i, format, error)) {
+            if (!error.empty())
+                return UsageError("stack: " + error);
+        } else if (options && TakeLayerTransform(args, i, pending, error)) {
             if (!error.empty())
                 return UsageError("stack: " + error);
         } else if (options && (arg == "-o" || arg == "--output")) {
@@ -61,8 +79,12 @@ int RunStack(std::span<const std::string_view> args) {
             return UsageError("stack: unknown option '" + std::string(arg) + "'");
         } else {
             paths.emplace_back(arg);
+            transforms.push_back(pending.value_or(LayerTransform{}));
+            pending.reset();
         }
     }
+    if (pending)
+        return UsageError("stack: --" + StackOption(*pending) + " is not followed by a layer");
     if (paths.empty())
         return UsageError("stack: no layer given");
     if (paths.size() > kMaxLayers)
@@ -74,8 +96,8 @@ int RunStack(std::span<const std::string_view> args) {
         output = WithFormatExtension("resultado.bmp", written);
 
     TerminalHost host("stack");
-    const jobs::StackResult result =
-        jobs::RunStack({.layers = paths, .output = output, .format = written}, host);
+    const jobs::StackResult result = jobs::RunStack(
+        {.layers = paths, .output = output, .format = written, .transforms = transforms}, host);
     if (result.Done()) {
         std::cout << "Wrote " << output << " (" << result.width << " x " << result.height << ", "
                   << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";

@@ -70,6 +70,8 @@ std::string InfoText(const InfoResult& info) {
              : set.secretKind == SecretKind::kText ? ", drawn text"
                                                    : "") +
             "\n";
+    if (set.reveal)
+        text += "second secret: share 2 " + TransformToken(*set.reveal) + " on share 1\n";
     for (std::size_t p = 0; p < set.shares.size(); ++p)
         text += "share " + std::to_string(p + 1) + ": " + set.shares[p].file + " (" +
                 std::to_string(set.shares[p].width) + " x " + std::to_string(set.shares[p].height) +

@@ -11,6 +11,7 @@
 #include "secrets/QrPicture.h"
 #include "shares/BandedSplit.h"
 #include "shares/FreeSpace.h"
+#include "shares/SecondSecret.h"
 #include "shares/SetDescription.h"
 #include "shares/ShareGeometry.h"
 #include "shares/Shares.h"
@@ -130,6 +131,7 @@ SetDescription DescribeSet(const SplitRequest& request, const SplitResult& resul
     set.secretKind = request.qr     ? SecretKind::kQrCode
                      : request.text ? SecretKind::kText
                                     : SecretKind::kPicture;
+    set.reveal = request.reveal;
     return set;
 }
 
@@ -159,7 +161,7 @@ std::uint64_t SetFileBytes(const SetDescription& description, const SplitResult&
 bool SplitsFromFile(const SplitRequest& request) {
     // Wide schemes draw by weight classes, which the bands do not (yet) take.
     return SplitsByBands(request.scheme.method) && !IsWideRequest(request.scheme) &&
-           !request.secretConversion && TakenAsBmp(request.secret) &&
+           !request.reveal && !request.secretConversion && TakenAsBmp(request.secret) &&
            request.format == ShareFormat::kBmp && request.printOutput.empty();
 }
 
@@ -177,6 +179,26 @@ Result<CBmpImage> DrawnText(const TextRequest& request) {
         return std::move(drawn).fault();
     return std::move(drawn->image);
 }
+
+// A second secret is made for two participants by the size-preserving
+// method alone: refused otherwise, before anything is read.
+Outcome SecondSecretRefusal(const SplitRequest& request) {
+    if (!request.reveal)
+        return {};
+    const SchemeRequest& scheme = request.scheme;
+    if (IsWideRequest(scheme)) // no table of its groups
+        return MakeFault(Failure::kSplitSecondScheme, {"(" + std::to_string(ThresholdOf(scheme)) +
+                                                       "," + std::to_string(scheme.n) + ")"});
+    const AccessStructure structure = AcceptedStructure(scheme);
+    if (structure.n != 2 || structure.threshold != 2)
+        return MakeFault(Failure::kSplitSecondScheme, {structure.name});
+    if (scheme.method != kRandomBasisColumn)
+        return MakeFault(Failure::kSplitSecondMethod, {TermOf(scheme.method).token});
+    return {};
+}
+
+// Each secret of a pair of two: half the contrast 1/2 of a single one.
+constexpr Fraction kSecondSecretContrast{1, 4};
 
 } // namespace
 
@@ -198,6 +220,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         result.Take(std::move(*refusal));
         return result;
     }
+    if (result.Refused(SecondSecretRefusal(request)))
+        return result;
     const int n = scheme.scheme == kScheme22 ? 2 : scheme.n;
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
     outputs.push_back(DescriptionPath(request.folder));
@@ -205,6 +229,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     const bool fromWords = request.qr || request.text;
     if (!fromWords)
         inputs.push_back(request.secret);
+    if (request.reveal)
+        inputs.push_back(request.secondSecret);
     if (result.Refused(OverwritesNoInput(outputs, inputs)))
         return result;
     result.secretPath = request.secret;
@@ -241,6 +267,21 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                       static_cast<std::uint64_t>(secret->image.Height())};
         result.secretConversion = secret->conversion;
     }
+    std::optional<BwPicture> second;
+    if (request.reveal) {
+        Result<BwPicture> read = ReadPicture(request.secondSecret, request.secretConversion);
+        if (result.Refused(read))
+            return result;
+        second = std::move(*read);
+        result.secondConversion = second->conversion;
+        const std::string firstName = request.qr ? std::string("the QR code") : request.secret;
+        if (result.Refused(CheckSecondSecret({.first = secret->image,
+                                              .second = second->image,
+                                              .reveal = *request.reveal,
+                                              .firstName = firstName,
+                                              .secondName = request.secondSecret})))
+            return result;
+    }
     std::vector<BwPicture> covers;
     std::vector<std::string> coverNames; // the files the refusals name
     const bool extended = UsesCovers(scheme.method);
@@ -263,7 +304,7 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         return result;
     }
     result.m = basis->Subpixels();
-    result.contrast = basis->contrast;
+    result.contrast = request.reveal ? kSecondSecretContrast : basis->contrast;
     result.wide = basis->wide;
     if (!WorthSplitting(*basis, secretSize, scheme.method, host)) {
         result.cancelled = true;
@@ -294,16 +335,20 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
             const std::unique_ptr<KeyedRandom> random = RandomFor(request);
             Result<ShareSet> made =
-                MakeShares({.method = scheme.method,
-                            .secret = secret->image,
-                            .secretName = request.qr     ? std::string("the QR code")
-                                          : request.text ? std::string("the text")
-                                                         : request.secret,
-                            .basis = basis->Columns(),
-                            .covers = coverImages,
-                            .coverNames = coverNames,
-                            .threads = request.threads},
-                           *random, progress);
+                request.reveal ? MakeSecondSecretShares({.first = secret->image,
+                                                         .second = second->image,
+                                                         .reveal = *request.reveal,
+                                                         .threads = request.threads},
+                                                        *random, progress)
+                               : MakeShares({.method = scheme.method,
+                                             .secret = secret->image,
+                                             .secretName = request.qr ? std::string("the QR code")
+                                                                      : request.secret,
+                                             .basis = basis->Columns(),
+                                             .covers = coverImages,
+                                             .coverNames = coverNames,
+                                             .threads = request.threads},
+                                            *random, progress);
             if (!result.Refused(made))
                 shares = std::move(*made);
         });

@@ -12,6 +12,7 @@
 #include "basis/SchemeRequest.h"
 #include "basis/ThresholdWeights.h"
 #include "halftone/Halftone.h"
+#include "imaging/LayerTransform.h"
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
 #include "jobs/ShareFormat.h"
@@ -49,6 +50,11 @@ struct SplitRequest {
     std::string printOutput;
     SheetsRequest sheets;
     ParticipantRange participants = ParticipantRange::kUpToNine;
+    // A second secret (a picture file, converted as the first), shown when
+    // share 2 is laid on share 1 transformed by `reveal`: scheme 2-2, method
+    // random column, both secrets of one size. Each shows at contrast 1/4.
+    std::string secondSecret;
+    std::optional<LayerTransform> reveal;
 };
 
 struct SplitResult : JobEnd {
@@ -58,6 +64,7 @@ struct SplitResult : JobEnd {
     std::optional<WideFigures> wide;          // beyond 9 participants: m and the contrast exactly
     std::string setId;                        // printed on the sheets
     std::optional<BwResult> secretConversion; // how the secret became black and white
+    std::optional<BwResult> secondConversion; // and the second secret
     std::vector<std::optional<BwResult>> coverConversions;
     std::string printedSize;          // "module 0.339 mm, each share 163 x 217 mm on A4"
     std::vector<std::string> printed; // the sheet files written

@@ -95,7 +95,9 @@ std::vector<std::size_t> HashedLayers(const std::vector<KnownShare>& known) {
 // BMP layers stacked into a BMP result go a band of rows at a time, never
 // held whole; pictures of other formats are decoded whole.
 bool StacksFromFiles(const StackRequest& request) {
+    const auto still = [](const LayerTransform& t) { return t.kind == TransformKind::kNone; };
     return request.format == ShareFormat::kBmp &&
+           std::all_of(request.transforms.begin(), request.transforms.end(), still) &&
            std::all_of(request.layers.begin(), request.layers.end(), TakenAsBmp);
 }
 
@@ -166,6 +168,18 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
         layers = std::move(*read);
         known = IdentifyShares(request.layers, result);
     }
+    // A flip, turn or shift needs the layer whole: its first row may be the last read.
+    std::vector<const CBmpImage*> pointers = PointersTo(*layers);
+    std::vector<CBmpImage> transformed;
+    transformed.reserve(request.transforms.size());
+    for (std::size_t i = 0; i < request.transforms.size() && i < layers->size(); ++i) {
+        if (request.transforms[i].kind == TransformKind::kNone)
+            continue;
+        Result<CBmpImage> laid = Transformed((*layers)[i], request.transforms[i]);
+        if (result.Refused(laid))
+            return result;
+        pointers[i] = &transformed.emplace_back(std::move(*laid));
+    }
     // The layers' hashes are worked out while they are stacked: both read the
     // layers only, and each takes about as long as the other.
     std::future<WhatTheSetsSay> says = std::async(std::launch::async, [&] {
@@ -174,7 +188,6 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
             hashes[i] = PixelHash((*layers)[i]);
         return AskTheSets(known, hashes);
     });
-    const std::vector<const CBmpImage*> pointers = PointersTo(*layers);
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
         Result<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);

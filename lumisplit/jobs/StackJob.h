@@ -3,6 +3,7 @@
 // result written as a 1-bit picture.
 
 #include "basis/ThresholdWeights.h"
+#include "imaging/LayerTransform.h"
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
 #include "jobs/ShareFormat.h"
@@ -21,6 +22,10 @@ struct StackRequest {
     std::vector<std::string> layers; // 1 to kMaxLayers
     std::string output;              // where the result goes
     ShareFormat format = ShareFormat::kBmp;
+    // By layer, how it is laid (flipped, turned, shifted); missing or kNone:
+    // as it is. Untransformed BMP layers go by bands of rows; any transform
+    // holds every layer whole, with a 1-bit copy of each transformed one.
+    std::vector<LayerTransform> transforms = {};
 };
 
 // The set the layers were found to belong to, by its description.

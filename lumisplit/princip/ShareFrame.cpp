@@ -27,6 +27,7 @@
 #include "shell/ConvertDialog.h"
 #include "shell/FaultMessage.h"
 #include "shell/Interaction.h"
+#include "shell/RevealDialog.h"
 #include "shell/SchemeBar.h"
 #include "shell/ScreenPlacement.h"
 
@@ -198,6 +199,7 @@ void CShareFrame::CreateMenus() {
     m_pOptimalContrast->setObjectName(QString::number(kOptimalContrastId));
     m_pOptimalContrast->setData(kOptimalContrastId);
     m_pOptimalContrast->setCheckable(true);
+    addCommand(encrypt, "&Second secret...", kSecondSecretId, &CShareFrame::OnSecondSecret);
     addCommand(menuBar()->addMenu(QStringLiteral("&Coalesce")), "&Combine shares...", 2020,
                &CShareFrame::OnCombineShares, QKeySequence(Qt::CTRL | Qt::Key_K));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -468,6 +470,46 @@ void CShareFrame::OnEncrypt() {
     EncryptImage(m_strImageNames.at(static_cast<std::size_t>(selected)), Self());
 }
 
+void CShareFrame::OnSecondSecret() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
+    if (m_nCount < 1 || !m_pCurrentImage) {
+        ShowNoSecret(m_interaction, Self());
+        return;
+    }
+    const int selected = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
+    const QString first = m_strImageNames.at(static_cast<std::size_t>(selected));
+    const std::optional<QString> chosen =
+        m_interaction.AskFile(this, OpenPictureDialog(QStringLiteral("Open the second secret"),
+                                                      QFileInfo(first).absolutePath()));
+    if (!chosen) {
+        ShowStop(CommandStop{Command::kEncrypt, Ending::kCancelled});
+        return;
+    }
+    const BwFile second = BlackAndWhiteFile(*chosen, Self());
+    if (!second.path) {
+        ShowStop(CommandStop{Command::kEncrypt,
+                             second.cancelled ? Ending::kCancelled : Ending::kFailed});
+        return;
+    }
+    CRevealDialog reveal(m_interaction, this);
+    if (!m_interaction.RunDialog(reveal) ||
+        !m_interaction.AskGoOn(
+            this,
+            QStringLiteral("Both secrets share one pair of shares (scheme (2,2)): each shows at "
+                           "half the contrast of a single secret, 1/4 instead of 1/2, and pairs "
+                           "of pixels the transform links carry a trace of the other secret. "
+                           "Go on?"),
+            QStringLiteral("Second secret"))) {
+        ShowStop(CommandStop{Command::kEncrypt, Ending::kCancelled});
+        return;
+    }
+    EncryptImage(first, Self(),
+                 SecondSecret{LocalName(QFileInfo(*second.path).absoluteFilePath()),
+                              reveal.m_strReveal.toStdString()});
+}
+
 void CShareFrame::EncryptSecret(const Asker& asker) {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
@@ -479,8 +521,14 @@ void CShareFrame::EncryptSecret(const Asker& asker) {
     EncryptImage(m_strSecretPath, asker);
 }
 
-void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
-    const SchemeRequest request = ChosenRequest();
+void CShareFrame::EncryptImage(const QString& path, const Asker& asker,
+                               const std::optional<SecondSecret>& second) {
+    SchemeRequest request = ChosenRequest();
+    if (second) {
+        request.scheme = kScheme22;
+        request.n = request.k = 2;
+        request.method = kRandomBasisColumn;
+    }
     // The figures of an earlier set stay only until this one starts.
     statusBar()->clearMessage();
     // Absolute: choosing a folder for the shares moves the current folder.
@@ -488,6 +536,10 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
     jobs::SplitRequest split;
     split.secret = LocalName(secretPath);
     split.scheme = request;
+    if (second) {
+        split.secondSecret = second->file;
+        split.reveal = TransformFromToken(second->reveal);
+    }
     const auto run = [&] {
         CDesktopHost host(
             m_interaction, asker.owner,

@@ -39,6 +39,7 @@ public:
     static constexpr int kCanvasHeight = 768;
     static constexpr int kImageTopRow = 30; // rows above stay white under the bar
     static constexpr int kOptimalContrastId = 2011;
+    static constexpr int kSecondSecretId = 2012;
 
     explicit CShareFrame(CInteraction& interaction, QWidget* parent = nullptr); // created hidden
     ~CShareFrame() override;
@@ -50,6 +51,9 @@ public:
     // current folder that becomes the secret as an opened one does.
     void OnNewSecretFromText();
     void OnEncrypt();
+    // Encrypt -> Second secret: a second picture, shown when share 2 is laid
+    // on share 1 flipped, turned or shifted; each secret at half the contrast.
+    void OnSecondSecret();
     void OnCombineShares();
     void OnCloseImage();
     void OnCloseAll();
@@ -129,7 +133,13 @@ private:
     void ShowImage(std::unique_ptr<CBmpImage> image, std::string path);
     // The Encrypt command on the picture at path. When the new shares would
     // replace the picture itself, the user chooses another folder for them.
-    void EncryptImage(const QString& path, const Asker& asker);
+    // A second secret given, the pair holds it too (scheme (2,2), random column).
+    struct SecondSecret {
+        std::string file; // black and white
+        std::string reveal;
+    };
+    void EncryptImage(const QString& path, const Asker& asker,
+                      const std::optional<SecondSecret>& second = std::nullopt);
     // Combine's count dialog, layer picks and stacking; m_lastOutcome says how it ended.
     void StackChosenLayers(const Asker& asker, std::optional<int> layers,
                            const std::function<void(const QString&)>& showResult);

@@ -188,6 +188,13 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
     add(QStringLiteral("Export PNG..."), QKeySequence(Qt::CTRL | Qt::Key_E),
         [this] { OnExportPng(); });
     bar->addSeparator();
+    add(QStringLiteral("Flip horizontal"), QKeySequence(Qt::CTRL | Qt::Key_H),
+        [this] { TransformSlid(TransformKind::kFlipH); });
+    add(QStringLiteral("Flip vertical"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+        [this] { TransformSlid(TransformKind::kFlipV); });
+    add(QStringLiteral("Turn 90°"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [this] { TransformSlid(TransformKind::kTurn90); });
+    bar->addSeparator();
     add(QStringLiteral("Fit"), QKeySequence(Qt::CTRL | Qt::Key_0),
         [this] { m_pView->FitToView(); });
     add(QStringLiteral("1:1"), QKeySequence(Qt::CTRL | Qt::Key_1),
@@ -327,6 +334,25 @@ void CStackLab::Nudge(QPoint by, bool finer) {
         return;
     }
     SlideBy(by);
+}
+
+void CStackLab::TransformSlid(TransformKind kind) {
+    const int p = m_pSlide->currentIndex();
+    if (p < 0 || p >= ShareCount())
+        return;
+    CBmpImage& share = m_shares[static_cast<std::size_t>(p)];
+    Result<CBmpImage> turned = Transformed(share, {kind});
+    if (!turned) {
+        m_interaction.ShowMessage(this, QString::fromStdString(turned.fault().Text()));
+        return;
+    }
+    share = std::move(*turned);
+    // A quarter turn changes the share's sides: its place under the others too.
+    std::vector<const CBmpImage*> images;
+    for (const CBmpImage& each : m_shares)
+        images.push_back(&each);
+    m_home = AlignedAsStacked(images);
+    Changed();
 }
 
 void CStackLab::OnSnapBack() {

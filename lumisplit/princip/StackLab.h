@@ -10,6 +10,7 @@
 
 #include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
+#include "imaging/LayerTransform.h"
 #include "shares/LabFigures.h"
 #include "shares/StackView.h"
 
@@ -59,6 +60,10 @@ public:
     // Asks for the secret, so that the darkness over its areas is measured.
     void OnOpenSecret();
     void OnSnapBack();
+    // Lays the share to slide flipped or turned a quarter clockwise, as the
+    // second secret of a pair is shown; a flip again, or four turns, undo it.
+    // Its slide stays as it was.
+    void TransformSlid(TransformKind kind);
     // Writes the chosen shares stacked as they lie now, over the first
     // share's frame, as a black-and-white PNG file; a share slid by tenths
     // lies there at the whole pixel nearest. Proposes a name in the set's

@@ -273,6 +273,8 @@ SetDescription FromJson(const Json& object) {
         else
             Malformed("\"secretKind\" is neither \"qr\" nor \"text\"");
     }
+    if (object.contains("reveal"))
+        d.reveal = Token<LayerTransform>(object, "reveal", TransformFromToken);
     d.shares = Shares(object, d.n);
     d.version = ShortText(object, "version");
     d.date = Text(object, "date");
@@ -314,6 +316,8 @@ std::string DescriptionText(const SetDescription& d) {
     json["secretHeight"] = d.secretHeight;
     if (d.secretKind != SecretKind::kPicture)
         json["secretKind"] = d.secretKind == SecretKind::kQrCode ? kQrToken : kTextToken;
+    if (d.reveal)
+        json["reveal"] = TransformToken(*d.reveal);
     json["shares"] = nlohmann::ordered_json::array();
     for (const ShareRecord& share : d.shares)
         json["shares"].push_back({{"file", share.file},

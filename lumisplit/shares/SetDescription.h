@@ -16,6 +16,7 @@
 #include "basis/SchemeRequest.h"
 #include "basis/ThresholdWeights.h"
 #include "imaging/BmpImage.h"
+#include "imaging/LayerTransform.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,8 @@ struct SetDescription {
     // Written as "secretKind": "qr" or "text"; a picture (and a set of an
     // older version) has no such field.
     SecretKind secretKind = SecretKind::kPicture;
+    // A pair holding a second secret: how share 2 is laid on share 1 to show it.
+    std::optional<LayerTransform> reveal;
     std::vector<ShareRecord> shares; // participant order
     std::string version = kVersion;  // of the program that wrote the set
     std::string date;                // when it was written, ISO 8601 UTC: "2026-12-13T06:30:00Z"

@@ -124,6 +124,27 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kSplitSharesTooLarge,
      "No se puede encriptar: cada capa mediría {0} x {1} píxeles ({2} MiB para {3} capas), más "
      "del límite de {4} MiB por capa y {5} MiB por juego de capas."},
+    {Failure::kSplitSecondSize,
+     "No se puede encriptar: el segundo secreto {0} mide {1} píxeles, pero el primero, {2}, mide "
+     "{3}; los dos secretos deben medir lo mismo."},
+    {Failure::kSplitSecondNotSquare,
+     "No se puede encriptar: {0} mide {1} píxeles, no es cuadrada, y una capa girada {2} no "
+     "cubriría la otra; use turn-180, un volteo o un desplazamiento."},
+    {Failure::kSplitSecondUnmoved,
+     "No se puede encriptar: la transformación {0} deja la capa donde está, y los dos secretos "
+     "se verían en la misma superposición."},
+    {Failure::kSplitSecondNoOverlap,
+     "No se puede encriptar: el desplazamiento {0} saca la capa de un secreto de {1} píxeles; "
+     "nada de ella quedaría sobre la otra capa."},
+    {Failure::kSplitSecondScheme,
+     "No se puede encriptar: un segundo secreto se reparte entre dos participantes, esquema "
+     "2-2, no {0}."},
+    {Failure::kSplitSecondMethod,
+     "No se puede encriptar: un segundo secreto se hace con el método que conserva el tamaño, "
+     "random-column, no {0}."},
+    {Failure::kSplitRevealUnknown,
+     "No se puede encriptar: '{0}' no es una transformación (flip-h, flip-v, turn-90, "
+     "turn-180, turn-270 o shift:DX,DY con números enteros)."},
     {Failure::kShareSetNoFolder,
      "No se pueden escribir las capas en {0}; no se ha modificado ningún archivo de capa: {1}."},
     {Failure::kShareSetBusy,

@@ -168,6 +168,33 @@ const TextCase kTexts[] = {
      {"256000", "256000", "70313", "9", "1024", "2048"},
      "Cannot split: the shares would be 256000 x 256000 pixels each (70313 MiB for 9 shares), "
      "over the limit of 1024 MiB per share and 2048 MiB per share set."},
+    {Failure::kSplitSecondSize,
+     {"b.bmp", "5 x 3", "a.bmp", "5 x 4"},
+     "Cannot split: the second secret b.bmp is 5 x 3 pixels, but the first, a.bmp, is 5 x 4; "
+     "both secrets must be of one size."},
+    {Failure::kSplitSecondNotSquare,
+     {"a.bmp", "5 x 4", "turn-90"},
+     "Cannot split: a.bmp is 5 x 4 pixels, not square, so a share turned by turn-90 would not "
+     "lie on the other; use turn-180, a flip or a shift."},
+    {Failure::kSplitSecondUnmoved,
+     {"shift:0,0"},
+     "Cannot split: the reveal transform shift:0,0 leaves the share where it is, so both "
+     "secrets would show in one stack."},
+    {Failure::kSplitSecondNoOverlap,
+     {"shift:5,0", "5 x 4"},
+     "Cannot split: the shift:5,0 moves the share off a secret of 5 x 4 pixels, so nothing of "
+     "it would lie on the other share."},
+    {Failure::kSplitSecondScheme,
+     {"(2,3)"},
+     "Cannot split: a second secret is shared by two participants, scheme 2-2, not (2,3)."},
+    {Failure::kSplitSecondMethod,
+     {"square"},
+     "Cannot split: a second secret is made by the size-preserving method random-column, not "
+     "square."},
+    {Failure::kSplitRevealUnknown,
+     {"shift:a,1"},
+     "Cannot split: 'shift:a,1' is not a reveal transform (flip-h, flip-v, turn-90, turn-180, "
+     "turn-270 or shift:DX,DY with whole numbers)."},
     {Failure::kShareSetNoFolder,
      {"out", "No such file or directory"},
      "Cannot write the shares into out; no share file was changed: No such file or directory."},

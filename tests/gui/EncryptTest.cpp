@@ -5,10 +5,13 @@
 #include "basis/BasisPair.h"
 #include "basis/BasisRequest.h"
 #include "shares/Shares.h"
+#include "shell/RevealDialog.h"
 #include "shell/SchemeBar.h"
 #include "support/GiantPictures.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <unistd.h>
@@ -75,6 +78,8 @@ private slots:
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder_data();
     void sharesThatWouldReplaceTheSecretGoToAnotherFolder();
     void coversOverTheirBudgetAreRefusedFromTheirHeaders();
+    void secondSecretThroughTheMenu_data();
+    void secondSecretThroughTheMenu();
 };
 
 void EncryptTest::writtenSetShowsItsFigures_data() {
@@ -482,6 +487,70 @@ void EncryptTest::coversOverTheirBudgetAreRefusedFromTheirHeaders() {
     QVERIFY2(ws.ui.messages[0].text.contains("the cover pictures hold 3072 MiB"),
              qPrintable(ws.ui.messages[0].text));
     QVERIFY(!AnyShareFile(ws));
+}
+
+void EncryptTest::secondSecretThroughTheMenu_data() {
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<int>("secondWidth");
+    QTest::addColumn<int>("transform"); // the dialog's entry; -1: the dialog cancelled
+    QTest::addColumn<QString>("shift");
+    QTest::addColumn<bool>("goOn");      // the answer to the half-contrast warning
+    QTest::addColumn<QString>("reveal"); // in the set's description; empty: nothing written
+    QTest::addColumn<QString>("shown");  // the start of the one message; empty: none
+    QTest::newRow("flipped") << "two.bmp" << 8 << 0 << "" << true << "flip-h" << kDone;
+    QTest::newRow("shifted") << "two.bmp" << 8 << 5 << "-2,1" << true << "shift:-2,1" << kDone;
+    QTest::newRow("warning answered Stop") << "two.bmp" << 8 << 0 << "" << false << ""
+                                           << "";
+    QTest::newRow("dialog cancelled") << "two.bmp" << 8 << -1 << "" << true << ""
+                                      << "";
+    QTest::newRow("second of another size") << "wide.bmp" << 9 << 0 << "" << true << ""
+                                            << "Cannot split: the second secret ";
+}
+
+// Encrypt -> Second secret: the picture, the transform, the warning, and the
+// split the command line makes, into the set's folder.
+void EncryptTest::secondSecretThroughTheMenu() {
+    QFETCH(QString, secondName);
+    QFETCH(int, secondWidth);
+    QFETCH(int, transform);
+    QFETCH(QString, shift);
+    QFETCH(bool, goOn);
+    QFETCH(QString, reveal);
+    QFETCH(QString, shown);
+    GuiWorkspace ws;
+    OpenSecret(ws);
+    ws.ui.fileAnswers.push_back(
+        WriteBitmap(ws.Path(secondName), secondWidth, 6, [](int r, int) { return r < 3; }));
+    ws.ui.dialogScripts.push_back([&](QDialog& dialog) {
+        if (transform < 0)
+            return; // left open: Escape
+        dialog.findChild<QComboBox*>(QString::number(CRevealDialog::kTransformId))
+            ->setCurrentIndex(transform);
+        if (!shift.isEmpty()) {
+            SetEditText(dialog, QString::number(CRevealDialog::kShiftXId),
+                        shift.section(',', 0, 0));
+            SetEditText(dialog, QString::number(CRevealDialog::kShiftYId), shift.section(',', 1));
+        }
+        PressOk(dialog);
+    });
+    ws.ui.goOnAnswers.push_back(goOn);
+    QAction* command =
+        ws.frame.menuBar()->findChild<QAction*>(QString::number(CShareFrame::kSecondSecretId));
+    QVERIFY(command != nullptr);
+    command->trigger();
+    if (transform >= 0) {
+        QCOMPARE(ws.ui.questions.size(), std::size_t{1});
+        QVERIFY(ws.ui.questions[0].text.contains("half the contrast"));
+    }
+    QCOMPARE(ws.ui.messages.empty(), shown.isEmpty());
+    if (!shown.isEmpty())
+        QVERIFY2(ws.ui.messages[0].text.startsWith(shown), qPrintable(ws.ui.messages[0].text));
+    QCOMPARE(ws.Exists("capa1.bmp"), !reveal.isEmpty());
+    if (reveal.isEmpty())
+        return;
+    const QByteArray description = ReadFileBytesOf(ws.Path("lumisplit-set.json"));
+    QVERIFY(description.contains("\"reveal\": \"" + reveal.toUtf8() + "\""));
+    QVERIFY(description.contains("\"scheme\": \"2-2\""));
 }
 
 QTEST_MAIN(EncryptTest)

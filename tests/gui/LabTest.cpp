@@ -115,6 +115,8 @@ class LabTest : public QObject {
 private slots:
     void stacksWhatTheStackCommandWrites_data();
     void stacksWhatTheStackCommandWrites();
+    void flipOrTurnEqualsTheStackCommands_data();
+    void flipOrTurnEqualsTheStackCommands();
     void slideEqualsAShiftedShare_data();
     void slideEqualsAShiftedShare();
     void shiftNudgesByTenthsWhenEnlarged_data();
@@ -159,6 +161,37 @@ void LabTest::stacksWhatTheStackCommandWrites() {
     for (const int p : chosen)
         layers << QString("capa%1.bmp").arg(p);
     QCOMPARE(Mismatches(ShownFrame(lab), CliStack(ws, layers)), 0);
+}
+
+void LabTest::flipOrTurnEqualsTheStackCommands_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QString>("option"); // stack's, for share 2
+    QTest::newRow("flip horizontal") << int(TransformKind::kFlipH) << 1 << "--flip-h";
+    QTest::newRow("flip vertical") << int(TransformKind::kFlipV) << 1 << "--flip-v";
+    QTest::newRow("two quarter turns") << int(TransformKind::kTurn90) << 2 << "--turn 180";
+    QTest::newRow("a flip undone") << int(TransformKind::kFlipH) << 2 << "";
+    QTest::newRow("four quarter turns") << int(TransformKind::kTurn90) << 4 << "";
+}
+
+void LabTest::flipOrTurnEqualsTheStackCommands() {
+    QFETCH(int, kind);
+    QFETCH(int, times);
+    QFETCH(QString, option);
+    GuiWorkspace ws;
+    CStackLab& lab = LabAfterEncrypt(ws, 3, 2, 0);
+    Choose(lab, {1, 2});
+    QCOMPARE(lab.SlideSelector().currentIndex(), 1);
+    for (int i = 0; i < times; ++i)
+        lab.TransformSlid(static_cast<TransformKind>(kind));
+    const std::string command = std::string(LUMISPLIT_CLI) + " stack '" +
+                                QFile::encodeName(ws.Path("capa1.bmp")).toStdString() + "' " +
+                                option.toStdString() + " '" +
+                                QFile::encodeName(ws.Path("capa2.bmp")).toStdString() + "' -o '" +
+                                QFile::encodeName(ws.Path("cli.bmp")).toStdString() + "'";
+    const CommandResult result = RunCommand(command);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(Mismatches(ShownFrame(lab), ReadBitmap(ws.Path("cli.bmp"))), 0);
 }
 
 void LabTest::slideEqualsAShiftedShare_data() {

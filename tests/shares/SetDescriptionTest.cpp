@@ -68,6 +68,13 @@ TEST(SetDescriptionTest, EveryFieldComesBackExactly) {
             EXPECT_EQ(RoundTrip(threshold), threshold) << scheme.token << " " << method.token;
         }
     }
+    // A pair holding a second secret: its reveal transform, none when absent.
+    for (const char* token : {"flip-h", "turn-270", "shift:-3,12"}) {
+        SetDescription pair = GeneralSet();
+        pair.reveal = TransformFromToken(token);
+        EXPECT_EQ(RoundTrip(pair), pair) << token;
+    }
+    EXPECT_EQ(DescriptionText(general).find("reveal"), std::string::npos);
 }
 
 TEST(SetDescriptionTest, ReadsAsTheCommandLineSaysIt) {
@@ -118,6 +125,12 @@ std::vector<RefusalCase> RefusalCases() {
          Failure::kDescriptionUnknownToken},
         {"unknown construction", Edited("\"optimal\"", "\"best\""),
          Failure::kDescriptionUnknownToken},
+        {"unknown reveal",
+         Edited("\"secretHeight\": 480", "\"secretHeight\": 480, \"reveal\": \"turn-45\""),
+         Failure::kDescriptionUnknownToken},
+        {"reveal not a text",
+         Edited("\"secretHeight\": 480", "\"secretHeight\": 480, \"reveal\": 90"),
+         Failure::kDescriptionMalformed},
         {"contrast not reduced", Edited("\"1/6\"", "\"2/12\""), Failure::kDescriptionMalformed},
         {"contrast over 1", Edited("\"1/6\"", "\"7/6\""), Failure::kDescriptionMalformed},
         {"contrast over nothing", Edited("\"1/6\"", "\"1/0\""), Failure::kDescriptionMalformed},
