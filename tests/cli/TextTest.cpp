@@ -146,6 +146,7 @@ TEST(CliText, RefusalsWriteNothing) {
              TextRefusal{"hello --height 0 -o {dir}t.bmp", 1, "Letters 0 pixels high"},
              TextRefusal{"WWWWWWWWWWWWWWWWWWWW --size 4000 -o {dir}t.bmp", 1,
                          "The text's picture would be"},
+             TextRefusal{"hello -o {dir}none/t.bmp", 1, "{dir}none/t.bmp: No such file"},
              TextRefusal{"--qr '' -o {dir}qr.bmp", 1, "There is no text to make a QR code of."},
              TextRefusal{"--qr \"$(head -c 1300 /dev/zero | tr '\\0' x)\" --ec H -o {dir}qr.bmp", 1,
                          "The text is 1300 bytes long: a QR code with error correction H holds "
