@@ -236,6 +236,9 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kPrintModuleMissing,
      "ERROR: Sheets cannot be printed: {0} cannot be loaded ({1}); nothing was written. "
      "Reinstall lumisplit."},
+    {Failure::kAlignModuleMissing,
+     "ERROR: Shares cannot be aligned: {0} cannot be loaded ({1}); nothing was written. "
+     "Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      "Cannot split: the share set would be written over {0}, which this split reads ({1} is the "
      "same file); nothing was written. Choose another folder for the shares."},
@@ -264,6 +267,21 @@ constexpr FailureTextEntry kTexts[] = {
      "shorten it or choose a lower correction."},
     {Failure::kQrModulePixels, "A QR module of {0} pixels cannot be made: it is 1 to {1} pixels."},
     {Failure::kQrCannotEncode, "The QR code cannot be made: {0}"},
+    {Failure::kAlignShareTooSmall,
+     "Cannot align {0}: it has {1} x {2} modules, and a share needs at least {3} a side; nothing "
+     "was written."},
+    {Failure::kAlignModulesDiffer,
+     "Cannot align {0} and {2}: the first is enlarged {1} x {1} pixels a module, the second "
+     "{3} x {3}; shares of one set have the same modules. Nothing was written."},
+    {Failure::kAlignOverBudget,
+     "Cannot align the shares: it would take {0} MiB of memory, over the limit of {1} MiB; "
+     "nothing was written."},
+    {Failure::kAlignNothingShows,
+     "No alignment of {0} and {1} shows anything: the best place stands only {2} standard "
+     "deviations above the next best, and {3} are needed. Nothing was written."},
+    {Failure::kAlignOverwritesShare,
+     "Cannot align: the stack would be written over {0}, one of the shares; nothing was "
+     "written. Choose another name with -o."},
 };
 
 static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");

@@ -139,6 +139,7 @@ enum class Failure : int {
     // The parts the command line loads only when a command needs them.
     kFormatsModuleMissing, // {0} the module's file, {1} the loader's reason
     kPrintModuleMissing,   // {0} the module's file, {1} the loader's reason
+    kAlignModuleMissing,   // {0} the module's file, {1} the loader's reason
     // The jobs: an output that would replace an input, a folder that cannot be made.
     kSplitOverwritesInput,    // {0} the input (secret or cover), {1} the output in its place
     kSplitCannotMakeFolder,   // {0} folder, {1} reason
@@ -151,11 +152,18 @@ enum class Failure : int {
     kInfoNoDescription,   // {0} the share or folder, {1} the description's path
     kInfoNotInSet,        // {0} the share, {1} the description's path
     // A secret made from words.
-    kQrEmpty,                // no text to encode
-    kQrTooLong,              // {0} bytes, {1} correction letter, {2} the most it holds
-    kQrModulePixels,         // {0} pixels asked, {1} the most
-    kQrCannotEncode,         // {0} the library's reason
-    kLast = kQrCannotEncode, // a new code goes in its layer's group; a new last one moves this
+    kQrEmpty,        // no text to encode
+    kQrTooLong,      // {0} bytes, {1} correction letter, {2} the most it holds
+    kQrModulePixels, // {0} pixels asked, {1} the most
+    kQrCannotEncode, // {0} the library's reason
+    // Aligning two found shares.
+    kAlignShareTooSmall,   // {0} file, {1} x {2} modules, {3} the fewest a side
+    kAlignModulesDiffer,   // {0} file, {1} its module, {2} file, {3} its module (pixels)
+    kAlignOverBudget,      // {0} MiB needed, {1} MiB limit
+    kAlignNothingShows,    // {0} file, {1} file, {2} margin, {3} the margin needed
+    kAlignOverwritesShare, // {0} the share the stack would replace
+    // A new code goes in its layer's group; a new last one moves this.
+    kLast = kAlignOverwritesShare,
 };
 
 // Whether a code only tells what happened on the way (a share set completed

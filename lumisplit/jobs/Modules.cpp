@@ -71,4 +71,10 @@ Result<const print::PrintFunctions*> PrintModule() {
     return Loaded(loaded, Failure::kPrintModuleMissing, print::kPrintModuleFile);
 }
 
+Result<const align::AlignFunctions*> AlignModule() {
+    static const auto loaded =
+        Load<align::AlignFunctions>(align::kAlignModuleFile, align::kAlignModuleEntry);
+    return Loaded(loaded, Failure::kAlignModuleMissing, align::kAlignModuleFile);
+}
+
 } // namespace lumisplit::jobs

@@ -1,9 +1,11 @@
 #pragma once
 // The parts of the core a job loads only when it needs them: the decoders of
 // pictures other than BMP and the 1-bit PNG writer (Qt, lumisplit-formats.so),
-// and the renderer of sheets (cairo, lumisplit-print.so). A BMP split, a stack
-// of BMP shares and --version never start Qt or cairo.
+// the renderer of sheets (cairo, lumisplit-print.so) and the aligner of shares
+// (FFTW, lumisplit-align.so). A BMP split, a stack of BMP shares and --version
+// never start Qt, cairo or FFTW.
 
+#include "align/AlignModule.h"
 #include "base/Failure.h"
 #include "formats/FormatsModule.h"
 #include "print/PrintModule.h"
@@ -12,7 +14,7 @@ namespace lumisplit::jobs {
 
 // Each module's functions, loaded on first use, once for the process and from
 // any thread; a module that cannot be loaded is refused (kFormatsModuleMissing,
-// kPrintModuleMissing) with its path and the loader's reason, every time it is
+// kPrintModuleMissing, kAlignModuleMissing) with its path and the loader's reason, every time it is
 // asked for.
 //
 // Where the modules are: the folder LUMISPLIT_MODULE_DIR names, when set;
@@ -20,5 +22,6 @@ namespace lumisplit::jobs {
 // to lib/.../lumisplit/, which the build tree lays out the same way.
 Result<const FormatsFunctions*> FormatsModule();
 Result<const print::PrintFunctions*> PrintModule();
+Result<const align::AlignFunctions*> AlignModule();
 
 } // namespace lumisplit::jobs

@@ -6,6 +6,7 @@
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
 #include "jobs/ShareFormat.h"
+#include "shares/Reveal.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct StackRequest {
     std::vector<std::string> layers; // 1 to kMaxLayers
     std::string output;              // where the result goes
     ShareFormat format = ShareFormat::kBmp;
+    Reveal reveal = Reveal::kOr;
+    // kClean's block; 0 x 0: the set's, from its description (share size over
+    // secret size), or 1 x 1 for layers of no known set.
+    RevealBlock block{0, 0};
 };
 
 // The set the layers were found to belong to, by its description.
@@ -34,7 +39,8 @@ struct StackedSet {
 struct StackResult : JobEnd {
     int width = 0;
     int height = 0;
-    std::optional<StackedSet> set; // when every layer is a share of one described set
+    std::optional<StackedSet> set;        // when every layer is a share of one described set
+    std::optional<RevealBlock> cleanedBy; // kClean: the block it went by
 };
 
 StackResult RunStack(const StackRequest& request, JobHost& host);

@@ -268,6 +268,9 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kPrintModuleMissing,
      "ERROR: No se pueden imprimir hojas: no se puede cargar {0} ({1}); no se ha escrito nada. "
      "Vuelva a instalar lumisplit."},
+    {Failure::kAlignModuleMissing,
+     "ERROR: No se pueden alinear capas: no se puede cargar {0} ({1}); no se ha escrito nada. "
+     "Vuelva a instalar lumisplit."},
     {Failure::kSplitOverwritesInput,
      "No se puede encriptar: el juego de capas se escribiría encima de {0}, que esta encriptación "
      "lee ({1} es el mismo archivo); no se ha escrito nada. Elija otra carpeta para las capas."},
@@ -297,6 +300,22 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kQrModulePixels,
      "No se puede hacer un módulo QR de {0} píxeles: ha de tener de 1 a {1} píxeles."},
     {Failure::kQrCannotEncode, "No se puede hacer el código QR: {0}"},
+    {Failure::kAlignShareTooSmall,
+     "No se puede alinear {0}: tiene {1} x {2} módulos, y una capa necesita al menos {3} por "
+     "lado; no se ha escrito nada."},
+    {Failure::kAlignModulesDiffer,
+     "No se pueden alinear {0} y {2}: la primera está ampliada {1} x {1} píxeles por módulo, la "
+     "segunda {3} x {3}; las capas de un conjunto tienen los mismos módulos. No se ha escrito "
+     "nada."},
+    {Failure::kAlignOverBudget,
+     "No se pueden alinear las capas: harían falta {0} MiB de memoria, más del límite de {1} "
+     "MiB; no se ha escrito nada."},
+    {Failure::kAlignNothingShows,
+     "Ninguna posición de {0} sobre {1} muestra nada: la mejor supera a la siguiente solo en {2} "
+     "desviaciones típicas, y hacen falta {3}. No se ha escrito nada."},
+    {Failure::kAlignOverwritesShare,
+     "No se puede alinear: el apilado se escribiría sobre {0}, una de las capas; no se ha "
+     "escrito nada. Elija otro nombre con -o."},
 };
 
 // A new code cannot be built without its Spanish text.

@@ -364,6 +364,10 @@ const TextCase kTexts[] = {
      {"lumisplit-print.so", "undefined symbol: f"},
      "ERROR: Sheets cannot be printed: lumisplit-print.so cannot be loaded (undefined symbol: f); "
      "nothing was written. Reinstall lumisplit."},
+    {Failure::kAlignModuleMissing,
+     {"lumisplit-align.so", "undefined symbol: f"},
+     "ERROR: Shares cannot be aligned: lumisplit-align.so cannot be loaded (undefined symbol: f); "
+     "nothing was written. Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      {"s.bmp", "out/capa1.bmp"},
      "Cannot split: the share set would be written over s.bmp, which this split reads "
@@ -409,6 +413,26 @@ const TextCase kTexts[] = {
     {Failure::kQrCannotEncode,
      {"Cannot allocate memory"},
      "The QR code cannot be made: Cannot allocate memory"},
+    {Failure::kAlignShareTooSmall,
+     {"b.bmp", "3", "40", "16"},
+     "Cannot align b.bmp: it has 3 x 40 modules, and a share needs at least 16 a side; nothing "
+     "was written."},
+    {Failure::kAlignModulesDiffer,
+     {"a.bmp", "3", "b.bmp", "5"},
+     "Cannot align a.bmp and b.bmp: the first is enlarged 3 x 3 pixels a module, the second "
+     "5 x 5; shares of one set have the same modules. Nothing was written."},
+    {Failure::kAlignOverBudget,
+     {"2100", "1024"},
+     "Cannot align the shares: it would take 2100 MiB of memory, over the limit of 1024 MiB; "
+     "nothing was written."},
+    {Failure::kAlignNothingShows,
+     {"a.bmp", "b.bmp", "0.4", "5"},
+     "No alignment of a.bmp and b.bmp shows anything: the best place stands only 0.4 standard "
+     "deviations above the next best, and 5 are needed. Nothing was written."},
+    {Failure::kAlignOverwritesShare,
+     {"a.bmp"},
+     "Cannot align: the stack would be written over a.bmp, one of the shares; nothing was "
+     "written. Choose another name with -o."},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

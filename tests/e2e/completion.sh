@@ -49,6 +49,8 @@ expect "2-2 2-n general k-n n-n" lumisplit-cli split s.bmp --scheme ""
 expect "extended-detail extended-size" lumisplit-cli split s.bmp --method ext
 expect "2 3 4 5 6 7 8 9" lumisplit-cli basis --scheme k-n -n ""
 expect "" lumisplit-cli basis --scheme general -n 3 --sets ""
+expect "clean or xor" lumisplit-cli stack a.bmp b.bmp --reveal ""
+expect "flip flip,turn turn" lumisplit-cli align a.bmp b.bmp --search ""
 
 # Files: pictures and folders where pictures go, folders only for split's -o.
 files=$(mktemp -d)
