@@ -282,6 +282,10 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kAlignOverwritesShare,
      "Cannot align: the stack would be written over {0}, one of the shares; nothing was "
      "written. Choose another name with -o."},
+    {Failure::kAlignEvenStack,
+     "No alignment of {0} and {1} shows anything: where they match best they differ alike all "
+     "over, their differences gathering only {2} times as much as unrelated shares' ({3} "
+     "needed). Nothing was written."},
 };
 
 static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");

@@ -162,8 +162,9 @@ enum class Failure : int {
     kAlignOverBudget,      // {0} MiB needed, {1} MiB limit
     kAlignNothingShows,    // {0} file, {1} file, {2} margin, {3} the margin needed
     kAlignOverwritesShare, // {0} the share the stack would replace
+    kAlignEvenStack,       // {0} file, {1} file, {2} spread, {3} the spread needed
     // A new code goes in its layer's group; a new last one moves this.
-    kLast = kAlignOverwritesShare,
+    kLast = kAlignEvenStack,
 };
 
 // Whether a code only tells what happened on the way (a share set completed

@@ -54,10 +54,16 @@ AlignResult RunAlign(const AlignJobRequest& request, JobHost& host) {
         if (result.Refused(found))
             return;
         result.alignment = *found;
-        if (!found->found) {
+        if (found->margin < align::kMarginFound) {
             result.Take(MakeFault(Failure::kAlignNothingShows,
                                   {request.first, request.second, OneDecimal(found->margin),
                                    OneDecimal(align::kMarginFound)}));
+            return;
+        }
+        if (!found->found) {
+            result.Take(MakeFault(Failure::kAlignEvenStack,
+                                  {request.first, request.second, OneDecimal(found->spread),
+                                   OneDecimal(align::kSpreadShows)}));
             return;
         }
         if (request.output.empty() || progress.StopAsked())

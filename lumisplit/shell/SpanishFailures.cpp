@@ -316,6 +316,10 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kAlignOverwritesShare,
      "No se puede alinear: el apilado se escribiría sobre {0}, una de las capas; no se ha "
      "escrito nada. Elija otro nombre con -o."},
+    {Failure::kAlignEvenStack,
+     "Ninguna posición de {0} sobre {1} muestra nada: donde mejor coinciden difieren por igual en "
+     "todas partes, y sus diferencias se agrupan solo {2} veces más que las de capas sin relación "
+     "(hacen falta {3}). No se ha escrito nada."},
 };
 
 // A new code cannot be built without its Spanish text.

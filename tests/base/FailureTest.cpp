@@ -433,6 +433,11 @@ const TextCase kTexts[] = {
      {"a.bmp"},
      "Cannot align: the stack would be written over a.bmp, one of the shares; nothing was "
      "written. Choose another name with -o."},
+    {Failure::kAlignEvenStack,
+     {"a.bmp", "b.bmp", "1.1", "2.0"},
+     "No alignment of a.bmp and b.bmp shows anything: where they match best they differ alike all "
+     "over, their differences gathering only 1.1 times as much as unrelated shares' (2.0 "
+     "needed). Nothing was written."},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

@@ -32,6 +32,9 @@ const TempDir& Shares() {
         const ShareSet three = SplitForAlign(0, 3, AlignSecret(kWidth, kHeight), 22);
         Put(dir, "three1.bmp", three[0]);
         Put(dir, "three2.bmp", three[1]);
+        const ShareSet expanded = SplitForAlign(2, 3, AlignSecret(kWidth, kHeight), 23);
+        Put(dir, "expanded1.bmp", expanded[0]);
+        Put(dir, "expanded2.bmp", expanded[1]);
         Put(dir, "tiny.bmp", Picture(Noise(10, 10, 3)));
         Put(dir, "enlarged3.bmp", Picture(Enlarged(pair[0], 3)));
         Put(dir, "enlarged5.bmp", Picture(Enlarged(pair[1], 5)));
@@ -95,6 +98,9 @@ const RefusalCase kRefusals[] = {
      "No alignment of noise1.bmp and noise2.bmp shows anything"},
     {"forbidden", "three1.bmp three2.bmp",
      "No alignment of three1.bmp and three2.bmp shows anything"},
+    {"forbidden_expanded", "expanded1.bmp expanded2.bmp",
+     "No alignment of expanded1.bmp and expanded2.bmp shows anything: where they match best they "
+     "differ alike all over"},
     {"empty", "empty.bmp a.bmp", "empty.bmp"},
     {"missing", "a.bmp missing.bmp", "missing.bmp"},
     {"smaller_than_a_module", "a.bmp tiny.bmp", "Cannot align tiny.bmp: it has 10 x 10 modules"},
