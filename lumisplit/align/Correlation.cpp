@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <complex>
 #include <fftw3.h>
 #include <mutex>
-#include <vector>
+#include <new>
 
 namespace lumisplit::align {
 
