@@ -259,6 +259,8 @@ constexpr FailureTextEntry kTexts[] = {
      "Reinstall lumisplit."},
     {Failure::kTextModuleMissing,
      "ERROR: Text cannot be drawn: {0} cannot be loaded ({1}); nothing was written. "
+    {Failure::kAlignModuleMissing,
+     "ERROR: Shares cannot be aligned: {0} cannot be loaded ({1}); nothing was written. "
      "Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      "Cannot split: the share set would be written over {0}, which this split reads ({1} is the "
@@ -297,6 +299,25 @@ constexpr FailureTextEntry kTexts[] = {
      "The text's picture would be {0} x {1} pixels, past the largest side of {2} or the most "
      "pixels, {3}; nothing was written. Use smaller letters or less text."},
     {Failure::kTextCannotDraw, "The text cannot be drawn: {0}"},
+    {Failure::kAlignShareTooSmall,
+     "Cannot align {0}: it has {1} x {2} modules, and a share needs at least {3} a side; nothing "
+     "was written."},
+    {Failure::kAlignModulesDiffer,
+     "Cannot align {0} and {2}: the first is enlarged {1} x {1} pixels a module, the second "
+     "{3} x {3}; shares of one set have the same modules. Nothing was written."},
+    {Failure::kAlignOverBudget,
+     "Cannot align the shares: it would take {0} MiB of memory, over the limit of {1} MiB; "
+     "nothing was written."},
+    {Failure::kAlignNothingShows,
+     "No alignment of {0} and {1} shows anything: the best place stands only {2} standard "
+     "deviations above the next best, and {3} are needed. Nothing was written."},
+    {Failure::kAlignOverwritesShare,
+     "Cannot align: the stack would be written over {0}, one of the shares; nothing was "
+     "written. Choose another name with -o."},
+    {Failure::kAlignEvenStack,
+     "No alignment of {0} and {1} shows anything: where they match best they differ alike all "
+     "over, their differences gathering only {2} times as much as unrelated shares' ({3} "
+     "needed). Nothing was written."},
 };
 
 static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");

@@ -147,6 +147,7 @@ enum class Failure : int {
     kFormatsModuleMissing, // {0} the module's file, {1} the loader's reason
     kPrintModuleMissing,   // {0} the module's file, {1} the loader's reason
     kTextModuleMissing,    // {0} the module's file, {1} the loader's reason
+    kAlignModuleMissing,   // {0} the module's file, {1} the loader's reason
     // The jobs: an output that would replace an input, a folder that cannot be made.
     kSplitOverwritesInput,    // {0} the input (secret or cover), {1} the output in its place
     kSplitCannotMakeFolder,   // {0} folder, {1} reason
@@ -169,7 +170,15 @@ enum class Failure : int {
     kTextHeight,             // {0} pixels asked, {1} the least, {2} the most
     kTextTooLarge,           // {0} width, {1} height, {2} the largest side, {3} the most pixels
     kTextCannotDraw,         // {0} the library's reason
-    kLast = kTextCannotDraw, // a new code goes in its layer's group; a new last one moves this
+    // Aligning two found shares.
+    kAlignShareTooSmall,   // {0} file, {1} x {2} modules, {3} the fewest a side
+    kAlignModulesDiffer,   // {0} file, {1} its module, {2} file, {3} its module (pixels)
+    kAlignOverBudget,      // {0} MiB needed, {1} MiB limit
+    kAlignNothingShows,    // {0} file, {1} file, {2} margin, {3} the margin needed
+    kAlignOverwritesShare, // {0} the share the stack would replace
+    kAlignEvenStack,       // {0} file, {1} file, {2} spread, {3} the spread needed
+    // A new code goes in its layer's group; a new last one moves this.
+    kLast = kAlignEvenStack,
 };
 
 // Whether a code only tells what happened on the way (a share set completed

@@ -38,6 +38,10 @@ constexpr std::uint64_t WholeMiB(std::uint64_t bytes) {
 // Stacking: the pixels of all layers and of the result together.
 inline constexpr std::uint64_t kStackBudgetBytes = std::uint64_t{2} << 30;
 
+// Aligning two shares: their bits, turned copies and the correlation's
+// arrays (align/Align.h, AlignBytes), beside the pictures as read.
+inline constexpr std::uint64_t kAlignBudgetBytes = std::uint64_t{1} << 30;
+
 // The cover pictures of one split together (the two extended methods).
 inline constexpr std::uint64_t kCoverBudgetBytes = std::uint64_t{2} << 30;
 // A picture decoded for conversion to black and white: at most 2^28 pixels

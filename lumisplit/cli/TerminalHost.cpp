@@ -16,6 +16,8 @@ std::string StepLabel(jobs::Step step) {
         return "making the shares";
     case jobs::Step::kWriteShares:
         return "writing the shares";
+    case jobs::Step::kAlign:
+        return "aligning";
     case jobs::Step::kStack:
         break;
     }

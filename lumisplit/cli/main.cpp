@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "  bw      convert a picture of any format to black and white\n"
     "  info    what a share set says of itself (its description beside the shares)\n"
     "  text    make a secret picture from words: drawn in letters, or a QR code\n"
+    "  align   find where one found share lies on another, and stack them there\n"
     "\n"
     "Run 'lumisplit-cli COMMAND --help' for the options of a command,\n"
     "'lumisplit-cli --version' for the version.\n"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
             return RunPrint(rest);
         if (command == "bw")
             return RunBw(rest);
+        if (command == "align")
+            return RunAlign(rest);
         if (command == "text")
             return RunText(rest);
         if (command == "info")

@@ -20,7 +20,7 @@ using jobs::kMaxLayers;
 
 constexpr const char* kUsage =
     "Usage: lumisplit-cli stack [TRANSFORM] LAYER [[TRANSFORM] LAYER ...] [-o OUT.bmp]\n"
-    "                           [--format bmp|png]\n"
+    "                           [--format bmp|png] [--reveal or|xor|clean] [--block WxH]\n"
     "\n"
     "Stacks one to nine shares (or any pictures) as printed transparencies would:\n"
     "a pixel of the result is black wherever any layer is black (in a BMP layer,\n"
@@ -34,6 +34,20 @@ constexpr const char* kUsage =
     "  -o, --output OUT.bmp  where to write the result (default: resultado.bmp,\n"
     "                        or resultado.png with --format png)\n"
     "  --format FORMAT       bmp (default) or png: a 1-bit PNG result\n"
+    "  --reveal MODE         how the layers combine: or (default) as transparencies;\n"
+    "                        xor, black where an odd number of layers is black:\n"
+    "                        the exact secret of a (2,2) set split by the random\n"
+    "                        column method (its shares are XORs of one random\n"
+    "                        picture and the secret), elsewhere a picture that\n"
+    "                        need not show the secret at all; clean, each block\n"
+    "                        of the scheme's subpixels black where all of it is\n"
+    "                        black in the or stack, else white: the clearest a\n"
+    "                        qualified group of an expansion method shows (for\n"
+    "                        the methods that keep the size, blocks are pixels\n"
+    "                        and clean is or)\n"
+    "  --block WxH           clean's block in pixels (default: from the set's\n"
+    "                        description, share size over secret size; 1x1 for\n"
+    "                        layers of no known set)\n"
     "\n"
     "A transform lays the layer that follows it flipped, turned or shifted, as\n"
     "the second secret of 'split --second' is shown\n"
@@ -47,6 +61,34 @@ constexpr const char* kUsage =
     "stacked a band of rows at a time).\n"
     "  -h, --help            show this help\n";
 
+bool TakeReveal(std::string_view word, Reveal& reveal) {
+    if (word == "or")
+        reveal = Reveal::kOr;
+    else if (word == "xor")
+        reveal = Reveal::kXor;
+    else if (word == "clean")
+        reveal = Reveal::kClean;
+    else
+        return false;
+    return true;
+}
+
+// "2x2": both sides 1 to kMaxBlockSide.
+constexpr int kMaxBlockSide = 4096;
+bool TakeBlock(std::string_view text, RevealBlock& block) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    const auto side = [](std::string_view digits, int& value) {
+        if (digits.empty() || digits.size() > 4 ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        value = std::stoi(std::string(digits));
+        return value >= 1 && value <= kMaxBlockSide;
+    };
+    return side(text.substr(0, x), block.width) && side(text.substr(x + 1), block.height);
+}
+
 } // namespace
 
 int RunStack(std::span<const std::string_view> args) {
@@ -55,7 +97,9 @@ int RunStack(std::span<const std::string_view> args) {
     std::vector<std::string> paths;
     std::vector<LayerTransform> transforms;
     std::optional<LayerTransform> pending; // for the next layer
-    bool options = true;                   // until "--"
+    Reveal reveal = Reveal::kOr;
+    RevealBlock block{0, 0};
+    bool options = true; // until "--"
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (options && (arg == "-h" || arg == "--help")) {
@@ -73,6 +117,14 @@ int RunStack(std::span<const std::string_view> args) {
             if (i + 1 == args.size())
                 return UsageError("stack: " + std::string(arg) + " needs a file name");
             output = args[++i];
+        } else if (options && (arg == "--reveal" || arg == "--block")) {
+            if (i + 1 == args.size())
+                return UsageError("stack: " + std::string(arg) + " needs a value");
+            const std::string_view value = args[++i];
+            if (arg == "--reveal" ? !TakeReveal(value, reveal) : !TakeBlock(value, block))
+                return UsageError("stack: " + std::string(arg) + " takes " +
+                                  (arg == "--reveal" ? "or, xor or clean" : "WxH, e.g. 2x2") +
+                                  ", not '" + std::string(value) + "'");
         } else if (options && arg == "--") {
             options = false;
         } else if (options && arg.size() > 1 && arg.front() == '-') {
@@ -97,7 +149,13 @@ int RunStack(std::span<const std::string_view> args) {
 
     TerminalHost host("stack");
     const jobs::StackResult result = jobs::RunStack(
-        {.layers = paths, .output = output, .format = written, .transforms = transforms}, host);
+        {.layers = paths,
+         .output = output,
+         .format = written,
+         .transforms = transforms,
+         .reveal = reveal,
+         .block = block},
+        host);
     if (result.Done()) {
         std::cout << "Wrote " << output << " (" << result.width << " x " << result.height << ", "
                   << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";
@@ -107,6 +165,9 @@ int RunStack(std::span<const std::string_view> args) {
                       << result.set->setId << ", scheme " << result.set->scheme << ": "
                       << (result.set->qualified ? "a qualified group" : "a forbidden group")
                       << '\n';
+        if (result.cleanedBy)
+            std::cout << "Cleaned by blocks of " << result.cleanedBy->width << " x "
+                      << result.cleanedBy->height << " pixels\n";
     }
     return ReportEnd(result);
 }

@@ -21,6 +21,7 @@ enum class Step {
     kMakeShares,
     kWriteShares,
     kStack, // the layers stacked and the result written
+    kAlign, // where one share lies on another
 };
 
 // A question before a split that may not be worth it.

@@ -76,4 +76,10 @@ Result<const TextFunctions*> TextModule() {
     return Loaded(loaded, Failure::kTextModuleMissing, kTextModuleFile);
 }
 
+Result<const align::AlignFunctions*> AlignModule() {
+    static const auto loaded =
+        Load<align::AlignFunctions>(align::kAlignModuleFile, align::kAlignModuleEntry);
+    return Loaded(loaded, Failure::kAlignModuleMissing, align::kAlignModuleFile);
+}
+
 } // namespace lumisplit::jobs

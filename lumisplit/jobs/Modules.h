@@ -1,10 +1,12 @@
 #pragma once
 // The parts of the core a job loads only when it needs them: the decoders of
 // pictures other than BMP and the 1-bit PNG writer (Qt, lumisplit-formats.so),
-// the renderer of sheets (cairo, lumisplit-print.so) and the drawing of text
-// (Pango, lumisplit-text.so). A BMP split, a stack of BMP shares and
-// --version never start Qt, cairo or Pango.
+// the renderer of sheets (cairo, lumisplit-print.so), the drawing of text
+// (Pango, lumisplit-text.so) and the aligner of shares (FFTW,
+// lumisplit-align.so). A BMP split, a stack of BMP shares and --version
+// never start Qt, cairo, Pango or FFTW.
 
+#include "align/AlignModule.h"
 #include "base/Failure.h"
 #include "formats/FormatsModule.h"
 #include "print/PrintModule.h"
@@ -14,7 +16,8 @@ namespace lumisplit::jobs {
 
 // Each module's functions, loaded on first use, once for the process and from
 // any thread; a module that cannot be loaded is refused (kFormatsModuleMissing,
-// kPrintModuleMissing, kTextModuleMissing) with its path and the loader's reason, every time it is
+// kPrintModuleMissing, kTextModuleMissing, kAlignModuleMissing) with its path and the loader's
+// reason, every time it is
 // asked for.
 //
 // Where the modules are: the folder LUMISPLIT_MODULE_DIR names, when set;
@@ -23,5 +26,6 @@ namespace lumisplit::jobs {
 Result<const FormatsFunctions*> FormatsModule();
 Result<const print::PrintFunctions*> PrintModule();
 Result<const TextFunctions*> TextModule();
+Result<const align::AlignFunctions*> AlignModule();
 
 } // namespace lumisplit::jobs

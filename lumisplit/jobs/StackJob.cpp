@@ -93,10 +93,11 @@ std::vector<std::size_t> HashedLayers(const std::vector<KnownShare>& known) {
 }
 
 // BMP layers stacked into a BMP result go a band of rows at a time, never
-// held whole; pictures of other formats are decoded whole.
+// held whole; pictures of other formats are decoded whole, and so is a clean
+// stack, whose blocks are judged on the whole stack.
 bool StacksFromFiles(const StackRequest& request) {
     const auto still = [](const LayerTransform& t) { return t.kind == TransformKind::kNone; };
-    return request.format == ShareFormat::kBmp &&
+    return request.format == ShareFormat::kBmp && request.reveal != Reveal::kClean &&
            std::all_of(request.transforms.begin(), request.transforms.end(), still) &&
            std::all_of(request.layers.begin(), request.layers.end(), TakenAsBmp);
 }
@@ -109,9 +110,11 @@ void StackByBands(const StackRequest& request, JobHost& host, StackResult& resul
     bool written = false;
     std::vector<std::string> hashes; // of the layers of known sets, as they were read
     host.RunStep(Step::kStack, [&](const Progress& progress) {
-        Result<StackedFiles> stacked = StackBmpFiles(
-            {.layers = request.layers, .output = request.output, .hashed = HashedLayers(known)},
-            progress);
+        Result<StackedFiles> stacked = StackBmpFiles({.layers = request.layers,
+                                                      .output = request.output,
+                                                      .hashed = HashedLayers(known),
+                                                      .reveal = request.reveal},
+                                                     progress);
         written = !result.Refused(stacked) && !stacked->stopped;
         if (!written)
             return;
@@ -125,6 +128,23 @@ void StackByBands(const StackRequest& request, JobHost& host, StackResult& resul
     WhatTheSetsSay said = AskTheSets(known, hashes);
     result.notes.insert(result.notes.end(), said.notes.begin(), said.notes.end());
     result.set = std::move(said.set);
+}
+
+// The block a clean stack goes by: the request's, else what one secret pixel
+// of the first layer's set became.
+RevealBlock CleanBlock(const StackRequest& request, const std::vector<KnownShare>& known,
+                       const CBmpImage& first) {
+    if (request.block.width > 0 && request.block.height > 0)
+        return request.block;
+    if (known.empty() || !known[0].set || known[0].set->secretWidth == 0 ||
+        known[0].set->secretHeight == 0)
+        return {};
+    const auto side = [](int share, std::uint64_t secret) {
+        return static_cast<int>(
+            std::max<std::uint64_t>(1, static_cast<std::uint64_t>(share) / secret));
+    };
+    return {side(first.Width(), known[0].set->secretWidth),
+            side(first.Height(), known[0].set->secretHeight)};
 }
 
 } // namespace
@@ -190,7 +210,11 @@ StackResult RunStack(const StackRequest& request, JobHost& host) {
     });
     bool written = false;
     host.RunStep(Step::kStack, [&](const Progress& progress) {
-        Result<CBmpImage> stacked = StackLayers(pointers, request.layers, progress);
+        Result<CBmpImage> stacked = StackLayers(pointers, request.layers, progress, request.reveal);
+        if (stacked && request.reveal == Reveal::kClean && !progress.StopAsked()) {
+            result.cleanedBy = CleanBlock(request, known, (*layers)[0]);
+            CleanBlocks(*stacked, *result.cleanedBy);
+        }
         written = !result.Refused(stacked) && !progress.StopAsked() &&
                   !result.Refused(WritePicture(*stacked, request.output, request.format));
         if (written) {

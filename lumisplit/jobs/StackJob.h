@@ -7,6 +7,7 @@
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
 #include "jobs/ShareFormat.h"
+#include "shares/Reveal.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ struct StackRequest {
     // as it is. Untransformed BMP layers go by bands of rows; any transform
     // holds every layer whole, with a 1-bit copy of each transformed one.
     std::vector<LayerTransform> transforms = {};
+    Reveal reveal = Reveal::kOr;
+    // kClean's block; 0 x 0: the set's, from its description (share size over
+    // secret size), or 1 x 1 for layers of no known set.
+    RevealBlock block{0, 0};
 };
 
 // The set the layers were found to belong to, by its description.
@@ -39,7 +44,8 @@ struct StackedSet {
 struct StackResult : JobEnd {
     int width = 0;
     int height = 0;
-    std::optional<StackedSet> set; // when every layer is a share of one described set
+    std::optional<StackedSet> set;        // when every layer is a share of one described set
+    std::optional<RevealBlock> cleanedBy; // kClean: the block it went by
 };
 
 StackResult RunStack(const StackRequest& request, JobHost& host);

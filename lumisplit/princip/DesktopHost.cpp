@@ -19,6 +19,8 @@ QString StepText(jobs::Step step, Language language) {
         return InLanguage(language, "Encrypting...", "Encriptando...");
     case jobs::Step::kWriteShares:
         return InLanguage(language, "Writing the shares...", "Escribiendo las capas...");
+    case jobs::Step::kAlign:
+        return InLanguage(language, "Aligning...", "Alineando...");
     case jobs::Step::kStack:
         break;
     }

@@ -4,7 +4,9 @@
 #include "basis/PatternCounts.h"
 #include "formats/BwPictures.h"
 #include "formats/MonoPng.h"
+#include "jobs/AlignJob.h"
 #include "jobs/LabSet.h"
+#include "princip/DesktopHost.h"
 #include "princip/LocalFiles.h"
 #include "princip/PictureView.h"
 #include "shell/BackgroundTask.h"
@@ -137,6 +139,31 @@ CStackLab::CStackLab(CInteraction& interaction, QWidget* parent)
     snap->setToolTip(QStringLiteral("Lay every share where the stack command lays it"));
     connect(snap, &QPushButton::clicked, this, &CStackLab::OnSnapBack);
     panelLayout->addWidget(snap);
+    auto* alignButton = new QPushButton(QStringLiteral("&Align"), panel);
+    alignButton->setObjectName(QStringLiteral("align"));
+    alignButton->setToolTip(QStringLiteral(
+        "Slide the chosen share to where it shows the secret on the first other chosen share"));
+    connect(alignButton, &QPushButton::clicked, this, &CStackLab::OnAlign);
+    panelLayout->addWidget(alignButton);
+    m_pAligned = new QLabel(panel);
+    m_pAligned->setObjectName(QStringLiteral("aligned"));
+    m_pAligned->setWordWrap(true);
+    panelLayout->addWidget(m_pAligned);
+    auto* revealRow = new QHBoxLayout();
+    auto* revealLabel = new QLabel(QStringLiteral("&Reveal:"), panel);
+    m_pReveal = new QComboBox(panel);
+    m_pReveal->setObjectName(QStringLiteral("reveal"));
+    m_pReveal->addItem(QStringLiteral("or: as transparencies"), static_cast<int>(Reveal::kOr));
+    m_pReveal->addItem(QStringLiteral("xor: the exact secret of XOR-form sets"),
+                       static_cast<int>(Reveal::kXor));
+    m_pReveal->setToolTip(QStringLiteral(
+        "How the chosen shares combine on the screen: black where any is black (or), or where an "
+        "odd number is black (xor: a (2,2) random-column set shows its secret exactly)"));
+    connect(m_pReveal, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
+    revealLabel->setBuddy(m_pReveal);
+    revealRow->addWidget(revealLabel);
+    revealRow->addWidget(m_pReveal, 1);
+    panelLayout->addLayout(revealRow);
     // What a printer that spreads its ink makes of the shares, before printing.
     auto* printRow = new QHBoxLayout();
     m_pPrintSimulation = new QCheckBox(QStringLiteral("&Print with dot gain"), panel);
@@ -242,6 +269,9 @@ bool CStackLab::Open(const LabSet& given) {
         groups = SchemeGroups(m_interaction, this, *set.scheme, set.counts);
 
     m_shares = std::move(shares);
+    m_paths.clear();
+    for (const QString& path : set.sharePaths)
+        m_paths.push_back(LocalName(path));
     m_strFolder = QFileInfo(set.sharePaths.constFirst()).absolutePath();
     m_secret = std::move(secret);
     m_groups = std::move(groups);
@@ -414,7 +444,50 @@ void CStackLab::ShowFigures() {
 }
 
 void CStackLab::Render(const ViewWindow& window, std::uint8_t* out, std::size_t stride) const {
-    RenderStackView(Placed(), window, kUncoveredGrey, out, stride);
+    RenderStackView(Placed(), window, kUncoveredGrey, out, stride,
+                    static_cast<Reveal>(m_pReveal->currentData().toInt()));
+}
+
+void CStackLab::OnAlign() {
+    const int slid = m_pSlide->currentIndex();
+    int under = -1;
+    for (int p = 0; p < ShareCount() && under < 0; ++p)
+        if (p != slid && Chosen(p))
+            under = p;
+    if (slid < 0 || slid >= ShareCount() || !Chosen(slid) || under < 0) {
+        m_pAligned->setText(
+            QStringLiteral("Choose two shares: the one to slide and one to lay it on."));
+        return;
+    }
+    CDesktopHost host(m_interaction, this);
+    jobs::AlignJobRequest request; // nothing written: the lab only slides the share
+    request.first = m_paths[static_cast<std::size_t>(under)];
+    request.second = m_paths[static_cast<std::size_t>(slid)];
+    const jobs::AlignResult result = jobs::RunAlign(request, host);
+    if (!result.Done() || !result.alignment) {
+        ShowJobEnd(m_interaction, this, result);
+        m_pAligned->setText(result.cancelled ? QString()
+                                             : QStringLiteral("No alignment shows anything."));
+        return;
+    }
+    const align::Alignment& at = *result.alignment;
+    // The share laid on lies at its home and the user's slide; the slid one
+    // goes the offset found beyond it.
+    const auto home = [this](int p) {
+        const PlacedLayer& layer = m_home[static_cast<std::size_t>(p)];
+        return QPoint(layer.dx, layer.dy) * kTenths;
+    };
+    m_offsets[static_cast<std::size_t>(slid)] = home(under) +
+                                                m_offsets[static_cast<std::size_t>(under)] +
+                                                QPoint(at.dx, at.dy) * kTenths - home(slid);
+    m_pAligned->setText(QStringLiteral("Share %1 on share %2 at %3, %4: score %5, margin %6")
+                            .arg(slid + 1)
+                            .arg(under + 1)
+                            .arg(at.dx)
+                            .arg(at.dy)
+                            .arg(at.score, 0, 'f', 1)
+                            .arg(at.margin, 0, 'f', 1));
+    Changed();
 }
 
 void CStackLab::OnOpenShares() {

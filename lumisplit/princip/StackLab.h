@@ -6,7 +6,9 @@
 // change: the darkness over the secret's black and white when the secret is
 // known, and what the scheme gives the chosen group when the scheme is. With
 // the print simulation on, the shares are shown and measured as a printer
-// that spreads its ink prints them.
+// that spreads its ink prints them. The stack is shown as transparencies
+// (or) or as bits (xor), and Align slides the chosen share to where the
+// align job finds it shows the secret on another chosen share.
 
 #include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
@@ -19,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -64,6 +67,11 @@ public:
     // second secret of a pair is shown; a flip again, or four turns, undo it.
     // Its slide stays as it was.
     void TransformSlid(TransformKind kind);
+    // Slides the share chosen under Slide to where it shows most on the first
+    // other chosen share (the align job, as it is, not turned), and shows the
+    // place, score and margin; when nothing shows there, says why and leaves
+    // it where it lay.
+    void OnAlign();
     // Writes the chosen shares stacked as they lie now, over the first
     // share's frame, as a black-and-white PNG file; a share slid by tenths
     // lies there at the whole pixel nearest. Proposes a name in the set's
@@ -96,6 +104,8 @@ public:
     QCheckBox& PrintSimulation() const { return *m_pPrintSimulation; }
     QSpinBox& DotGain() const { return *m_pDotGain; }
     QLabel& ZoomShown() const { return *m_pZoom; }
+    QComboBox& RevealSelector() const { return *m_pReveal; }
+    QLabel& AlignShown() const { return *m_pAligned; }
 
 private:
     void BuildShareBoxes(const QStringList& names, const std::vector<int>& chosen);
@@ -111,14 +121,17 @@ private:
     QComboBox* m_pSlide = nullptr;
     QCheckBox* m_pPrintSimulation = nullptr;
     QSpinBox* m_pDotGain = nullptr;
+    QComboBox* m_pReveal = nullptr;
+    QLabel* m_pAligned = nullptr;
     QLabel* m_pFigures = nullptr;
     QLabel* m_pZoom = nullptr;
     bool m_bFiguresDue = false;
 
     std::vector<CBmpImage> m_shares;
-    QString m_strFolder;             // the first share's
-    std::vector<PlacedLayer> m_home; // where the stack command lays each share
-    std::vector<QPoint> m_offsets;   // the user's slide of each share, in tenths
+    std::vector<std::string> m_paths; // the shares' files, for the align job
+    QString m_strFolder;              // the first share's
+    std::vector<PlacedLayer> m_home;  // where the stack command lays each share
+    std::vector<QPoint> m_offsets;    // the user's slide of each share, in tenths
     std::optional<CBmpImage> m_secret;
     std::vector<GroupFigures> m_groups; // by subset code; empty when the scheme is unknown
 };

@@ -55,7 +55,8 @@ void PackRow(const CBmpImage& layer, int r, int width, std::uint8_t* out) {
 } // namespace
 
 Result<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
-                              const std::vector<std::string>& names, const Progress& progress) {
+                              const std::vector<std::string>& names, const Progress& progress,
+                              Reveal reveal) {
     if (names.size() != layers.size())
         throw std::invalid_argument("StackLayers: names of another number of layers");
     if (layers.empty())
@@ -85,7 +86,7 @@ Result<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
         static_cast<std::uint8_t>(width % 8 == 0 ? 0xFFu : 0xFFu << (8 - width % 8));
     std::vector<std::uint8_t> packed(bytes);
     for (int r = 0; r < height; ++r) {
-        // Bit 0 is black, so a pixel is black in the stack when any layer has 0 there.
+        // Bit 0 is black; the layers' rows combine as `reveal` says.
         std::uint8_t* out = result.Row(r);
         PackRow(*layers[0], r, width, out);
         for (std::size_t i = 1; i < layers.size(); ++i) {
@@ -94,8 +95,7 @@ Result<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
                 PackRow(*layers[i], r, width, packed.data());
                 in = packed.data();
             }
-            for (std::size_t b = 0; b < bytes; ++b)
-                out[b] &= in[b];
+            CombineRow(out, in, bytes, reveal);
         }
         if (bytes > 0)
             out[bytes - 1] &= lastMask;

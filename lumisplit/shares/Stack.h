@@ -4,6 +4,7 @@
 #include "base/Failure.h"
 #include "base/Progress.h"
 #include "imaging/BmpImage.h"
+#include "shares/Reveal.h"
 
 #include <optional>
 #include <string>
@@ -19,9 +20,12 @@ namespace lumisplit {
 // of rows; told to stop, it answers an image without pixels and no fault. Layers of any depth mix;
 // 1-bit layers are combined a byte at a time. The layers' pixels, from their headers, and the 1-bit
 // result together within kStackBudgetBytes: checked before any layer is read.
+// `reveal` combines the rows (Reveal.h; kClean as kOr: its blocks are the
+// caller's, CleanBlocks).
 Outcome CheckStackBudget(const std::vector<BmpHeader>& layers);
 
 Result<CBmpImage> StackLayers(const std::vector<const CBmpImage*>& layers,
-                              const std::vector<std::string>& names, const Progress& progress = {});
+                              const std::vector<std::string>& names, const Progress& progress = {},
+                              Reveal reveal = Reveal::kOr);
 
 } // namespace lumisplit

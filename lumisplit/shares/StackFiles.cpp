@@ -127,14 +127,13 @@ Result<StackedFiles> StackBmpFiles(const StackFilesRequest& request, const Progr
             const auto lastMask = static_cast<std::uint8_t>(
                 x0 + columns < width || columns % 8 == 0 ? 0xFFu : 0xFFu << (8 - columns % 8));
             for (std::uint64_t r = 0; r < rows.count; ++r) {
-                // Bit 0 is black: a pixel is black in the stack when any layer has 0 there.
+                // Bit 0 is black; the layers' rows combine as the request's reveal says.
                 std::uint8_t* out = onto + r * resultStride;
                 if (pieces)
                     std::copy_n(layers[0].rows.data() + r * layers[0].stride, bytes, out);
                 for (std::size_t i = 1; i < layers.size(); ++i) {
-                    const std::uint8_t* in = layers[i].rows.data() + r * layers[i].stride;
-                    for (std::size_t b = 0; b < bytes; ++b)
-                        out[b] &= in[b];
+                    CombineRow(out, layers[i].rows.data() + r * layers[i].stride, bytes,
+                               request.reveal);
                 }
                 out[bytes - 1] &= lastMask;
                 // The first layer's own padding, read with its rows, goes.

@@ -6,6 +6,7 @@
 
 #include "base/Failure.h"
 #include "base/Progress.h"
+#include "shares/Reveal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@ struct StackFilesRequest {
     std::string output;              // the 1-bit BMP result
     // Layers whose PixelHash is worked out while they are read (by index).
     std::vector<std::size_t> hashed = {};
+    Reveal reveal = Reveal::kOr; // kClean as kOr: its blocks need the whole stack
 };
 
 struct StackedFiles {

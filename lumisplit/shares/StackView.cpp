@@ -166,7 +166,7 @@ void StackRowFlags(const std::vector<PlacedLayer>& layers, int y, int x0, int co
 }
 
 void RenderStackView(const std::vector<PlacedLayer>& layers, const ViewWindow& view,
-                     std::uint8_t uncovered, std::uint8_t* out, std::size_t stride) {
+                     std::uint8_t uncovered, std::uint8_t* out, std::size_t stride, Reveal reveal) {
     if (view.width <= 0 || view.height <= 0)
         return;
     std::vector<const PlacedLayer*> shown;
@@ -177,7 +177,13 @@ void RenderStackView(const std::vector<PlacedLayer>& layers, const ViewWindow& v
             maps.push_back(MapColumns(layer, view));
         }
     const auto width = static_cast<std::size_t>(view.width);
-    std::vector<std::uint8_t> black(width); // non-zero: some layer is black there
+    // 1 where the layers so far make the point black: any of them (or), an
+    // odd number (xor).
+    std::vector<std::uint8_t> black(width);
+    const auto lay = [reveal](std::uint8_t& point, bool layerBlack) {
+        point = static_cast<std::uint8_t>(reveal == Reveal::kXor ? point ^ layerBlack
+                                                                 : point | layerBlack);
+    };
     std::vector<std::uint8_t> covered(width);
     for (int sy = 0; sy < view.height; ++sy) {
         std::fill(black.begin(), black.end(), std::uint8_t{0});
@@ -196,11 +202,11 @@ void RenderStackView(const std::vector<PlacedLayer>& layers, const ViewWindow& v
             if (bits == 1) {
                 // Bit 0 is black: a clear bit under the mask blackens the point.
                 for (std::size_t i = 0; i < width; ++i)
-                    black[i] |= static_cast<std::uint8_t>(~row[column[i]] & mask[i]);
+                    lay(black[i], (~row[column[i]] & mask[i]) != 0);
             } else {
                 for (auto i = static_cast<std::size_t>(map.first);
                      i < static_cast<std::size_t>(map.last); ++i)
-                    black[i] |= static_cast<std::uint8_t>(
+                    lay(black[i],
                         mask[i] != 0 && BlackAt(row, bits, static_cast<std::size_t>(column[i])));
             }
         }

@@ -5,6 +5,7 @@
 // grows downwards), as they are seen, not as BMP files store them.
 
 #include "imaging/BmpImage.h"
+#include "shares/Reveal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -83,8 +84,10 @@ inline constexpr std::uint8_t kStackWhite = 255;
 // kStackBlack or kStackWhite, or `uncovered` (not kStackBlack) where no
 // layer lies. Only the
 // screen's pixels are visited, so the time depends on the view's size, not
-// the pictures'.
+// the pictures'. kXor shows black where an odd number of layers is black;
+// kClean shows as kOr (its blocks are judged on a whole stack, StackJob).
 void RenderStackView(const std::vector<PlacedLayer>& layers, const ViewWindow& view,
-                     std::uint8_t uncovered, std::uint8_t* out, std::size_t stride);
+                     std::uint8_t uncovered, std::uint8_t* out, std::size_t stride,
+                     Reveal reveal = Reveal::kOr);
 
 } // namespace lumisplit

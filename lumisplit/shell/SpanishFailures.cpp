@@ -292,6 +292,8 @@ constexpr FailureTextEntry kTexts[] = {
      "Vuelva a instalar lumisplit."},
     {Failure::kTextModuleMissing,
      "ERROR: No se puede dibujar texto: no se puede cargar {0} ({1}); no se ha escrito nada. "
+    {Failure::kAlignModuleMissing,
+     "ERROR: No se pueden alinear capas: no se puede cargar {0} ({1}); no se ha escrito nada. "
      "Vuelva a instalar lumisplit."},
     {Failure::kSplitOverwritesInput,
      "No se puede encriptar: el juego de capas se escribiría encima de {0}, que esta encriptación "
@@ -331,6 +333,26 @@ constexpr FailureTextEntry kTexts[] = {
      "La imagen del texto mediría {0} x {1} píxeles, más que el lado mayor de {2} o que el "
      "máximo de píxeles, {3}; no se ha escrito nada. Use letras más pequeñas o menos texto."},
     {Failure::kTextCannotDraw, "No se puede dibujar el texto: {0}"},
+    {Failure::kAlignShareTooSmall,
+     "No se puede alinear {0}: tiene {1} x {2} módulos, y una capa necesita al menos {3} por "
+     "lado; no se ha escrito nada."},
+    {Failure::kAlignModulesDiffer,
+     "No se pueden alinear {0} y {2}: la primera está ampliada {1} x {1} píxeles por módulo, la "
+     "segunda {3} x {3}; las capas de un conjunto tienen los mismos módulos. No se ha escrito "
+     "nada."},
+    {Failure::kAlignOverBudget,
+     "No se pueden alinear las capas: harían falta {0} MiB de memoria, más del límite de {1} "
+     "MiB; no se ha escrito nada."},
+    {Failure::kAlignNothingShows,
+     "Ninguna posición de {0} sobre {1} muestra nada: la mejor supera a la siguiente solo en {2} "
+     "desviaciones típicas, y hacen falta {3}. No se ha escrito nada."},
+    {Failure::kAlignOverwritesShare,
+     "No se puede alinear: el apilado se escribiría sobre {0}, una de las capas; no se ha "
+     "escrito nada. Elija otro nombre con -o."},
+    {Failure::kAlignEvenStack,
+     "Ninguna posición de {0} sobre {1} muestra nada: donde mejor coinciden difieren por igual en "
+     "todas partes, y sus diferencias se agrupan solo {2} veces más que las de capas sin relación "
+     "(hacen falta {3}). No se ha escrito nada."},
 };
 
 // A new code cannot be built without its Spanish text.

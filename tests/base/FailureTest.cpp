@@ -397,6 +397,10 @@ const TextCase kTexts[] = {
      {"lumisplit-text.so", "No such file or directory"},
      "ERROR: Text cannot be drawn: lumisplit-text.so cannot be loaded (No such file or "
      "directory); nothing was written. Reinstall lumisplit."},
+    {Failure::kAlignModuleMissing,
+     {"lumisplit-align.so", "undefined symbol: f"},
+     "ERROR: Shares cannot be aligned: lumisplit-align.so cannot be loaded (undefined symbol: f); "
+     "nothing was written. Reinstall lumisplit."},
     {Failure::kSplitOverwritesInput,
      {"s.bmp", "out/capa1.bmp"},
      "Cannot split: the share set would be written over s.bmp, which this split reads "
@@ -455,6 +459,31 @@ const TextCase kTexts[] = {
      "The text's picture would be 40000 x 90 pixels, past the largest side of 32767 or the most "
      "pixels, 268435456; nothing was written. Use smaller letters or less text."},
     {Failure::kTextCannotDraw, {"out of memory"}, "The text cannot be drawn: out of memory"},
+    {Failure::kAlignShareTooSmall,
+     {"b.bmp", "3", "40", "16"},
+     "Cannot align b.bmp: it has 3 x 40 modules, and a share needs at least 16 a side; nothing "
+     "was written."},
+    {Failure::kAlignModulesDiffer,
+     {"a.bmp", "3", "b.bmp", "5"},
+     "Cannot align a.bmp and b.bmp: the first is enlarged 3 x 3 pixels a module, the second "
+     "5 x 5; shares of one set have the same modules. Nothing was written."},
+    {Failure::kAlignOverBudget,
+     {"2100", "1024"},
+     "Cannot align the shares: it would take 2100 MiB of memory, over the limit of 1024 MiB; "
+     "nothing was written."},
+    {Failure::kAlignNothingShows,
+     {"a.bmp", "b.bmp", "0.4", "5"},
+     "No alignment of a.bmp and b.bmp shows anything: the best place stands only 0.4 standard "
+     "deviations above the next best, and 5 are needed. Nothing was written."},
+    {Failure::kAlignOverwritesShare,
+     {"a.bmp"},
+     "Cannot align: the stack would be written over a.bmp, one of the shares; nothing was "
+     "written. Choose another name with -o."},
+    {Failure::kAlignEvenStack,
+     {"a.bmp", "b.bmp", "1.1", "2.0"},
+     "No alignment of a.bmp and b.bmp shows anything: where they match best they differ alike all "
+     "over, their differences gathering only 1.1 times as much as unrelated shares' (2.0 "
+     "needed). Nothing was written."},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

@@ -150,6 +150,30 @@ TEST_F(CliModulesTest, OnlyDrawnTextLoadsPango) {
     }
 }
 
+// FFTW comes with the align module alone: no other command maps it, and
+// align maps it whatever it then finds.
+TEST_F(CliModulesTest, FftwIsLoadedOnlyToAlign) {
+    const struct {
+        const char* arguments;
+        bool fftw;
+    } cases[] = {
+        {"--version", false},
+        {"split {secret.bmp} --scheme 2-2 -o {out}", false},
+        {"stack {set-bmp/capa1.bmp} {set-bmp/capa2.bmp} --reveal xor -o {out.bmp}", false},
+        {"align {set-bmp/capa1.bmp} {set-bmp/capa2.bmp}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string loaded;
+        Cli("", c.arguments, &loaded);
+        ASSERT_NE(loaded.find("file=libsodium"), std::string::npos) << "no loader trace";
+        EXPECT_EQ(loaded.find("file=libfftw3f") != std::string::npos, c.fftw);
+        std::error_code ec;
+        for (const char* out : {"out", "out.bmp"})
+            fs::remove_all(dir->File(out), ec);
+    }
+}
+
 struct Missing {
     const char* what;
     const char* arguments;
@@ -176,6 +200,8 @@ TEST_F(CliModulesTest, AMissingModuleRefusesByNameWithNothingWritten) {
         {"a split of text", "split --text HELLO --scheme 2-2 -o {out}", "lumisplit-text.so", "out"},
         {"a stack of BMP shares", "stack {set-bmp/capa1.bmp} {set-bmp/capa2.bmp} -o {out.bmp}", "",
          ""},
+        {"an alignment", "align {set-bmp/capa1.bmp} {set-bmp/capa2.bmp} -o {out.bmp}",
+         "lumisplit-align.so", "out.bmp"},
     };
     const TempDir nowhere;
     for (const Missing& c : cases) {

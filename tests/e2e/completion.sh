@@ -51,6 +51,8 @@ expect "2 3 4 5 6 7 8 9" lumisplit-cli basis --scheme k-n -n ""
 expect "" lumisplit-cli basis --scheme general -n 3 --sets ""
 expect "turn-180 turn-270 turn-90" lumisplit-cli split s.bmp --second t.bmp --reveal turn
 expect "180 270 90" lumisplit-cli stack a.bmp --turn ""
+expect "clean or xor" lumisplit-cli stack a.bmp b.bmp --reveal ""
+expect "flip flip,turn turn" lumisplit-cli align a.bmp b.bmp --search ""
 
 # Files: pictures and folders where pictures go, folders only for split's -o.
 files=$(mktemp -d)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -135,6 +136,9 @@ private slots:
     void offersAfterEncryptAndCombine();
     void aSetOpenedFromDiskShowsItsScheme_data();
     void aSetOpenedFromDiskShowsItsScheme();
+    void xorShowsAXorFormSecretExactly();
+    void alignSlidesTheShareToWhereItShows();
+    void alignLeavesUnrelatedSharesWhereTheyLie();
 };
 
 void LabTest::stacksWhatTheStackCommandWrites_data() {
@@ -601,4 +605,77 @@ void LabTest::exportProposesANameAndAsksBeforeReplacing() {
 }
 
 QTEST_MAIN(LabTest)
+namespace {
+
+// A larger secret than the others', so that the align job has room: bars
+// and a block, black on white.
+bool AlignSecretBlack(int row, int column) {
+    return (row % 16 >= 4 && row % 16 < 8 && column % 24 < 18) || (row > 40 && column > 48);
+}
+
+// Splits a 96 x 80 secret by the random column method into a (2,2) set in
+// `folder`, seeded; answers whether it was written.
+bool SplitForAlign(GuiWorkspace& ws, const QString& folder, int seed) {
+    WriteBitmap(ws.Path("alignsecret.bmp"), 96, 80, AlignSecretBlack);
+    const CommandResult split =
+        RunCommand(std::string(LUMISPLIT_CLI) + " split '" +
+                   ws.Path("alignsecret.bmp").toStdString() + "' --scheme 2-2 --seed " +
+                   std::to_string(seed) + " -o '" + ws.Path(folder).toStdString() + "'");
+    return split.exitCode == 0;
+}
+
+CStackLab& LabOn(GuiWorkspace& ws, const QStringList& shares) {
+    CStackLab& lab = ws.frame.Lab().Lab();
+    LabSet set;
+    for (const QString& share : shares)
+        set.sharePaths << ws.Path(share);
+    set.chosen = {0, 1};
+    lab.resize(1000, 700);
+    lab.show();
+    if (!lab.Open(set))
+        qFatal("the lab did not open the shares");
+    return lab;
+}
+
+} // namespace
+
+void LabTest::xorShowsAXorFormSecretExactly() {
+    GuiWorkspace ws;
+    CStackLab& lab = LabAfterEncrypt(ws, 2, 2, 0);
+    Choose(lab, {1, 2});
+    const CBmpImage secret = ReadBitmap(ws.Path("secret.bmp"));
+    QVERIFY(Mismatches(ShownFrame(lab), secret) > 0); // or: the white half black
+    lab.RevealSelector().setCurrentIndex(lab.RevealSelector().findData(int(Reveal::kXor)));
+    QCOMPARE(Mismatches(ShownFrame(lab), secret), 0);
+}
+
+void LabTest::alignSlidesTheShareToWhereItShows() {
+    GuiWorkspace ws;
+    QVERIFY(SplitForAlign(ws, "set", 4));
+    const QPoint by(7, -5);
+    Shifted(ws.Path("set/capa2.bmp"), by, ws.Path("found.bmp"));
+    CStackLab& lab = LabOn(ws, {"set/capa1.bmp", "found.bmp"});
+    QCOMPARE(lab.SlideSelector().currentIndex(), 1);
+    lab.findChild<QPushButton*>("align")->click();
+    // The found share's pixels went `by`: it goes back by as much.
+    QCOMPARE(lab.OffsetInTenths(1), -by * kTenths);
+    QCOMPARE(lab.OffsetInTenths(0), QPoint());
+    QVERIFY2(lab.AlignShown().text().startsWith("Share 2 on share 1 at -7, 5: score "),
+             qPrintable(lab.AlignShown().text()));
+    QVERIFY(ws.ui.messages.empty());
+    QVERIFY(ws.ui.workSteps.contains("Aligning..."));
+}
+
+void LabTest::alignLeavesUnrelatedSharesWhereTheyLie() {
+    GuiWorkspace ws;
+    QVERIFY(SplitForAlign(ws, "one", 4));
+    QVERIFY(SplitForAlign(ws, "other", 5));
+    CStackLab& lab = LabOn(ws, {"one/capa1.bmp", "other/capa2.bmp"});
+    lab.SlideBy(QPoint(3, 2));
+    lab.findChild<QPushButton*>("align")->click();
+    QCOMPARE(lab.OffsetInTenths(1), QPoint(3, 2) * kTenths);
+    QCOMPARE(lab.AlignShown().text(), QString("No alignment shows anything."));
+    QCOMPARE(ws.ui.messages.size(), std::size_t{1});
+}
+
 #include "LabTest.moc"
