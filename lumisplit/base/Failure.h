@@ -60,18 +60,27 @@ enum class Failure : int {
     kBasisNoQualifiedSet,     // nothing was chosen
     kBasisWideMethod,         // {0} n, {1} method, {2} most for the other methods
     // Splitting a secret into shares.
-    kSplitUnknownMethod,    // {0} method
-    kSplitBasisShape,       // {0} x {1} rows and columns of S0, {2} x {3} of S1
-    kSplitParticipants,     // {0} least, {1} most, {2} rows
-    kSplitNoColumns,        // the basis has no subpixel
-    kSplitSecretEmpty,      // {0} file
-    kSplitCoverCount,       // {0} needed, {1} given
-    kSplitCoverEmpty,       // {0} participant, {1} file
-    kSplitCoverSmaller,     // {0} participant, {1} file, {2} x {3} cover, {4} x {5} secret
-    kSplitCoversOverBudget, // {0} MiB of covers, {1} MiB limit
-    kSplitSecretBelowBlock, // {0} block side, {1} x {2} secret
-    kSplitSharesTooWide,    // {0} x {1} share, {2} largest side
-    kSplitSharesTooLarge,   // {0} x {1} share, {2} MiB for {3} shares, {4} and {5} MiB limits
+    kSplitUnknownMethod,      // {0} method
+    kSplitBasisShape,         // {0} x {1} rows and columns of S0, {2} x {3} of S1
+    kSplitParticipants,       // {0} least, {1} most, {2} rows
+    kSplitNoColumns,          // the basis has no subpixel
+    kSplitSecretEmpty,        // {0} file
+    kSplitCoverCount,         // {0} needed, {1} given
+    kSplitCoverEmpty,         // {0} participant, {1} file
+    kSplitCoverSmaller,       // {0} participant, {1} file, {2} x {3} cover, {4} x {5} secret
+    kSplitCoversOverBudget,   // {0} MiB of covers, {1} MiB limit
+    kSplitSecretBelowBlock,   // {0} block side, {1} x {2} secret
+    kSplitSharesTooWide,      // {0} x {1} share, {2} largest side
+    kSplitSharesTooLarge,     // {0} x {1} share, {2} MiB for {3} shares, {4} and {5} MiB limits
+    kSplitKeyNotShare,        // {0} file, {1} bits per pixel
+    kSplitKeyMethod,          // {0} method
+    kSplitKeyParticipant,     // {0} participant, {1} n
+    kSplitKeySize,            // {0} file, {1} x {2} the key, {3} x {4} the shares
+    kSplitKeyPixel,           // {0} file, {1} x, {2} y, {3} participant
+    kSplitKeyBlockWeight,     // {0} file, {1} x, {2} y of the block, {3} black, {4} the scheme's
+    kSplitKeyBlockRepeat,     // {0} file, {1} x, {2} y of the block
+    kSplitKeyScheme,          // {0} file, {1} set id, {2} its set's method and m, {3} this split's
+    kSplitKeyCountNotWritten, // {0} the count file, {1} reason: a note
     // Writing a share set.
     kShareSetNoFolder,       // {0} folder, {1} reason
     kShareSetBusy,           // {0} folder
@@ -166,7 +175,7 @@ constexpr bool IsNote(Failure code) {
            code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
            code == Failure::kStackShareChanged || code == Failure::kPrintNameReplaced ||
            code == Failure::kPrintSystemPaperUnknown || code == Failure::kPrintSystemPaperUnread ||
-           code == Failure::kPrintQueuePaperUnknown;
+           code == Failure::kPrintQueuePaperUnknown || code == Failure::kSplitKeyCountNotWritten;
 }
 
 // The text of a failure with its particulars in place.

@@ -23,7 +23,8 @@ constexpr const char* kSplitUsage =
     "Usage: lumisplit-cli split SECRET|--qr TEXT [--ec L|M|Q|H] --scheme SCHEME [-n N] [-k K]\n"
     "                           [--sets SETS]\n"
     "                           [--construction C]\n"
-    "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
+    "                           [--method METHOD] [--cover FILE]...\n"
+    "                           [--key SHARE [--key-participant P]] [-o DIR] [--seed S]\n"
     "                           [--threads N]\n"
     "                           [--format bmp|png] [conversion options]\n"
     "                           [--print OUT.pdf|OUT.svg|OUT.png [print options]]\n"
@@ -83,6 +84,17 @@ constexpr const char* kCoverOptions =
     "  --cover FILE     a cover picture: give exactly N, in participant order, each\n"
     "                   at least as large as the secret\n";
 
+constexpr const char* kKeyOptions =
+    "A key (methods random-column, sampling, square, smallest-filler, smallest):\n"
+    "  --key SHARE      keep SHARE, a 1-bit BMP share of an earlier set, as share P\n"
+    "                   of the new set and make the other shares to match it: every\n"
+    "                   qualified group with share P shows the new secret. SHARE is\n"
+    "                   only read; its uses are counted in SHARE.uses beside it.\n"
+    "                   Sheets made with the same key show, laid on each other\n"
+    "                   without the key, where their secrets differ.\n"
+    "  --key-participant P\n"
+    "                   which share of the new set the key is (default 1)\n";
+
 constexpr const char* kPrintAndHelp =
     "Printing:\n"
     "  --print OUT      also lay the shares out for printing, as 'lumisplit-cli print'\n"
@@ -107,6 +119,8 @@ struct SplitOptions {
     ConversionOptions secretConversion;
     ConversionOptions coverConversion;
     std::optional<ShareFormat> format;
+    std::optional<jobs::KeyRequest> key;
+    std::optional<int> keyParticipant;
 };
 
 // Fills options, and the request's method, from the arguments left over by
@@ -130,7 +144,7 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         }
         const bool takesValue = arg == "--method" || arg == "--cover" || arg == "-o" ||
                                 arg == "--seed" || arg == "--threads" || arg == "--qr" ||
-                                arg == "--ec";
+                                arg == "--ec" || arg == "--key" || arg == "--key-participant";
         if (takesValue && i + 1 == args.size())
             return std::string(arg) + " needs a value";
         if (arg == "--method") {
@@ -144,6 +158,16 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
             request.method = *method;
         } else if (arg == "--cover") {
             options.covers.emplace_back(args[++i]);
+        } else if (arg == "--key") {
+            if (options.key)
+                return "--key is given twice";
+            options.key = jobs::KeyRequest{.file = std::string(args[++i])};
+        } else if (arg == "--key-participant") {
+            if (options.keyParticipant)
+                return "--key-participant is given twice";
+            options.keyParticipant = ParseWhole<int>(args[++i]);
+            if (!options.keyParticipant)
+                return "--key-participant: '" + std::string(args[i]) + "' is not a share number";
         } else if (arg == "--qr") {
             if (options.qr)
                 return "--qr is given twice";
@@ -191,6 +215,10 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         return "--ec is for a QR code's secret (--qr)";
     if (options.qr && options.secretConversion.options)
         return "a QR code is black and white already: it takes no conversion options";
+    if (options.keyParticipant && !options.key)
+        return "--key-participant is for a key share (--key)";
+    if (options.key && options.keyParticipant)
+        options.key->participant = *options.keyParticipant;
     if (options.secret.empty() && !options.qr)
         return "no secret picture given (SECRET or --qr TEXT)";
     return {};
@@ -203,7 +231,7 @@ int RunSplit(std::span<const std::string_view> args) {
         std::cout << kSplitUsage << SchemeOptionsHelp() << MethodHelp()
                   << "Conversion of the secret to black and white:\n"
                   << ConversionOptionsHelp("") << kShareOptions << kCoverOptions
-                  << ConversionOptionsHelp("cover-") << kPrintAndHelp;
+                  << ConversionOptionsHelp("cover-") << kKeyOptions << kPrintAndHelp;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
@@ -250,7 +278,8 @@ int RunSplit(std::span<const std::string_view> args) {
                         .coverConversion = options.coverConversion.options,
                         .printOutput = print.arguments.output,
                         .sheets = {print.arguments.layout, print.arguments.title},
-                        .participants = jobs::ParticipantRange::kWideThresholds},
+                        .participants = jobs::ParticipantRange::kWideThresholds,
+                        .key = options.key},
                        host);
     // How each picture became black and white, before anything else is said.
     if (result.secretConversion)
@@ -276,6 +305,10 @@ int RunSplit(std::span<const std::string_view> args) {
     }
     for (const std::string& sheet : result.printed)
         std::cout << sheet << '\n';
+    if (result.keyUses)
+        std::cerr << "lumisplit-cli: split: " << jobs::kKeyReuseWarning << '\n'
+                  << "lumisplit-cli: split: " << options.key->file << " has now been used as a key "
+                  << *result.keyUses << (*result.keyUses == 1 ? " time" : " times") << ".\n";
     return ReportEnd(result);
 }
 

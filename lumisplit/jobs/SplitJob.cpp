@@ -3,6 +3,7 @@
 #include "basis/AccessStructure.h"
 #include "basis/RequestCheck.h"
 #include "basis/ThresholdWeights.h"
+#include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
 #include "print/SetId.h"
@@ -154,7 +155,7 @@ std::uint64_t SetFileBytes(const SetDescription& description, const SplitResult&
 // are not also laid out for printing (the sheets need the shares whole).
 bool SplitsFromFile(const SplitRequest& request) {
     // Wide schemes draw by weight classes, which the bands do not (yet) take.
-    return SplitsByBands(request.scheme.method) && !IsWideRequest(request.scheme) &&
+    return SplitsByBands(request.scheme.method) && !IsWideRequest(request.scheme) && !request.key &&
            !request.secretConversion && TakenAsBmp(request.secret) &&
            request.format == ShareFormat::kBmp && request.printOutput.empty();
 }
@@ -186,11 +187,18 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         return result;
     }
     const int n = scheme.scheme == kScheme22 ? 2 : scheme.n;
+    if (request.key && (request.key->participant < 1 || request.key->participant > n)) {
+        result.Take(MakeFault(Failure::kSplitKeyParticipant,
+                              {std::to_string(request.key->participant), std::to_string(n)}));
+        return result;
+    }
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
     outputs.push_back(DescriptionPath(request.folder));
     std::vector<std::string> inputs = request.covers;
     if (!request.qr)
         inputs.push_back(request.secret);
+    if (request.key) // the key is only ever read: a set written over it is refused
+        inputs.push_back(request.key->file);
     if (result.Refused(OverwritesNoInput(outputs, inputs)))
         return result;
     result.secretPath = request.secret;
@@ -227,6 +235,15 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                       static_cast<std::uint64_t>(secret->image.Height())};
         result.secretConversion = secret->conversion;
     }
+    std::optional<CBmpImage> keyShare;
+    std::optional<KnownShare> keySet;
+    if (request.key) {
+        Result<CBmpImage> read = ReadKeyShare(request.key->file);
+        if (result.Refused(read))
+            return result;
+        keyShare = std::move(*read);
+        keySet = IdentifyShares({request.key->file}, result).front();
+    }
     std::vector<BwPicture> covers;
     std::vector<std::string> coverNames; // the files the refusals name
     const bool extended = UsesCovers(scheme.method);
@@ -251,9 +268,32 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     result.m = basis->Subpixels();
     result.contrast = basis->contrast;
     result.wide = basis->wide;
+    std::uint64_t keyUses = 0;
+    if (request.key) {
+        if (!KeyedMethod(scheme.method) || basis->wide) {
+            result.Take(
+                MakeFault(Failure::kSplitKeyMethod, {std::string(TermOf(scheme.method).token)}));
+            return result;
+        }
+        if (std::optional<Fault> refusal =
+                KeySchemeRefusal(*keySet, scheme, *basis, request.key->participant - 1)) {
+            result.Take(std::move(*refusal));
+            return result;
+        }
+    }
     if (!WorthSplitting(*basis, secretSize, scheme.method, host)) {
         result.cancelled = true;
         return result;
+    }
+    if (request.key) {
+        keyUses = KeyUsesSoFar(request.key->file) + 1;
+        if (!host.GoOn({.kind = SplitQuestion::Kind::kKeyReuse,
+                        .method = scheme.method,
+                        .shares = n,
+                        .keyUses = keyUses})) {
+            result.cancelled = true;
+            return result;
+        }
     }
     if (extended && request.covers.empty()) {
         const std::optional<std::vector<std::string>> chosen = host.CoverFiles(n);
@@ -279,6 +319,9 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     if (!byBands)
         host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
             const std::unique_ptr<KeyedRandom> random = RandomFor(request);
+            std::optional<ShareKey> key;
+            if (keyShare)
+                key.emplace(ShareKey{*keyShare, request.key->file, request.key->participant - 1});
             Result<ShareSet> made =
                 MakeShares({.method = scheme.method,
                             .secret = secret->image,
@@ -286,7 +329,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                             .basis = basis->Columns(),
                             .covers = coverImages,
                             .coverNames = coverNames,
-                            .threads = request.threads},
+                            .threads = request.threads,
+                            .key = key ? &*key : nullptr},
                            *random, progress);
             if (!result.Refused(made))
                 shares = std::move(*made);
@@ -322,7 +366,11 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     MadeFolders made;
     if (request.makeFolder && !request.folder.empty() && result.Refused(made.Make(request.folder)))
         return result;
-    const SetDescription description = DescribeSet(request, result, secretSize);
+    SetDescription description = DescribeSet(request, result, secretSize);
+    if (request.key)
+        description.key = KeyOrigin{.setId = keySet->set ? keySet->set->setId : std::string(),
+                                    .participant = request.key->participant,
+                                    .use = keyUses};
     // PNG shares are compressed: their size is not known before they are written.
     if (request.format == ShareFormat::kBmp &&
         result.Refused(CheckFreeSpace(request.folder, SetFileBytes(description, result, names)))) {
@@ -354,6 +402,12 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         made.Remove(); // nothing written on failure, folders included
         result.cancelled = host.Cancelled();
         return result;
+    }
+    if (request.key) {
+        // The set stands: a count that cannot be written is told, not a failure.
+        if (Outcome counted = WriteKeyUses(request.key->file, keyUses); !counted)
+            result.Take(std::move(counted).fault());
+        result.keyUses = keyUses;
     }
     outputs.pop_back(); // the description: the shares are what the caller lists
     result.shares = outputs;

@@ -14,6 +14,7 @@
 #include "halftone/Halftone.h"
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
+#include "jobs/KeyUse.h"
 #include "jobs/ShareFormat.h"
 #include "jobs/Sheets.h"
 #include "secrets/QrPicture.h"
@@ -47,6 +48,8 @@ struct SplitRequest {
     std::string printOutput;
     SheetsRequest sheets;
     ParticipantRange participants = ParticipantRange::kUpToNine;
+    // Keep this share of an earlier set as one participant's share.
+    std::optional<KeyRequest> key;
 };
 
 struct SplitResult : JobEnd {
@@ -63,6 +66,7 @@ struct SplitResult : JobEnd {
     // The column counts the shares were drawn from, when the method drew from
     // counts (for the lab's figures).
     std::optional<PatternCounts> counts;
+    std::optional<std::uint64_t> keyUses; // with a key: its uses, this one included
 };
 
 SplitResult RunSplit(const SplitRequest& request, JobHost& host);

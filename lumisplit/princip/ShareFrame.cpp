@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -193,6 +194,8 @@ void CShareFrame::CreateMenus() {
     m_pOptimalContrast->setObjectName(QString::number(kOptimalContrastId));
     m_pOptimalContrast->setData(kOptimalContrastId);
     m_pOptimalContrast->setCheckable(true);
+    addCommand(encrypt, "With an existing share as &key...", kEncryptWithKeyId,
+               &CShareFrame::OnEncryptWithKey);
     addCommand(menuBar()->addMenu(QStringLiteral("&Coalesce")), "&Combine shares...", 2020,
                &CShareFrame::OnCombineShares, QKeySequence(Qt::CTRL | Qt::Key_K));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -422,6 +425,39 @@ void CShareFrame::OnEncrypt() {
     EncryptImage(m_strImageNames.at(static_cast<std::size_t>(selected)), Self());
 }
 
+void CShareFrame::OnEncryptWithKey() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
+    if (m_nCount < 1 || !m_pCurrentImage) {
+        ShowNoSecret(m_interaction, Self());
+        return;
+    }
+    const QString secret = m_strImageNames.at(
+        static_cast<std::size_t>(std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1)));
+    const std::optional<QString> key =
+        m_interaction.AskFile(this, OpenBitmapDialog(QStringLiteral("Choose the key share")));
+    if (!key) {
+        ShowStop(CommandStop{Command::kEncrypt, Ending::kCancelled});
+        return;
+    }
+    const SchemeRequest request = ChosenRequest();
+    const int n = request.scheme == kScheme22 ? 2 : request.n;
+    QInputDialog participant(this);
+    participant.setWindowTitle(QStringLiteral("Key share"));
+    participant.setLabelText(QStringLiteral("Which share of the new set is the key?"));
+    participant.setInputMode(QInputDialog::IntInput);
+    participant.setIntRange(1, n);
+    participant.setIntValue(1);
+    if (!m_interaction.RunDialog(participant)) {
+        ShowStop(CommandStop{Command::kEncrypt, Ending::kCancelled});
+        return;
+    }
+    EncryptImage(secret, Self(),
+                 jobs::KeyRequest{.file = LocalName(QFileInfo(*key).absoluteFilePath()),
+                                  .participant = participant.intValue()});
+}
+
 void CShareFrame::EncryptSecret(const Asker& asker) {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
@@ -433,7 +469,8 @@ void CShareFrame::EncryptSecret(const Asker& asker) {
     EncryptImage(m_strSecretPath, asker);
 }
 
-void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
+void CShareFrame::EncryptImage(const QString& path, const Asker& asker,
+                               const std::optional<jobs::KeyRequest>& key) {
     const SchemeRequest request = ChosenRequest();
     // The figures of an earlier set stay only until this one starts.
     statusBar()->clearMessage();
@@ -442,6 +479,7 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker) {
     jobs::SplitRequest split;
     split.secret = LocalName(secretPath);
     split.scheme = request;
+    split.key = key;
     const auto run = [&] {
         CDesktopHost host(
             m_interaction, asker.owner,

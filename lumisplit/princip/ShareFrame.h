@@ -5,6 +5,7 @@
 
 #include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
+#include "jobs/KeyUse.h"
 #include "princip/CommandStops.h"
 #include "shell/FrameCommands.h"
 
@@ -39,6 +40,7 @@ public:
     static constexpr int kCanvasHeight = 768;
     static constexpr int kImageTopRow = 30; // rows above stay white under the bar
     static constexpr int kOptimalContrastId = 2011;
+    static constexpr int kEncryptWithKeyId = 2012;
 
     explicit CShareFrame(CInteraction& interaction, QWidget* parent = nullptr); // created hidden
     ~CShareFrame() override;
@@ -47,6 +49,9 @@ public:
     // dialog asks for its own through CFrameCommands.
     void OnOpenSecretImage(); // Open SI; the file dialog changes the current folder
     void OnEncrypt();
+    // Encrypt with a share of an earlier set kept as one share of the new set:
+    // asks for the key's file and which share it becomes.
+    void OnEncryptWithKey();
     void OnCombineShares();
     void OnCloseImage();
     void OnCloseAll();
@@ -123,7 +128,8 @@ private:
     void ShowImage(std::unique_ptr<CBmpImage> image, std::string path);
     // The Encrypt command on the picture at path. When the new shares would
     // replace the picture itself, the user chooses another folder for them.
-    void EncryptImage(const QString& path, const Asker& asker);
+    void EncryptImage(const QString& path, const Asker& asker,
+                      const std::optional<jobs::KeyRequest>& key = std::nullopt);
     // Combine's count dialog, layer picks and stacking; m_lastOutcome says how it ended.
     void StackChosenLayers(const Asker& asker, std::optional<int> layers,
                            const std::function<void(const QString&)>& showResult);

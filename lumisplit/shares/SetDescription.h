@@ -36,6 +36,16 @@ struct ShareRecord {
     bool operator==(const ShareRecord&) const = default;
 };
 
+// The share of an earlier set that a set was made with as one participant's
+// share (a key used again).
+struct KeyOrigin {
+    std::string setId;     // the key's own set; empty when no description named it
+    int participant = 1;   // which share of this set the key is, from 1
+    std::uint64_t use = 1; // how many sets the key has now been used for
+
+    bool operator==(const KeyOrigin&) const = default;
+};
+
 struct SetDescription {
     std::string setId; // e.g. "D813-550E", the id printed on the sheets
     Scheme scheme = kScheme22;
@@ -51,6 +61,7 @@ struct SetDescription {
     std::optional<WideFigures> wide;
     std::uint64_t secretWidth = 0, secretHeight = 0;
     std::vector<ShareRecord> shares; // participant order
+    std::optional<KeyOrigin> key;    // made with a key share
     std::string version = kVersion;  // of the program that wrote the set
     std::string date;                // when it was written, ISO 8601 UTC: "2026-12-13T06:30:00Z"
 
