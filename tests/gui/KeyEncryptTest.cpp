@@ -7,6 +7,7 @@
 #include "shares/Shares.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QTest>
 
@@ -97,7 +98,8 @@ void KeyEncryptTest::keepsTheKeyAsTheChosenShare() {
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), keyBytes);
 
-    // A second use says so.
+    // A second use, of the secret again (a share is shown now), says so.
+    ws.frame.ImageSelector().setCurrentIndex(0);
     ws.ui.fileAnswers.push_back(key);
     ws.ui.dialogScripts.push_back(KeyPlace(1));
     TriggerEncryptWithKey(ws);
