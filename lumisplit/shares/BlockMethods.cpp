@@ -369,18 +369,13 @@ Result<ShareSet> KeyedBasisBlocks(const SplitJob& job, const BlockPlan& plan,
         .filler = scale.beyond == Beyond::kFiller};
     if (Outcome checked = CheckKeyBlocks(key, shape, RowWeight(white, key.participant)); !checked)
         return std::move(checked).fault();
-    const SecretReader keyReader(key.share);
     return LaySecretBlocks(job, plan, random, progress, [&] {
-        return [&, side, period, arrangement = KeyedArrangement(white, black, key.participant),
+        return [&, period, rows = KeyBlockRows(key.share, side),
+                arrangement = KeyedArrangement(white, black, key.participant),
                 keyBlack = std::vector<std::uint8_t>(period)](int y, int x, bool dark,
                                                               ChaChaStream& stream) mutable {
-            const std::uint64_t top = static_cast<std::uint64_t>(y / scale.stride) * side;
-            const std::uint64_t left = static_cast<std::uint64_t>(x / scale.stride) * side;
-            for (std::uint64_t q = 0; q < period; ++q)
-                keyBlack[q] = keyReader.Black(static_cast<int>(top + q / side),
-                                              static_cast<int>(left + q % side))
-                                  ? 1
-                                  : 0;
+            rows.Block(static_cast<std::uint64_t>(y / scale.stride),
+                       static_cast<std::uint64_t>(x / scale.stride), period, keyBlack.data());
             return PreparedBlock{.columns = arrangement.Arrange(dark, keyBlack.data(), stream)};
         };
     });

@@ -14,27 +14,41 @@ std::uint64_t RowWeight(const std::vector<Pattern>& side, int participant) {
         side.begin(), side.end(), [&](Pattern p) { return ((p >> participant) & 1) != 0; }));
 }
 
+KeyBlockRows::KeyBlockRows(const CBmpImage& key, std::uint64_t side)
+    : m_reader(key), m_side(side), m_width(static_cast<std::uint64_t>(key.Width())),
+      m_rows(side * m_width) {}
+
+void KeyBlockRows::Block(std::uint64_t by, std::uint64_t bx, std::uint64_t count,
+                         std::uint8_t* keyBlack) {
+    if (by != m_blockRow) {
+        for (std::uint64_t a = 0; a < m_side; ++a)
+            m_reader.BlackRow(static_cast<int>(by * m_side + a), 0, static_cast<int>(m_width),
+                              &m_rows[a * m_width]);
+        m_blockRow = by;
+    }
+    const std::uint8_t* origin = &m_rows[bx * m_side];
+    for (std::uint64_t q = 0; q < count; ++q)
+        keyBlack[q] = origin[(q / m_side) * m_width + q % m_side];
+}
+
 Outcome CheckKeyBlocks(const ShareKey& key, const KeyedBlockShape& shape, std::uint64_t weight) {
-    const SecretReader reader(key.share);
-    const std::uint64_t side = shape.side;
-    const std::uint64_t area = side * side;
+    KeyBlockRows rows(key.share, shape.side);
+    const std::uint64_t area = shape.side * shape.side;
+    std::vector<std::uint8_t> black(area);
     for (std::uint64_t by = 0; by < shape.blocksHigh; ++by)
         for (std::uint64_t bx = 0; bx < shape.blocksWide; ++bx) {
-            const auto black = [&](std::uint64_t q) {
-                return reader.Black(static_cast<int>(by * side + q / side),
-                                    static_cast<int>(bx * side + q % side));
-            };
-            std::uint64_t count = 0;
-            for (std::uint64_t q = 0; q < shape.period; ++q)
-                count += black(q) ? 1 : 0;
-            const std::string x = std::to_string(bx * side);
-            const std::string y = std::to_string(by * side);
+            rows.Block(by, bx, area, black.data());
+            const auto count = static_cast<std::uint64_t>(
+                std::count(black.begin(), black.begin() + static_cast<std::ptrdiff_t>(shape.period),
+                           std::uint8_t{1}));
+            const std::string x = std::to_string(bx * shape.side);
+            const std::string y = std::to_string(by * shape.side);
             if (count != weight)
                 return MakeFault(Failure::kSplitKeyBlockWeight,
                                  {key.name, x, y, std::to_string(count), std::to_string(weight)});
             if (!shape.filler)
                 for (std::uint64_t q = shape.period; q < area; ++q)
-                    if (black(q) != black(q % shape.period))
+                    if (black[q] != black[q % shape.period])
                         return MakeFault(Failure::kSplitKeyBlockRepeat, {key.name, x, y});
         }
     return {};
@@ -46,19 +60,6 @@ KeyedArrangement::KeyedArrangement(const std::vector<Pattern>& white,
     for (int dark = 0; dark < 2; ++dark)
         for (const Pattern p : dark != 0 ? black : white)
             m_groups[dark][(p >> participant) & 1].push_back(p);
-}
-
-const Pattern* KeyedArrangement::Arrange(bool dark, const std::uint8_t* keyBlack,
-                                         RandomSource& random) {
-    std::vector<Pattern>(&groups)[2] = m_groups[dark ? 1 : 0];
-    std::size_t next[2] = {0, 0};
-    for (auto& group : groups)
-        ShuffleColumns(group.data(), group.size(), random);
-    for (std::size_t q = 0; q < m_arranged.size(); ++q) {
-        const int colour = keyBlack[q] != 0 ? 1 : 0;
-        m_arranged[q] = groups[colour][next[colour]++];
-    }
-    return m_arranged.data();
 }
 
 } // namespace lumisplit

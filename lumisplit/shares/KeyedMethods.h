@@ -36,6 +36,22 @@ struct KeyedBlockShape {
     bool filler;
 };
 
+// The key's pixels a block row at a time, as black flags: read once per
+// block row rather than once per subpixel.
+class KeyBlockRows {
+public:
+    KeyBlockRows(const CBmpImage& key, std::uint64_t side);
+    // The period subpixels of block (by, bx) into keyBlack (1: black), in
+    // block order, position q at row q / side and column q % side.
+    void Block(std::uint64_t by, std::uint64_t bx, std::uint64_t count, std::uint8_t* keyBlack);
+
+private:
+    SecretReader m_reader;
+    std::uint64_t m_side, m_width;
+    std::vector<std::uint8_t> m_rows; // side rows of width flags
+    std::uint64_t m_blockRow = ~std::uint64_t{0};
+};
+
 // Refused unless every block of the key shows, at its first period
 // positions, as many black subpixels as row P of the basis (weight), and,
 // without filler, the same colour at every position as at q mod period.
@@ -50,7 +66,18 @@ public:
                      int participant);
     // The period columns for keyBlack[q] (1: the key's subpixel q is black),
     // which must hold as many black ones as row P.
-    const Pattern* Arrange(bool dark, const std::uint8_t* keyBlack, RandomSource& random);
+    template <class Random>
+    const Pattern* Arrange(bool dark, const std::uint8_t* keyBlack, Random& random) {
+        std::vector<Pattern>(&groups)[2] = m_groups[dark ? 1 : 0];
+        for (auto& group : groups)
+            ShuffleColumns(group.data(), group.size(), random);
+        std::size_t next[2] = {0, 0};
+        for (std::size_t q = 0; q < m_arranged.size(); ++q) {
+            const int colour = keyBlack[q] != 0 ? 1 : 0;
+            m_arranged[q] = groups[colour][next[colour]++];
+        }
+        return m_arranged.data();
+    }
 
 private:
     // [side][row P black]
