@@ -41,15 +41,20 @@ Outcome CheckKeyBlocks(const ShareKey& key, const KeyedBlockShape& shape, std::u
             const auto count = static_cast<std::uint64_t>(
                 std::count(black.begin(), black.begin() + static_cast<std::ptrdiff_t>(shape.period),
                            std::uint8_t{1}));
-            const std::string x = std::to_string(bx * shape.side);
-            const std::string y = std::to_string(by * shape.side);
-            if (count != weight)
-                return MakeFault(Failure::kSplitKeyBlockWeight,
-                                 {key.name, x, y, std::to_string(count), std::to_string(weight)});
+            const auto place = [&] {
+                return std::vector<std::string>{key.name, std::to_string(bx * shape.side),
+                                                std::to_string(by * shape.side)};
+            };
+            if (count != weight) {
+                std::vector<std::string> particulars = place();
+                particulars.push_back(std::to_string(count));
+                particulars.push_back(std::to_string(weight));
+                return Fault{Failure::kSplitKeyBlockWeight, std::move(particulars)};
+            }
             if (!shape.filler)
                 for (std::uint64_t q = shape.period; q < area; ++q)
                     if (black[q] != black[q % shape.period])
-                        return MakeFault(Failure::kSplitKeyBlockRepeat, {key.name, x, y});
+                        return Fault{Failure::kSplitKeyBlockRepeat, place()};
         }
     return {};
 }
