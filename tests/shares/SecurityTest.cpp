@@ -81,8 +81,7 @@ TEST_P(SecurityTest, ForbiddenGroupsSeeNothingQualifiedGroupsSeeTheSecret) {
 
     const SplitLooks looks = LooksOf(
         *shares, secret, {kBlocksWide, kBlocksHigh, sampling, side},
-        [&](unsigned group) { return Qualified(scheme, group); },
-        extended ? covers : kNoCovers);
+        [&](unsigned group) { return Qualified(scheme, group); }, extended ? covers : kNoCovers);
     ExpectNothingSeen(looks);
     ASSERT_FALSE(looks.stacks.empty());
     for (const auto& [group, s] : looks.stacks) {
