@@ -125,6 +125,30 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kSplitRevealUnknown,
      "Cannot split: '{0}' is not a reveal transform (flip-h, flip-v, turn-90, turn-180, "
      "turn-270 or shift:DX,DY with whole numbers)."},
+    {Failure::kSplitKeyNotShare,
+     "Cannot split with the key {0}: it is not a share ({1} bits per pixel; a share is a 1-bit "
+     "BMP picture)."},
+    {Failure::kSplitKeyMethod,
+     "Cannot split with a key by the method {0}: only random-column, sampling, square, "
+     "smallest-filler and smallest take a key, and threshold schemes of up to 9 shares."},
+    {Failure::kSplitKeyParticipant,
+     "Cannot split with a key as share {0}: the scheme has shares 1 to {1}."},
+    {Failure::kSplitKeySize,
+     "Cannot split with the key {0}: it is {1} x {2} pixels, but this split's shares are {3} x "
+     "{4} (a key of another secret size, module or pixel expansion)."},
+    {Failure::kSplitKeyPixel,
+     "Cannot split with the key {0}: its pixel at ({1}, {2}) has a colour this scheme never "
+     "gives share {3}."},
+    {Failure::kSplitKeyBlockWeight,
+     "Cannot split with the key {0}: its block at ({1}, {2}) has {3} black subpixels, where this "
+     "scheme gives the share {4} (a key made by another scheme or pixel expansion)."},
+    {Failure::kSplitKeyBlockRepeat,
+     "Cannot split with the key {0}: the copies of the subpixels in its block at ({1}, {2}) "
+     "differ, which this method never makes (a key made by another method)."},
+    {Failure::kSplitKeyScheme,
+     "Cannot split with the key {0}: it is a share of set {1}, made by {2}; a key for this split "
+     "must be made by {3}."},
+    {Failure::kSplitKeyCountNotWritten, "The key's use count {0} could not be written: {1}."},
     {Failure::kShareSetNoFolder,
      "Cannot write the shares into {0}; no share file was changed: {1}."},
     {Failure::kShareSetBusy,

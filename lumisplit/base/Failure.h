@@ -79,6 +79,15 @@ enum class Failure : int {
     kSplitSecondScheme,     // {0} participants asked for
     kSplitSecondMethod,     // {0} method
     kSplitRevealUnknown,    // {0} the text given
+    kSplitKeyNotShare,        // {0} file, {1} bits per pixel
+    kSplitKeyMethod,          // {0} method
+    kSplitKeyParticipant,     // {0} participant, {1} n
+    kSplitKeySize,            // {0} file, {1} x {2} the key, {3} x {4} the shares
+    kSplitKeyPixel,           // {0} file, {1} x, {2} y, {3} participant
+    kSplitKeyBlockWeight,     // {0} file, {1} x, {2} y of the block, {3} black, {4} the scheme's
+    kSplitKeyBlockRepeat,     // {0} file, {1} x, {2} y of the block
+    kSplitKeyScheme,          // {0} file, {1} set id, {2} its set's method and m, {3} this split's
+    kSplitKeyCountNotWritten, // {0} the count file, {1} reason: a note
     // Writing a share set.
     kShareSetNoFolder,       // {0} folder, {1} reason
     kShareSetBusy,           // {0} folder
@@ -189,7 +198,7 @@ constexpr bool IsNote(Failure code) {
            code == Failure::kStackMixedSets || code == Failure::kStackForbiddenGroup ||
            code == Failure::kStackShareChanged || code == Failure::kPrintNameReplaced ||
            code == Failure::kPrintSystemPaperUnknown || code == Failure::kPrintSystemPaperUnread ||
-           code == Failure::kPrintQueuePaperUnknown;
+           code == Failure::kPrintQueuePaperUnknown || code == Failure::kSplitKeyCountNotWritten;
 }
 
 // The text of a failure with its particulars in place.

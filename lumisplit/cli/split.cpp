@@ -27,7 +27,8 @@ constexpr const char* kSplitUsage =
     "                           [--bold] [--height LENGTH|--size PX]\n"
     "                           --scheme SCHEME [-n N] [-k K] [--sets SETS]\n"
     "                           [--construction C]\n"
-    "                           [--method METHOD] [--cover FILE]... [-o DIR] [--seed S]\n"
+    "                           [--method METHOD] [--cover FILE]...\n"
+    "                           [--key SHARE [--key-participant P]] [-o DIR] [--seed S]\n"
     "                           [--threads N]\n"
     "                           [--format bmp|png] [conversion options]\n"
     "                           [--second SECRET2 --reveal TRANSFORM]\n"
@@ -109,6 +110,17 @@ constexpr const char* kCoverOptions =
     "  --cover FILE     a cover picture: give exactly N, in participant order, each\n"
     "                   at least as large as the secret\n";
 
+constexpr const char* kKeyOptions =
+    "A key (methods random-column, sampling, square, smallest-filler, smallest):\n"
+    "  --key SHARE      keep SHARE, a 1-bit BMP share of an earlier set, as share P\n"
+    "                   of the new set and make the other shares to match it: every\n"
+    "                   qualified group with share P shows the new secret. SHARE is\n"
+    "                   only read; its uses are counted in SHARE.uses beside it.\n"
+    "                   Sheets made with the same key show, laid on each other\n"
+    "                   without the key, where their secrets differ.\n"
+    "  --key-participant P\n"
+    "                   which share of the new set the key is (default 1)\n";
+
 constexpr const char* kPrintAndHelp =
     "Printing:\n"
     "  --print OUT      also lay the shares out for printing, as 'lumisplit-cli print'\n"
@@ -146,6 +158,8 @@ struct SplitOptions {
     std::optional<ShareFormat> format;
     std::string second;
     std::optional<std::string> reveal;
+    std::optional<jobs::KeyRequest> key;
+    std::optional<int> keyParticipant;
 };
 
 // Fills options, and the request's method, from the arguments left over by
@@ -176,7 +190,8 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         const bool takesValue = arg == "--method" || arg == "--cover" || arg == "-o" ||
                                 arg == "--seed" || arg == "--threads" || arg == "--qr" ||
                                 arg == "--ec" || arg == "--text" || arg == "--size" ||
-                                arg == "--second" || arg == "--reveal";
+                                arg == "--second" || arg == "--reveal" || arg == "--key" ||
+                                arg == "--key-participant";
         if (takesValue && i + 1 == args.size())
             return std::string(arg) + " needs a value";
         if (arg == "--method") {
@@ -200,6 +215,16 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
             options.reveal = args[++i];
         } else if (arg == "--cover") {
             options.covers.emplace_back(args[++i]);
+        } else if (arg == "--key") {
+            if (options.key)
+                return "--key is given twice";
+            options.key = jobs::KeyRequest{.file = std::string(args[++i])};
+        } else if (arg == "--key-participant") {
+            if (options.keyParticipant)
+                return "--key-participant is given twice";
+            options.keyParticipant = ParseWhole<int>(args[++i]);
+            if (!options.keyParticipant)
+                return "--key-participant: '" + std::string(args[i]) + "' is not a share number";
         } else if (arg == "--qr") {
             if (options.qr)
                 return "--qr is given twice";
@@ -271,6 +296,12 @@ std::string ParseSplitOptions(const std::vector<std::string_view>& args, SplitOp
         return "no secret picture given (SECRET, --qr TEXT or --text TEXT)";
     if (options.second.empty() != !options.reveal)
         return options.reveal ? "--reveal needs --second" : "--second needs --reveal";
+    if (options.key && !options.second.empty())
+        return "--key and --second do not go together (a pair with a second secret has no key)";
+    if (options.keyParticipant && !options.key)
+        return "--key-participant is for a key share (--key)";
+    if (options.key && options.keyParticipant)
+        options.key->participant = *options.keyParticipant;
     return {};
 }
 
@@ -294,8 +325,8 @@ int RunSplit(std::span<const std::string_view> args) {
         std::cout << kSplitUsage << TextOptionsHelp() << kSchemeHeading << SchemeOptionsHelp()
                   << MethodHelp() << "Conversion of the secret to black and white:\n"
                   << ConversionOptionsHelp("") << kShareOptions << kSecondOptions
-                  << kCoverOptions
-                  << ConversionOptionsHelp("cover-") << kPrintAndHelp;
+                  << kCoverOptions << ConversionOptionsHelp("cover-") << kKeyOptions
+                  << kPrintAndHelp;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);
@@ -356,7 +387,8 @@ int RunSplit(std::span<const std::string_view> args) {
                         .sheets = {print.arguments.layout, print.arguments.title},
                         .participants = jobs::ParticipantRange::kWideThresholds,
                         .secondSecret = options.second,
-                        .reveal = reveal},
+                        .reveal = reveal,
+                        .key = options.key},
                        host);
     // How each picture became black and white, before anything else is said.
     if (result.secretConversion)
@@ -389,6 +421,10 @@ int RunSplit(std::span<const std::string_view> args) {
     }
     for (const std::string& sheet : result.printed)
         std::cout << sheet << '\n';
+    if (result.keyUses)
+        std::cerr << "lumisplit-cli: split: " << jobs::kKeyReuseWarning << '\n'
+                  << "lumisplit-cli: split: " << options.key->file << " has now been used as a key "
+                  << *result.keyUses << (*result.keyUses == 1 ? " time" : " times") << ".\n";
     return ReportEnd(result);
 }
 

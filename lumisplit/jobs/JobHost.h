@@ -26,7 +26,7 @@ enum class Step {
 
 // A question before a split that may not be worth it.
 struct SplitQuestion {
-    enum class Kind { kLowContrast, kLargeSet };
+    enum class Kind { kLowContrast, kLargeSet, kKeyReuse };
     Kind kind = Kind::kLowContrast;
     // How the shares are made: whether m enlarges them depends on it and on n.
     Method method = kRandomBasisColumn;
@@ -34,6 +34,7 @@ struct SplitQuestion {
     std::uint64_t m = 0;                 // kLowContrast: the basis matrices' columns
     std::uint64_t contrastSubpixels = 0; // of the m, how many a qualified group sees darker
     std::uint64_t bytes = 0;             // kLargeSet: the files' bytes on disk together
+    std::uint64_t keyUses = 0;           // kKeyReuse: the key's uses, this one included
 };
 
 class JobHost {

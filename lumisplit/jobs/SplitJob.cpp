@@ -3,6 +3,7 @@
 #include "basis/AccessStructure.h"
 #include "basis/RequestCheck.h"
 #include "basis/ThresholdWeights.h"
+#include "jobs/KnownSets.h"
 #include "jobs/Pictures.h"
 #include "jobs/SameFile.h"
 #include "jobs/WordsJob.h"
@@ -161,7 +162,8 @@ std::uint64_t SetFileBytes(const SetDescription& description, const SplitResult&
 bool SplitsFromFile(const SplitRequest& request) {
     // Wide schemes draw by weight classes, which the bands do not (yet) take.
     return SplitsByBands(request.scheme.method) && !IsWideRequest(request.scheme) &&
-           !request.reveal && !request.secretConversion && TakenAsBmp(request.secret) &&
+           !request.reveal && !request.key && !request.secretConversion &&
+           TakenAsBmp(request.secret) &&
            request.format == ShareFormat::kBmp && request.printOutput.empty();
 }
 
@@ -223,6 +225,11 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     if (result.Refused(SecondSecretRefusal(request)))
         return result;
     const int n = scheme.scheme == kScheme22 ? 2 : scheme.n;
+    if (request.key && (request.key->participant < 1 || request.key->participant > n)) {
+        result.Take(MakeFault(Failure::kSplitKeyParticipant,
+                              {std::to_string(request.key->participant), std::to_string(n)}));
+        return result;
+    }
     std::vector<std::string> outputs = SharePaths(request.folder, n, request.format);
     outputs.push_back(DescriptionPath(request.folder));
     std::vector<std::string> inputs = request.covers;
@@ -231,6 +238,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         inputs.push_back(request.secret);
     if (request.reveal)
         inputs.push_back(request.secondSecret);
+    if (request.key) // the key is only ever read: a set written over it is refused
+        inputs.push_back(request.key->file);
     if (result.Refused(OverwritesNoInput(outputs, inputs)))
         return result;
     result.secretPath = request.secret;
@@ -282,6 +291,15 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                                               .secondName = request.secondSecret})))
             return result;
     }
+    std::optional<CBmpImage> keyShare;
+    std::optional<KnownShare> keySet;
+    if (request.key) {
+        Result<CBmpImage> read = ReadKeyShare(request.key->file);
+        if (result.Refused(read))
+            return result;
+        keyShare = std::move(*read);
+        keySet = IdentifyShares({request.key->file}, result).front();
+    }
     std::vector<BwPicture> covers;
     std::vector<std::string> coverNames; // the files the refusals name
     const bool extended = UsesCovers(scheme.method);
@@ -306,9 +324,32 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     result.m = basis->Subpixels();
     result.contrast = request.reveal ? kSecondSecretContrast : basis->contrast;
     result.wide = basis->wide;
+    std::uint64_t keyUses = 0;
+    if (request.key) {
+        if (!KeyedMethod(scheme.method) || basis->wide) {
+            result.Take(
+                MakeFault(Failure::kSplitKeyMethod, {std::string(TermOf(scheme.method).token)}));
+            return result;
+        }
+        if (std::optional<Fault> refusal =
+                KeySchemeRefusal(*keySet, scheme, *basis, request.key->participant - 1)) {
+            result.Take(std::move(*refusal));
+            return result;
+        }
+    }
     if (!WorthSplitting(*basis, secretSize, scheme.method, host)) {
         result.cancelled = true;
         return result;
+    }
+    if (request.key) {
+        keyUses = KeyUsesSoFar(request.key->file) + 1;
+        if (!host.GoOn({.kind = SplitQuestion::Kind::kKeyReuse,
+                        .method = scheme.method,
+                        .shares = n,
+                        .keyUses = keyUses})) {
+            result.cancelled = true;
+            return result;
+        }
     }
     if (extended && request.covers.empty()) {
         const std::optional<std::vector<std::string>> chosen = host.CoverFiles(n);
@@ -334,11 +375,15 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     if (!byBands)
         host.RunStep(Step::kMakeShares, [&](const Progress& progress) {
             const std::unique_ptr<KeyedRandom> random = RandomFor(request);
+            std::optional<ShareKey> key;
+            if (keyShare)
+                key.emplace(ShareKey{*keyShare, request.key->file, request.key->participant - 1});
             Result<ShareSet> made =
                 request.reveal ? MakeSecondSecretShares({.first = secret->image,
                                                          .second = second->image,
                                                          .reveal = *request.reveal,
-                                                         .threads = request.threads},
+                                                         .threads = request.threads,
+                                             .key = key ? &*key : nullptr},
                                                         *random, progress)
                                : MakeShares({.method = scheme.method,
                                              .secret = secret->image,
@@ -347,7 +392,8 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                                              .basis = basis->Columns(),
                                              .covers = coverImages,
                                              .coverNames = coverNames,
-                                             .threads = request.threads},
+                                             .threads = request.threads,
+                                             .key = key ? &*key : nullptr},
                                             *random, progress);
             if (!result.Refused(made))
                 shares = std::move(*made);
@@ -383,7 +429,11 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
     MadeFolders made;
     if (request.makeFolder && !request.folder.empty() && result.Refused(made.Make(request.folder)))
         return result;
-    const SetDescription description = DescribeSet(request, result, secretSize);
+    SetDescription description = DescribeSet(request, result, secretSize);
+    if (request.key)
+        description.key = KeyOrigin{.setId = keySet->set ? keySet->set->setId : std::string(),
+                                    .participant = request.key->participant,
+                                    .use = keyUses};
     // PNG shares are compressed: their size is not known before they are written.
     if (request.format == ShareFormat::kBmp &&
         result.Refused(CheckFreeSpace(request.folder, SetFileBytes(description, result, names)))) {
@@ -415,6 +465,12 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
         made.Remove(); // nothing written on failure, folders included
         result.cancelled = host.Cancelled();
         return result;
+    }
+    if (request.key) {
+        // The set stands: a count that cannot be written is told, not a failure.
+        if (Outcome counted = WriteKeyUses(request.key->file, keyUses); !counted)
+            result.Take(std::move(counted).fault());
+        result.keyUses = keyUses;
     }
     outputs.pop_back(); // the description: the shares are what the caller lists
     result.shares = outputs;

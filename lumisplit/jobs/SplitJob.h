@@ -15,6 +15,7 @@
 #include "imaging/LayerTransform.h"
 #include "jobs/JobEnd.h"
 #include "jobs/JobHost.h"
+#include "jobs/KeyUse.h"
 #include "jobs/ShareFormat.h"
 #include "jobs/Sheets.h"
 #include "secrets/QrPicture.h"
@@ -55,6 +56,8 @@ struct SplitRequest {
     // random column, both secrets of one size. Each shows at contrast 1/4.
     std::string secondSecret;
     std::optional<LayerTransform> reveal;
+    // Keep this share of an earlier set as one participant's share.
+    std::optional<KeyRequest> key;
 };
 
 struct SplitResult : JobEnd {
@@ -72,6 +75,7 @@ struct SplitResult : JobEnd {
     // The column counts the shares were drawn from, when the method drew from
     // counts (for the lab's figures).
     std::optional<PatternCounts> counts;
+    std::optional<std::uint64_t> keyUses; // with a key: its uses, this one included
 };
 
 SplitResult RunSplit(const SplitRequest& request, JobHost& host);

@@ -44,9 +44,18 @@ void CDesktopHost::RunStep(jobs::Step step, const std::function<void(const Progr
 }
 
 bool CDesktopHost::GoOn(const jobs::SplitQuestion& question) {
-    const QString text = question.kind == jobs::SplitQuestion::Kind::kLowContrast
-                             ? ContrastWarning(question, m_language)
-                             : SizeWarning(question.shares, question.bytes, m_language);
+    QString text;
+    switch (question.kind) {
+    case jobs::SplitQuestion::Kind::kLowContrast:
+        text = ContrastWarning(question, m_language);
+        break;
+    case jobs::SplitQuestion::Kind::kLargeSet:
+        text = SizeWarning(question.shares, question.bytes, m_language);
+        break;
+    case jobs::SplitQuestion::Kind::kKeyReuse:
+        text = KeyReuseWarning(question.keyUses, m_language);
+        break;
+    }
     return m_interaction.AskGoOn(m_pOwner, text, InLanguage(m_language, "Encrypt SI", "Encriptar"),
                                  m_language);
 }

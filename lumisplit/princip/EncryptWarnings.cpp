@@ -2,6 +2,7 @@
 
 #include "base/Limits.h"
 #include "base/Vocabulary.h"
+#include "jobs/KeyUse.h"
 #include "princip/SchemeStatus.h"
 
 #include <QDir>
@@ -40,6 +41,19 @@ QString SizeWarning(int shares, std::uint64_t totalBytes, Language language) {
         .arg(shares)
         .arg(SizeText(totalBytes, language))
         .arg(SizeText(totalBytes / static_cast<std::uint64_t>(std::max(shares, 1)), language));
+}
+
+QString KeyReuseWarning(std::uint64_t uses, Language language) {
+    const QString warning =
+        language == Language::kSpanish
+            ? QStringLiteral("Las hojas hechas con la misma clave muestran, superpuestas sin la "
+                             "clave, dónde difieren sus secretos. Use una clave solo para mensajes "
+                             "que puedan verse juntos.")
+            : QString::fromUtf8(jobs::kKeyReuseWarning);
+    return InLanguage(language, "%1\n\nThis will be use %2 of this key.\n\nEncrypt all the same?",
+                      "%1\n\nSerá el uso %2 de esta clave.\n\n¿Encriptar de todos modos?")
+        .arg(warning)
+        .arg(uses);
 }
 
 QString SizeText(std::uint64_t bytes, Language language) {

@@ -24,6 +24,10 @@ QString ContrastWarning(const jobs::SplitQuestion& question,
 // The question the split job asks before writing a large share set.
 QString SizeWarning(int shares, std::uint64_t totalBytes, Language language = Language::kEnglish);
 
+// The warning before a split with a key share: what stacking sheets made
+// with the same key shows, and how many times the key will have been used.
+QString KeyReuseWarning(std::uint64_t uses, Language language = Language::kEnglish);
+
 // "120 kB", "196.2 MB", "1.8 GB" (in Spanish "196,2 MB"): sizes as a user reads them.
 QString SizeText(std::uint64_t bytes, Language language = Language::kEnglish);
 

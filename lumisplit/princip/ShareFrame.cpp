@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -200,6 +201,8 @@ void CShareFrame::CreateMenus() {
     m_pOptimalContrast->setData(kOptimalContrastId);
     m_pOptimalContrast->setCheckable(true);
     addCommand(encrypt, "&Second secret...", kSecondSecretId, &CShareFrame::OnSecondSecret);
+    addCommand(encrypt, "With an existing share as &key...", kEncryptWithKeyId,
+               &CShareFrame::OnEncryptWithKey);
     addCommand(menuBar()->addMenu(QStringLiteral("&Coalesce")), "&Combine shares...", 2020,
                &CShareFrame::OnCombineShares, QKeySequence(Qt::CTRL | Qt::Key_K));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -506,8 +509,41 @@ void CShareFrame::OnSecondSecret() {
         return;
     }
     EncryptImage(first, Self(),
-                 SecondSecret{LocalName(QFileInfo(*second.path).absoluteFilePath()),
-                              reveal.m_strReveal.toStdString()});
+                 {.second = SecondSecret{LocalName(QFileInfo(*second.path).absoluteFilePath()),
+                                          reveal.m_strReveal.toStdString()}});
+}
+
+void CShareFrame::OnEncryptWithKey() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
+    if (m_nCount < 1 || !m_pCurrentImage) {
+        ShowNoSecret(m_interaction, Self());
+        return;
+    }
+    const QString secret = m_strImageNames.at(
+        static_cast<std::size_t>(std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1)));
+    const std::optional<QString> key =
+        m_interaction.AskFile(this, OpenBitmapDialog(QStringLiteral("Choose the key share")));
+    if (!key) {
+        ShowStop(CommandStop{Command::kEncrypt, Ending::kCancelled});
+        return;
+    }
+    const SchemeRequest request = ChosenRequest();
+    const int n = request.scheme == kScheme22 ? 2 : request.n;
+    QInputDialog participant(this);
+    participant.setWindowTitle(QStringLiteral("Key share"));
+    participant.setLabelText(QStringLiteral("Which share of the new set is the key?"));
+    participant.setInputMode(QInputDialog::IntInput);
+    participant.setIntRange(1, n);
+    participant.setIntValue(1);
+    if (!m_interaction.RunDialog(participant)) {
+        ShowStop(CommandStop{Command::kEncrypt, Ending::kCancelled});
+        return;
+    }
+    EncryptImage(secret, Self(),
+                 {.key = jobs::KeyRequest{.file = LocalName(QFileInfo(*key).absoluteFilePath()),
+                                          .participant = participant.intValue()}});
 }
 
 void CShareFrame::EncryptSecret(const Asker& asker) {
@@ -522,9 +558,9 @@ void CShareFrame::EncryptSecret(const Asker& asker) {
 }
 
 void CShareFrame::EncryptImage(const QString& path, const Asker& asker,
-                               const std::optional<SecondSecret>& second) {
+                               const EncryptAlso& also) {
     SchemeRequest request = ChosenRequest();
-    if (second) {
+    if (also.second) {
         request.scheme = kScheme22;
         request.n = request.k = 2;
         request.method = kRandomBasisColumn;
@@ -536,10 +572,11 @@ void CShareFrame::EncryptImage(const QString& path, const Asker& asker,
     jobs::SplitRequest split;
     split.secret = LocalName(secretPath);
     split.scheme = request;
-    if (second) {
-        split.secondSecret = second->file;
-        split.reveal = TransformFromToken(second->reveal);
+    if (also.second) {
+        split.secondSecret = also.second->file;
+        split.reveal = TransformFromToken(also.second->reveal);
     }
+    split.key = also.key;
     const auto run = [&] {
         CDesktopHost host(
             m_interaction, asker.owner,

@@ -5,6 +5,7 @@
 
 #include "basis/SchemeRequest.h"
 #include "imaging/BmpImage.h"
+#include "jobs/KeyUse.h"
 #include "princip/CommandStops.h"
 #include "shell/FrameCommands.h"
 
@@ -40,6 +41,7 @@ public:
     static constexpr int kImageTopRow = 30; // rows above stay white under the bar
     static constexpr int kOptimalContrastId = 2011;
     static constexpr int kSecondSecretId = 2012;
+    static constexpr int kEncryptWithKeyId = 2013;
 
     explicit CShareFrame(CInteraction& interaction, QWidget* parent = nullptr); // created hidden
     ~CShareFrame() override;
@@ -54,6 +56,9 @@ public:
     // Encrypt -> Second secret: a second picture, shown when share 2 is laid
     // on share 1 flipped, turned or shifted; each secret at half the contrast.
     void OnSecondSecret();
+    // Encrypt with a share of an earlier set kept as one share of the new set:
+    // asks for the key's file and which share it becomes.
+    void OnEncryptWithKey();
     void OnCombineShares();
     void OnCloseImage();
     void OnCloseAll();
@@ -138,8 +143,13 @@ private:
         std::string file; // black and white
         std::string reveal;
     };
-    void EncryptImage(const QString& path, const Asker& asker,
-                      const std::optional<SecondSecret>& second = std::nullopt);
+    // What an encryption takes besides the secret: a second secret, or a key
+    // share kept as one participant's share.
+    struct EncryptAlso {
+        std::optional<SecondSecret> second;
+        std::optional<jobs::KeyRequest> key;
+    };
+    void EncryptImage(const QString& path, const Asker& asker, const EncryptAlso& also = {});
     // Combine's count dialog, layer picks and stacking; m_lastOutcome says how it ended.
     void StackChosenLayers(const Asker& asker, std::optional<int> layers,
                            const std::function<void(const QString&)>& showResult);

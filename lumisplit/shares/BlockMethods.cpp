@@ -3,6 +3,7 @@
 
 #include "random/RandomSource.h"
 #include "shares/ColumnDraw.h"
+#include "shares/KeyedMethods.h"
 #include "shares/Methods.h"
 #include "shares/PackedShares.h"
 #include "shares/RowBlocks.h"
@@ -349,6 +350,37 @@ Result<ShareSet> LayOrderedRows(const SplitJob& job, int n, const Orders& orders
     return shares;
 }
 
+// Blocks given a key share: the key's block at each place decides which
+// positions take a column whose row P is black. The key is checked whole
+// before the shares are made.
+Result<ShareSet> KeyedBasisBlocks(const SplitJob& job, const BlockPlan& plan,
+                                  const std::vector<Pattern>& white,
+                                  const std::vector<Pattern>& black, const KeyedRandom& random,
+                                  const Progress& progress) {
+    const ShareKey& key = *job.key;
+    const BlockScale& scale = plan.scale;
+    const std::uint64_t side = scale.side;
+    const auto period = static_cast<std::uint64_t>(plan.period);
+    const KeyedBlockShape shape{
+        .blocksWide = static_cast<std::uint64_t>(job.secret.Width() / scale.stride),
+        .blocksHigh = static_cast<std::uint64_t>(job.secret.Height() / scale.stride),
+        .side = side,
+        .period = period,
+        .filler = scale.beyond == Beyond::kFiller};
+    if (Outcome checked = CheckKeyBlocks(key, shape, RowWeight(white, key.participant)); !checked)
+        return std::move(checked).fault();
+    return LaySecretBlocks(job, plan, random, progress, [&] {
+        return [&, period, rows = KeyBlockRows(key.share, side),
+                arrangement = KeyedArrangement(white, black, key.participant),
+                keyBlack = std::vector<std::uint8_t>(period)](int y, int x, bool dark,
+                                                              ChaChaStream& stream) mutable {
+            rows.Block(static_cast<std::uint64_t>(y / scale.stride),
+                       static_cast<std::uint64_t>(x / scale.stride), period, keyBlack.data());
+            return PreparedBlock{.columns = arrangement.Arrange(dark, keyBlack.data(), stream)};
+        };
+    });
+}
+
 // Methods 1 to 4: each block is built from the chosen side's columns,
 // permuted once per block: a few columns by drawing one of their orders,
 // more by shuffling (each block of rows starts from the given order: a
@@ -358,6 +390,8 @@ Result<ShareSet> PermutedBasisBlocks(const SplitJob& job, int n, const std::vect
                                      const KeyedRandom& random, const Progress& progress) {
     const BlockPlan plan{
         .participants = n, .period = static_cast<std::int64_t>(white.size()), .scale = scale};
+    if (job.key)
+        return KeyedBasisBlocks(job, plan, white, black, random, progress);
     if (white.size() <= kMostOrderedColumns && scale.side <= 8) {
         const Orders orders = EveryOrder(n, white, black);
         if (scale.beyond == Beyond::kRepeat && scale.side % white.size() == 0)

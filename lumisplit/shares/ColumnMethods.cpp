@@ -3,6 +3,8 @@
 // block of the cover images (method 5). Both draw from the pattern counts.
 
 #include "shares/ColumnDraw.h"
+#include "shares/ColumnLayout.h"
+#include "shares/KeyedMethods.h"
 #include "shares/Methods.h"
 #include "shares/PackedShares.h"
 #include "shares/RowBlocks.h"
@@ -16,50 +18,6 @@
 namespace lumisplit {
 
 namespace {
-
-constexpr int kWordPixels = 64;
-
-// The shares the job hands back when of the secret's size (every pixel of
-// theirs is laid again; their padding stays 0), else blank ones.
-Result<ShareSet> SharesToLay(const SplitJob& job, int n) {
-    const CBmpImage& secret = job.secret;
-    if (job.layOver && job.layOver->size() == static_cast<std::size_t>(n) &&
-        std::ranges::all_of(*job.layOver, [&secret](const CBmpImage& share) {
-            return share.Width() == secret.Width() && share.Height() == secret.Height();
-        }))
-        return std::move(*job.layOver);
-    return MakeBlankShares(n, static_cast<std::uint64_t>(secret.Width()),
-                           static_cast<std::uint64_t>(secret.Height()));
-}
-
-// Shares of the secret's size, a block of rows per stream:
-// makeRowLayer(stream, shares) answers layRow(y), which lays row y of every
-// share.
-template <class MakeRowLayer>
-Result<ShareSet> LayRows(const SplitJob& job, int n, const KeyedRandom& random,
-                         const Progress& progress, MakeRowLayer makeRowLayer) {
-    const CBmpImage& secret = job.secret;
-    auto shares = SharesToLay(job, n);
-    if (!shares)
-        return shares;
-    const bool laid =
-        ForEachRowBlock(static_cast<std::uint64_t>(secret.Height()), job.threads, progress,
-                        [&](std::uint64_t block, std::uint64_t first, std::uint64_t end) {
-                            ChaChaStream stream = random.Stream(block);
-                            auto layRow = makeRowLayer(stream, *shares);
-                            for (std::uint64_t y = first; y < end; ++y)
-                                layRow(static_cast<int>(y));
-                            return true;
-                        });
-    if (!laid)
-        return ShareSet(); // stopped: the half-made shares go
-    return shares;
-}
-
-// All ones where bit p of the pattern is set, else all zeros.
-std::uint64_t Spread(Pattern pattern, int p) {
-    return std::uint64_t{0} - ((static_cast<unsigned>(pattern) >> p) & 1u);
-}
 
 // Counts whose every column is as likely as any other and whose patterns on
 // both sides are cosets of one linear space: a column is its side's offset
@@ -209,36 +167,6 @@ Result<ShareSet> AffineRandomColumn(const SplitJob& job, int n, const AffineColu
     });
 }
 
-// A column pattern spread for packing eight pixels at once: bit p of the
-// pattern at bit 8p (participants 0 to 7), participant 8 apart. Eight
-// pixels' spreads shifted by 7 ... 0 and ORed hold each participant's byte of
-// share bits in their byte p.
-struct SpreadPattern {
-    std::uint64_t low = 0;
-    std::uint32_t high = 0;
-};
-
-SpreadPattern Spread(Pattern pattern) {
-    SpreadPattern spread;
-    for (int p = 0; p < 8; ++p)
-        spread.low |= std::uint64_t{(static_cast<unsigned>(pattern) >> p) & 1u} << (8 * p);
-    spread.high = (static_cast<unsigned>(pattern) >> 8) & 1u;
-    return spread;
-}
-
-// Eight pixels from pixel x (a multiple of 8) of every share row, of which
-// the first `left` (cut to 8) lie in the row, from their gathered spreads.
-void StoreEightPixels(const ShareRows& rows, int n, int x, int left,
-                      const SpreadPattern& gathered) {
-    const unsigned keep = left >= 8 ? 0xFFu : (0xFFu << (8 - left)) & 0xFFu;
-    const auto byte = static_cast<std::size_t>(x / 8);
-    for (int p = 0; p < n && p < 8; ++p)
-        rows[static_cast<std::size_t>(p)][byte] =
-            static_cast<std::uint8_t>(~(gathered.low >> (8 * p)) & keep);
-    if (n > 8)
-        rows[8][byte] = static_cast<std::uint8_t>(~gathered.high & keep);
-}
-
 // Any counts: a bounded draw per kPixels pixels (a draw below m^kPixels is
 // kPixels independent draws below m), its patterns from a table of the
 // (divided) columns when that is small, else from the runs of columns.
@@ -302,9 +230,6 @@ template <int kPixels> std::vector<SpreadPattern> SpreadTable(const ColumnDraw& 
     return table;
 }
 
-// A table of at most this many entries (16 bytes each) stays in the cache.
-constexpr std::uint64_t kLargestTable = 8192;
-
 template <int kPixels>
 Result<ShareSet> TabledRandomColumn(const SplitJob& job, int n, const ColumnDraw& draw,
                                     const KeyedRandom& random, const Progress& progress) {
@@ -347,6 +272,8 @@ int PixelsPerDraw(std::uint64_t m) {
 
 Result<ShareSet> RandomBasisColumn(const SplitJob& job, const PatternCounts& counts,
                                    const KeyedRandom& random, const Progress& progress) {
+    if (job.key)
+        return KeyedRandomColumn(job, counts, random, progress);
     if (const std::optional<AffineColumns> form = AffineForm(counts))
         return AffineRandomColumn(job, counts.n, *form, random, progress);
     const ColumnDraw draw(counts);

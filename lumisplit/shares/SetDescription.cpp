@@ -276,6 +276,16 @@ SetDescription FromJson(const Json& object) {
     if (object.contains("reveal"))
         d.reveal = Token<LayerTransform>(object, "reveal", TransformFromToken);
     d.shares = Shares(object, d.n);
+    if (object.contains("key")) {
+        const Json& key = Field(object, "key");
+        if (!key.is_object())
+            Malformed("\"key\" is not an object");
+        const std::uint64_t participant = Whole(key, "participant");
+        if (participant < 1 || participant > static_cast<std::uint64_t>(d.n))
+            Malformed("\"key\" names no share of the set");
+        d.key =
+            KeyOrigin{ShortText(key, "setId"), static_cast<int>(participant), Whole(key, "use")};
+    }
     d.version = ShortText(object, "version");
     d.date = Text(object, "date");
     if (!IsUtcDate(d.date))
@@ -324,6 +334,9 @@ std::string DescriptionText(const SetDescription& d) {
                                   {"width", share.width},
                                   {"height", share.height},
                                   {"pixelHash", share.pixelHash}});
+    if (d.key)
+        json["key"] = {
+            {"setId", d.key->setId}, {"participant", d.key->participant}, {"use", d.key->use}};
     json["version"] = d.version;
     json["date"] = d.date;
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

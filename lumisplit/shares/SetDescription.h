@@ -41,6 +41,16 @@ struct ShareRecord {
 // never by its words.
 enum class SecretKind { kPicture, kQrCode, kText };
 
+// The share of an earlier set that a set was made with as one participant's
+// share (a key used again).
+struct KeyOrigin {
+    std::string setId;     // the key's own set; empty when no description named it
+    int participant = 1;   // which share of this set the key is, from 1
+    std::uint64_t use = 1; // how many sets the key has now been used for
+
+    bool operator==(const KeyOrigin&) const = default;
+};
+
 struct SetDescription {
     std::string setId; // e.g. "D813-550E", the id printed on the sheets
     Scheme scheme = kScheme22;
@@ -61,6 +71,7 @@ struct SetDescription {
     // A pair holding a second secret: how share 2 is laid on share 1 to show it.
     std::optional<LayerTransform> reveal;
     std::vector<ShareRecord> shares; // participant order
+    std::optional<KeyOrigin> key;    // made with a key share
     std::string version = kVersion;  // of the program that wrote the set
     std::string date;                // when it was written, ISO 8601 UTC: "2026-12-13T06:30:00Z"
 

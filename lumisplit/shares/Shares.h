@@ -66,6 +66,26 @@ using SplitColumns = std::variant<std::reference_wrapper<const PatternCounts>,
 // The shares depend on the random source's key only, not on the number of
 // threads (0: every available core).
 inline const std::vector<CBmpImage> kNoCovers;
+
+// A share of an earlier set kept as one participant's share of the new set:
+// the other shares are drawn given it, so that every group with it shows the
+// new secret as the scheme does. Taken by the methods that draw one column
+// per pixel from the counts alone and by those that permute a block
+// (KeyedMethod); the share must be 1 bit per pixel and of the new shares'
+// size, and each of its blocks one the scheme gives its participant.
+struct ShareKey {
+    const CBmpImage& share;
+    std::string name;    // the file the refusals name
+    int participant = 0; // from 0
+};
+
+// Whether the method can draw the other shares given a key share.
+constexpr bool KeyedMethod(Method method) {
+    return method == kRandomBasisColumn || method == kPixelSampling ||
+           method == kSquareSubpixelExpansion || method == kSmallestSquareWithFiller ||
+           method == kSmallestSquareWithoutFiller;
+}
+
 struct SplitJob {
     Method method = kRandomBasisColumn;
     const CBmpImage& secret;
@@ -78,6 +98,7 @@ struct SplitJob {
     // again (their pages already the process's) by the methods that keep the
     // secret's size; others of another size are left.
     ShareSet* layOver = nullptr;
+    const ShareKey* key = nullptr; // none: every share drawn afresh
 };
 
 // Checks the job once (the method, the basis, the secret, and the covers of

@@ -145,6 +145,34 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kSplitRevealUnknown,
      "No se puede encriptar: '{0}' no es una transformación (flip-h, flip-v, turn-90, "
      "turn-180, turn-270 o shift:DX,DY con números enteros)."},
+    {Failure::kSplitKeyNotShare,
+     "No se puede encriptar con la clave {0}: no es una capa ({1} bits por píxel; una capa es "
+     "una imagen BMP de 1 bit)."},
+    {Failure::kSplitKeyMethod,
+     "No se puede encriptar con una clave por el método {0}: solo random-column, sampling, "
+     "square, smallest-filler y smallest admiten una clave, y esquemas umbral de hasta 9 "
+     "capas."},
+    {Failure::kSplitKeyParticipant,
+     "No se puede encriptar con una clave como capa {0}: el esquema tiene las capas 1 a {1}."},
+    {Failure::kSplitKeySize,
+     "No se puede encriptar con la clave {0}: mide {1} x {2} píxeles, pero las capas de esta "
+     "encriptación miden {3} x {4} (una clave de otro tamaño de secreto, módulo o expansión de "
+     "píxel)."},
+    {Failure::kSplitKeyPixel,
+     "No se puede encriptar con la clave {0}: su píxel en ({1}, {2}) tiene un color que este "
+     "esquema nunca da a la capa {3}."},
+    {Failure::kSplitKeyBlockWeight,
+     "No se puede encriptar con la clave {0}: su bloque en ({1}, {2}) tiene {3} subpíxeles "
+     "negros, donde este esquema da {4} a la capa (una clave de otro esquema o expansión de "
+     "píxel)."},
+    {Failure::kSplitKeyBlockRepeat,
+     "No se puede encriptar con la clave {0}: las copias de los subpíxeles de su bloque en ({1}, "
+     "{2}) difieren, lo que este método nunca hace (una clave de otro método)."},
+    {Failure::kSplitKeyScheme,
+     "No se puede encriptar con la clave {0}: es una capa del juego {1}, hecha por {2}; una "
+     "clave para esta encriptación debe estar hecha por {3}."},
+    {Failure::kSplitKeyCountNotWritten,
+     "No se ha podido escribir el número de usos de la clave {0}: {1}."},
     {Failure::kShareSetNoFolder,
      "No se pueden escribir las capas en {0}; no se ha modificado ningún archivo de capa: {1}."},
     {Failure::kShareSetBusy,

@@ -195,6 +195,40 @@ const TextCase kTexts[] = {
      {"shift:a,1"},
      "Cannot split: 'shift:a,1' is not a reveal transform (flip-h, flip-v, turn-90, turn-180, "
      "turn-270 or shift:DX,DY with whole numbers)."},
+    {Failure::kSplitKeyNotShare,
+     {"k.bmp", "24"},
+     "Cannot split with the key k.bmp: it is not a share (24 bits per pixel; a share is a 1-bit "
+     "BMP picture)."},
+    {Failure::kSplitKeyMethod,
+     {"extended-size"},
+     "Cannot split with a key by the method extended-size: only random-column, sampling, square, "
+     "smallest-filler and smallest take a key, and threshold schemes of up to 9 shares."},
+    {Failure::kSplitKeyParticipant,
+     {"4", "3"},
+     "Cannot split with a key as share 4: the scheme has shares 1 to 3."},
+    {Failure::kSplitKeySize,
+     {"k.bmp", "8", "8", "16", "16"},
+     "Cannot split with the key k.bmp: it is 8 x 8 pixels, but this split's shares are 16 x 16 "
+     "(a key of another secret size, module or pixel expansion)."},
+    {Failure::kSplitKeyPixel,
+     {"k.bmp", "3", "5", "2"},
+     "Cannot split with the key k.bmp: its pixel at (3, 5) has a colour this scheme never gives "
+     "share 2."},
+    {Failure::kSplitKeyBlockWeight,
+     {"k.bmp", "0", "2", "2", "1"},
+     "Cannot split with the key k.bmp: its block at (0, 2) has 2 black subpixels, where this "
+     "scheme gives the share 1 (a key made by another scheme or pixel expansion)."},
+    {Failure::kSplitKeyBlockRepeat,
+     {"k.bmp", "4", "0"},
+     "Cannot split with the key k.bmp: the copies of the subpixels in its block at (4, 0) "
+     "differ, which this method never makes (a key made by another method)."},
+    {Failure::kSplitKeyScheme,
+     {"k.bmp", "D813-550E", "square, m = 3", "square, m = 2"},
+     "Cannot split with the key k.bmp: it is a share of set D813-550E, made by square, m = 3; a "
+     "key for this split must be made by square, m = 2."},
+    {Failure::kSplitKeyCountNotWritten,
+     {"k.bmp.uses", "Permission denied"},
+     "The key's use count k.bmp.uses could not be written: Permission denied."},
     {Failure::kShareSetNoFolder,
      {"out", "No such file or directory"},
      "Cannot write the shares into out; no share file was changed: No such file or directory."},

@@ -78,75 +78,16 @@ TEST_P(SecurityTest, ForbiddenGroupsSeeNothingQualifiedGroupsSeeTheSecret) {
     const auto shares = Split(method, secret, *pair, random, covers);
     ASSERT_TRUE(shares);
     const int side = method == kPixelSampling ? sampling : (*shares)[0].Width() / secret.Width();
-    const int area = side * side;
 
-    // Per group (subset code), the counts of each look over white (0) and black (1).
-    std::map<unsigned, std::map<std::string, std::array<std::uint64_t, 2>>> looks;
-    // Per qualified group: sum and sum of squares of black stacked subpixels.
-    std::map<unsigned, std::array<std::array<double, 3>, 2>> stacks; // count, sum, sum^2
-    std::vector<std::string> block(static_cast<std::size_t>(n));
-    for (int by = 0; by < kBlocksHigh; ++by)
-        for (int bx = 0; bx < kBlocksWide; ++bx) {
-            const int y = by * sampling, x = bx * sampling;
-            const int colour = secret.GetPixelBW(y, x) == 'w' ? 0 : 1;
-            for (int p = 0; p < n; ++p) {
-                std::string& bits = block[static_cast<std::size_t>(p)];
-                bits.clear();
-                for (int a = 0; a < side; ++a)
-                    for (int b = 0; b < side; ++b)
-                        bits += ShareBlack((*shares)[p], by * side + a, bx * side + b) ? '1' : '0';
-            }
-            std::string coverLook;
-            if (extended) // forbidden groups may see the covers, not the secret
-                for (const CBmpImage& cover : covers)
-                    coverLook += cover.GetPixelBW(y, x);
-            for (unsigned group = 1; group < (1u << n); ++group) {
-                if (Qualified(scheme, group)) {
-                    int black = 0;
-                    for (int q = 0; q < area; ++q) {
-                        bool any = false;
-                        for (int p = 0; p < n; ++p)
-                            any = any || ((group >> p & 1) && block[p][q] == '1');
-                        black += any ? 1 : 0;
-                    }
-                    auto& s = stacks[group][colour];
-                    s[0] += 1;
-                    s[1] += black;
-                    s[2] += double{1} * black * black;
-                    continue;
-                }
-                // Whole blocks when small; else each block's black count and
-                // first positions.
-                std::string look = coverLook;
-                const bool whole = area * std::popcount(group) <= 16;
-                for (int p = 0; p < n; ++p) {
-                    if (!(group >> p & 1))
-                        continue;
-                    const std::string& bits = block[static_cast<std::size_t>(p)];
-                    look += whole ? bits
-                                  : std::to_string(std::count(bits.begin(), bits.end(), '1')) +
-                                        ":" + bits.substr(0, 4);
-                    look += '|';
-                }
-                ++looks[group][look][static_cast<std::size_t>(colour)];
-            }
-        }
-
-    for (const auto& [group, table] : looks) {
-        std::vector<std::array<std::uint64_t, 2>> counts;
-        for (const auto& [look, count] : table)
-            counts.push_back(count);
-        EXPECT_GT(SameDistributionPValue(counts), 1e-6)
-            << "forbidden group " << group << " tells white from black";
-    }
-    ASSERT_FALSE(stacks.empty());
-    for (const auto& [group, s] : stacks) {
-        const double meanWhite = s[0][1] / s[0][0], meanBlack = s[1][1] / s[1][0];
-        const double varWhite = s[0][2] / s[0][0] - meanWhite * meanWhite;
-        const double varBlack = s[1][2] / s[1][0] - meanBlack * meanBlack;
-        const double error = std::sqrt(varWhite / s[0][0] + varBlack / s[1][0]);
-        EXPECT_GT(meanBlack - meanWhite, std::max(5 * error, 1e-9))
-            << "qualified group " << group << ": white " << meanWhite << ", black " << meanBlack;
+    const SplitLooks looks = LooksOf(
+        *shares, secret, {kBlocksWide, kBlocksHigh, sampling, side},
+        [&](unsigned group) { return Qualified(scheme, group); }, extended ? covers : kNoCovers);
+    ExpectNothingSeen(looks);
+    ASSERT_FALSE(looks.stacks.empty());
+    for (const auto& [group, s] : looks.stacks) {
+        const StackGap gap = GapOf(s);
+        EXPECT_GT(gap.gap, std::max(5 * gap.error, 1e-9))
+            << "qualified group " << group << ": white " << gap.white << ", black " << gap.black;
     }
 }
 

@@ -52,6 +52,11 @@ SetDescription RoundTrip(const SetDescription& description) {
 TEST(SetDescriptionTest, EveryFieldComesBackExactly) {
     const SetDescription general = GeneralSet();
     EXPECT_EQ(RoundTrip(general), general);
+    SetDescription keyed = GeneralSet();
+    keyed.key = KeyOrigin{.setId = "A1B2-C3D4", .participant = 3, .use = 12};
+    EXPECT_EQ(RoundTrip(keyed), keyed);
+    keyed.key->setId.clear(); // a key of no known set
+    EXPECT_EQ(RoundTrip(keyed), keyed);
 
     // Every scheme and method token maps back to its own value.
     SetDescription threshold = GeneralSet();
@@ -157,6 +162,15 @@ std::vector<RefusalCase> RefusalCases() {
         {"a control character in the id", Edited("D813-550E", "D813\\u0007"),
          Failure::kDescriptionMalformed},
         {"a date that is no time", Edited("2026-12-13T06:30:00Z", "yesterday"),
+         Failure::kDescriptionMalformed},
+        {"a key that is no object", Edited("\"version\"", "\"key\": 1, \"version\""),
+         Failure::kDescriptionMalformed},
+        {"a key beyond the shares",
+         Edited("\"version\"",
+                "\"key\": {\"setId\": \"\", \"participant\": 4, \"use\": 1}, \"version\""),
+         Failure::kDescriptionMalformed},
+        {"a key without its use",
+         Edited("\"version\"", "\"key\": {\"setId\": \"\", \"participant\": 1}, \"version\""),
          Failure::kDescriptionMalformed},
         {"over 1 MiB", good + std::string(kMaxDescriptionBytes, ' '),
          Failure::kDescriptionTooLarge},

@@ -353,4 +353,85 @@ double SameDistributionPValue(const std::vector<std::array<std::uint64_t, 2>>& c
     return ::testing::AssertionSuccess();
 }
 
+SplitLooks LooksOf(const ShareSet& shares, const CBmpImage& secret, const LookShape& shape,
+                   const std::function<bool(unsigned group)>& qualified,
+                   const std::vector<CBmpImage>& covers) {
+    const int n = static_cast<int>(shares.size());
+    const int side = shape.side;
+    const int area = side * side;
+    SplitLooks looks;
+    std::vector<std::string> block(static_cast<std::size_t>(n));
+    for (int by = 0; by < shape.blocksHigh; ++by)
+        for (int bx = 0; bx < shape.blocksWide; ++bx) {
+            const int y = by * shape.sampling, x = bx * shape.sampling;
+            const int colour = secret.GetPixelBW(y, x) == 'w' ? 0 : 1;
+            for (int p = 0; p < n; ++p) {
+                std::string& bits = block[static_cast<std::size_t>(p)];
+                bits.clear();
+                for (int a = 0; a < side; ++a)
+                    for (int b = 0; b < side; ++b)
+                        bits += ShareBlack(shares[static_cast<std::size_t>(p)], by * side + a,
+                                           bx * side + b)
+                                    ? '1'
+                                    : '0';
+            }
+            std::string coverLook; // forbidden groups may see the covers, not the secret
+            for (const CBmpImage& cover : covers)
+                coverLook += cover.GetPixelBW(y, x);
+            for (unsigned group = 1; group < (1u << n); ++group) {
+                if (qualified(group)) {
+                    int black = 0;
+                    for (int q = 0; q < area; ++q) {
+                        bool any = false;
+                        for (int p = 0; p < n; ++p)
+                            any =
+                                any ||
+                                ((group >> p & 1) &&
+                                 block[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)] ==
+                                     '1');
+                        black += any ? 1 : 0;
+                    }
+                    auto& s = looks.stacks[group][static_cast<std::size_t>(colour)];
+                    s[0] += 1;
+                    s[1] += black;
+                    s[2] += double{1} * black * black;
+                    continue;
+                }
+                // Whole blocks when small; else each block's black count and
+                // first positions.
+                std::string look = coverLook;
+                const bool whole = area * std::popcount(group) <= 16;
+                for (int p = 0; p < n; ++p) {
+                    if (!(group >> p & 1))
+                        continue;
+                    const std::string& bits = block[static_cast<std::size_t>(p)];
+                    look += whole ? bits
+                                  : std::to_string(std::count(bits.begin(), bits.end(), '1')) +
+                                        ":" + bits.substr(0, 4);
+                    look += '|';
+                }
+                ++looks.forbidden[group][look][static_cast<std::size_t>(colour)];
+            }
+        }
+    return looks;
+}
+
+void ExpectNothingSeen(const SplitLooks& looks) {
+    for (const auto& [group, table] : looks.forbidden) {
+        std::vector<std::array<std::uint64_t, 2>> counts;
+        for (const auto& [look, count] : table)
+            counts.push_back(count);
+        EXPECT_GT(SameDistributionPValue(counts), 1e-6)
+            << "forbidden group " << group << " tells white from black";
+    }
+}
+
+StackGap GapOf(const std::array<std::array<double, 3>, 2>& s) {
+    const double meanWhite = s[0][1] / s[0][0], meanBlack = s[1][1] / s[1][0];
+    const double varWhite = s[0][2] / s[0][0] - meanWhite * meanWhite;
+    const double varBlack = s[1][2] / s[1][0] - meanBlack * meanBlack;
+    return {meanBlack - meanWhite, std::sqrt(varWhite / s[0][0] + varBlack / s[1][0]), meanWhite,
+            meanBlack};
+}
+
 } // namespace lumisplit::test

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -80,6 +81,34 @@ double ChiSquareTail(double chi2, double df);
 // counts[k][1]): the p-value that both rows come from one distribution.
 // Categories expected to hold fewer than 5 are pooled into one.
 double SameDistributionPValue(const std::vector<std::array<std::uint64_t, 2>>& counts);
+
+// What the shares of a split show, block by block (a side x side block of
+// every share per `sampling` x `sampling` block of the secret, read at its
+// first pixel): per forbidden group (subset code), how often each look of
+// its shares came over white (0) and black (1) secret pixels, with the
+// covers' colours, when given, as part of the look; per qualified group, the
+// count, sum and sum of squares of its stack's black subpixels over white
+// and over black.
+struct SplitLooks {
+    std::map<unsigned, std::map<std::string, std::array<std::uint64_t, 2>>> forbidden;
+    std::map<unsigned, std::array<std::array<double, 3>, 2>> stacks;
+};
+struct LookShape {
+    int blocksWide, blocksHigh, sampling, side;
+};
+SplitLooks LooksOf(const ShareSet& shares, const CBmpImage& secret, const LookShape& shape,
+                   const std::function<bool(unsigned group)>& qualified,
+                   const std::vector<CBmpImage>& covers = {});
+
+// Every forbidden group looks alike over white and black (p above 1e-6).
+void ExpectNothingSeen(const SplitLooks& looks);
+
+// The mean black subpixels a qualified group's stack shows over black less
+// over white, and the standard error of that difference.
+struct StackGap {
+    double gap, error, white, black;
+};
+StackGap GapOf(const std::array<std::array<double, 3>, 2>& stack);
 
 // The parameters (method, index) of a TEST_P run for every method and every
 // entry of table, and their test names, "method<method>_<entry name>".
