@@ -27,12 +27,15 @@ std::string MText(std::uint64_t m) {
 }
 
 void TimeRandomStructures(int perRow) {
-    std::cout << "| n | density | structures | solved | counts only | largest m | median ms | "
-                 "worst ms |\n|---|---|---|---|---|---|---|---|\n";
+    // m is a multiple of alpha*'s denominator: where it is that denominator,
+    // no other scheme at alpha* has fewer columns.
+    std::cout << "| n | density | structures | solved | counts only | of which m = denominator "
+                 "of alpha* | largest m | median ms | worst ms |\n"
+                 "|---|---|---|---|---|---|---|---|---|\n";
     for (int n = 7; n <= 9; ++n)
         for (test::Density density : {test::Density::kSparse, test::Density::kDense}) {
             std::vector<double> times;
-            int solved = 0, countsOnly = 0;
+            int solved = 0, countsOnly = 0, smallest = 0;
             std::uint64_t largest = 0;
             for (const AccessStructure& s : test::RandomStructures(
                      n, density, perRow, 1000u * static_cast<unsigned>(n) + 17u)) {
@@ -44,13 +47,19 @@ void TimeRandomStructures(int perRow) {
                 if (!counts)
                     continue;
                 ++solved;
-                countsOnly += counts->counts.m > kMostOptimalMatrixColumns ? 1 : 0;
+                if (counts->counts.m > kMostOptimalMatrixColumns) {
+                    ++countsOnly;
+                    smallest +=
+                        counts->counts.m == static_cast<std::uint64_t>(counts->contrast.denominator)
+                            ? 1
+                            : 0;
+                }
                 largest = std::max(largest, counts->counts.m);
             }
             std::sort(times.begin(), times.end());
             std::cout << "| " << n << " | " << test::DensityName(density) << " | " << perRow
-                      << " | " << solved << " | " << countsOnly << " | " << largest << " | "
-                      << static_cast<int>(times[times.size() / 2]) << " | "
+                      << " | " << solved << " | " << countsOnly << " | " << smallest << " | "
+                      << largest << " | " << static_cast<int>(times[times.size() / 2]) << " | "
                       << static_cast<int>(times.back()) << " |\n";
         }
 }
