@@ -217,6 +217,7 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
                                  "Exit=2000 Ctrl+Q",
                                  "Encrypt SI=2010 Ctrl+E",
                                  "Optimal contrast=2011",
+                                 "Second secret...=2012",
                                  "Combine shares...=2020 Ctrl+K",
                                  "Help...=2051",
                                  "About Lumisplit...=2052",
