@@ -26,7 +26,8 @@ LayerSize TransformedSize(const LayerTransform& transform, LayerSize size) {
     return size;
 }
 
-std::optional<PixelAt> Place(const LayerTransform& transform, LayerSize size, PixelAt p) {
+std::optional<PixelAt> TransformedPixel(const LayerTransform& transform, LayerSize size,
+                                        PixelAt p) {
     const std::int64_t w = size.width, h = size.height;
     switch (transform.kind) {
     case TransformKind::kNone:
@@ -74,7 +75,7 @@ Result<CBmpImage> Transformed(const CBmpImage& layer, const LayerTransform& tran
         for (std::int64_t x = 0; x < from.width; ++x) {
             if (!BlackAt(row, bits, static_cast<std::size_t>(x)))
                 continue;
-            if (const std::optional<PixelAt> q = Place(transform, from, {x, y})) {
+            if (const std::optional<PixelAt> q = TransformedPixel(transform, from, {x, y})) {
                 std::uint8_t* target = out.Row(static_cast<int>(to.height - 1 - q->y));
                 target[q->x >> 3] &= static_cast<std::uint8_t>(~(0x80u >> (q->x & 7)));
             }

@@ -38,7 +38,7 @@ LayerSize TransformedSize(const LayerTransform& transform, LayerSize size);
 
 // Where pixel p of a layer of `size` lands once transformed; nothing when a
 // shift takes it out of the picture.
-std::optional<PixelAt> Place(const LayerTransform& transform, LayerSize size, PixelAt p);
+std::optional<PixelAt> TransformedPixel(const LayerTransform& transform, LayerSize size, PixelAt p);
 
 // The layer transformed, as a 1-bit picture of TransformedSize(); kImageNoMemory
 // when it cannot be made.

@@ -75,10 +75,12 @@ public:
         return m_dy > 0 ? y / m_dy : m_dy < 0 ? (m_h - 1 - y) / -m_dy : kFar;
     }
 
+    // K is the transform's kind, fixed for the whole picture: no choice per pixel.
+    template <TransformKind K>
     Binding Of(std::int64_t x, std::int64_t y, std::int64_t backY) const {
         const std::int64_t mx = m_w - 1 - x, my = m_h - 1 - y;
         std::int64_t tx = 0, ty = 0, parity = x + y;
-        switch (m_kind) {
+        switch (K) {
         case TransformKind::kFlipH:
             if (x == mx)
                 return {};
@@ -99,7 +101,7 @@ public:
         case TransformKind::kTurn270: {
             if (x == mx && y == my)
                 return {};
-            if (m_kind == TransformKind::kTurn90)
+            if (K == TransformKind::kTurn90)
                 tx = my, ty = x;
             else
                 tx = y, ty = mx;
@@ -125,29 +127,71 @@ public:
     }
 
 private:
-    TransformKind m_kind;
+    TransformKind m_kind; // kShift: m_backX is filled
     std::int64_t m_dx, m_dy, m_w, m_h;
     std::vector<std::int64_t> m_backX;
 };
 
-// Rows from the top, as the picture is seen.
-class TopRows {
+// A picture's pixels as packed rows of white bits (1 = white), from the
+// top: a 1-bit picture's own rows, another depth's converted.
+class WhiteRows {
 public:
-    explicit TopRows(const CBmpImage& image)
-        : m_first(image.Row(image.Height() - 1)), m_stride(image.Stride()),
-          m_bits(image.biBitCount) {}
-    const std::uint8_t* Row(std::int64_t y) const {
-        return m_first - static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * m_stride);
+    explicit WhiteRows(const CBmpImage& image) : m_height(image.Height()) {
+        const auto width = static_cast<std::size_t>(image.Width());
+        m_stride = (width + 7) / 8;
+        if (image.biBitCount == 1) {
+            m_first = image.Row(image.Height() - 1);
+            m_step = static_cast<std::ptrdiff_t>(image.Stride());
+            return;
+        }
+        m_own.assign(m_stride * static_cast<std::size_t>(m_height), 0);
+        std::vector<std::uint8_t> flags(width);
+        for (int y = 0; y < m_height; ++y) {
+            BlackFlags(image.Row(m_height - 1 - y), image.biBitCount, 0, width, flags.data());
+            std::uint8_t* row = m_own.data() + static_cast<std::size_t>(y) * m_stride;
+            for (std::size_t x = 0; x < width; ++x)
+                if (flags[x] == 0)
+                    row[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+        }
+        m_first = m_own.data();
+        m_step = -static_cast<std::ptrdiff_t>(m_stride);
     }
-    bool Black(std::int64_t x, std::int64_t y) const {
-        return BlackAt(Row(y), m_bits, static_cast<std::size_t>(x));
-    }
+    const std::uint8_t* Row(std::int64_t y) const { return m_first - y * m_step; }
+    std::size_t Bytes() const { return m_stride; }
 
 private:
-    const std::uint8_t* m_first;
-    std::size_t m_stride;
-    unsigned m_bits;
+    int m_height;
+    std::size_t m_stride = 0;
+    const std::uint8_t* m_first = nullptr;
+    std::ptrdiff_t m_step = 0; // from one row to the one above it
+    std::vector<std::uint8_t> m_own;
 };
+
+bool WhiteBit(const std::uint8_t* row, std::int64_t x) {
+    return ((row[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+}
+
+// Lays row y of B: its first secret's pixels are in place already (A XOR
+// the first secret's black, byte by byte); the others are taken from
+// bound, A XOR the second secret's black, where T takes them, or are fresh.
+template <TransformKind K>
+void LayRow(const Roles& roles, std::int64_t y, std::int64_t width,
+            const std::vector<std::uint8_t>& bound, std::size_t boundStride, std::uint8_t* row,
+            ChaChaStream& fresh) {
+    const std::int64_t backY = roles.BackY(y);
+    for (std::int64_t x = 0; x < width; ++x) {
+        const Binding binding = roles.Of<K>(x, y, backY);
+        if (binding.role == Binding::kFirst)
+            continue;
+        const bool white =
+            binding.role == Binding::kSecond
+                ? WhiteBit(bound.data() + static_cast<std::size_t>(binding.y) * boundStride,
+                           binding.x)
+                : fresh.Bit();
+        const auto bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
+        row[x >> 3] = static_cast<std::uint8_t>(white ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+    }
+}
 
 std::string SizeText(const CBmpImage& image) {
     return std::to_string(image.Width()) + " x " + std::to_string(image.Height());
@@ -217,34 +261,46 @@ Result<ShareSet> MakeSecondSecretShares(const SecondSecretJob& job, const KeyedR
     if (!drawn)
         return ShareSet();
 
+    // A XOR the second secret's black, read where T takes B's pixels.
+    const WhiteRows aRows(a), first(job.first), second(job.second);
+    std::vector<std::uint8_t> bound(packed * static_cast<std::size_t>(height));
+    for (std::int64_t y = 0; y < height; ++y)
+        for (std::size_t i = 0; i < packed; ++i)
+            bound[static_cast<std::size_t>(y) * packed + i] =
+                static_cast<std::uint8_t>(~(aRows.Row(y)[i] ^ second.Row(y)[i]));
     const Roles roles(job.reveal, width, height);
-    const TopRows aRows(a), first(job.first), second(job.second);
     const bool laid = ForEachRowBlock(
         rows, job.threads, progress,
         [&](std::uint64_t block, std::uint64_t firstRow, std::uint64_t end) {
             ChaChaStream fresh = random.Stream(blocks + block);
             for (std::uint64_t r = firstRow; r < end; ++r) {
                 const std::int64_t y = height - 1 - static_cast<std::int64_t>(r);
-                const std::int64_t backY = roles.BackY(y);
                 std::uint8_t* row = b.Row(static_cast<int>(r));
-                std::fill_n(row, packed, std::uint8_t{0});
-                for (std::int64_t x = 0; x < width; ++x) {
-                    const Binding bound = roles.Of(x, y, backY);
-                    bool white = false;
-                    switch (bound.role) {
-                    case Binding::kFirst: // A's pixel white, XOR the secret's black
-                        white = aRows.Black(x, y) == first.Black(x, y);
-                        break;
-                    case Binding::kSecond:
-                        white = aRows.Black(bound.x, bound.y) == second.Black(bound.x, bound.y);
-                        break;
-                    case Binding::kFresh:
-                        white = fresh.Bit();
-                        break;
-                    }
-                    if (white)
-                        row[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+                for (std::size_t i = 0; i < packed; ++i) // white XOR black: A XNOR white
+                    row[i] = static_cast<std::uint8_t>(~(aRows.Row(y)[i] ^ first.Row(y)[i]));
+                switch (job.reveal.kind) {
+                case TransformKind::kFlipH:
+                    LayRow<TransformKind::kFlipH>(roles, y, width, bound, packed, row, fresh);
+                    break;
+                case TransformKind::kFlipV:
+                    LayRow<TransformKind::kFlipV>(roles, y, width, bound, packed, row, fresh);
+                    break;
+                case TransformKind::kTurn90:
+                    LayRow<TransformKind::kTurn90>(roles, y, width, bound, packed, row, fresh);
+                    break;
+                case TransformKind::kTurn180:
+                    LayRow<TransformKind::kTurn180>(roles, y, width, bound, packed, row, fresh);
+                    break;
+                case TransformKind::kTurn270:
+                    LayRow<TransformKind::kTurn270>(roles, y, width, bound, packed, row, fresh);
+                    break;
+                case TransformKind::kShift:
+                    LayRow<TransformKind::kShift>(roles, y, width, bound, packed, row, fresh);
+                    break;
+                case TransformKind::kNone: // refused by CheckSecondSecret
+                    break;
                 }
+                row[packed - 1] &= lastMask;
             }
             return true;
         });

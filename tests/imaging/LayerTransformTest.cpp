@@ -55,7 +55,7 @@ const MoveCase kMoves[] = {
 
 class MoveTest : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(MoveTest, ThePixelLandsWherePlaceSays) {
+TEST_P(MoveTest, ThePixelLandsWhereTransformedPixelSays) {
     const MoveCase& c = GetParam();
     const Result<CBmpImage> moved =
         Transformed(OneBlackPixel(c.width, c.height, c.from), c.transform);
@@ -63,7 +63,8 @@ TEST_P(MoveTest, ThePixelLandsWherePlaceSays) {
     EXPECT_EQ(BlackPixels(*moved), c.to);
     EXPECT_EQ(moved->Width(), c.toWidth);
     EXPECT_EQ(moved->Height(), c.toHeight);
-    const std::optional<PixelAt> placed = Place(c.transform, {c.width, c.height}, c.from);
+    const std::optional<PixelAt> placed =
+        TransformedPixel(c.transform, {c.width, c.height}, c.from);
     EXPECT_EQ(placed ? "(" + std::to_string(placed->x) + "," + std::to_string(placed->y) + ")"
                      : std::string(),
               c.to);

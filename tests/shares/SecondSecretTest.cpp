@@ -81,7 +81,7 @@ protected:
     // Where pixel p of share B lies in the transformed stack, when it lies in it
     // and is not where it was.
     std::optional<PixelAt> Linked(PixelAt p) const {
-        const std::optional<PixelAt> q = Place(reveal, size, p);
+        const std::optional<PixelAt> q = TransformedPixel(reveal, size, p);
         return q == p ? std::nullopt : q;
     }
     template <class F> void EveryPixel(F f) const {
@@ -105,7 +105,7 @@ TEST_P(SecondSecretTest, EachStackShowsItsSecretAtAQuarter) {
     std::vector<bool> covered(static_cast<std::size_t>(size.width * size.height));
     EveryPixel([&](PixelAt p) {
         firstShown.Add(BlackAtTop(first, p), BlackAtTop(straight, p));
-        if (const std::optional<PixelAt> q = Place(reveal, size, p))
+        if (const std::optional<PixelAt> q = TransformedPixel(reveal, size, p))
             covered[static_cast<std::size_t>(q->y * size.width + q->x)] = true;
     });
     EveryPixel([&](PixelAt q) { // the uncovered band of a shift shows share A alone
@@ -166,8 +166,8 @@ TEST_P(SecondSecretTest, LinkedPairsCarryOnlyTheStatedTrace) {
         const bool backInside =
             back.x >= 0 && back.y >= 0 && back.x < size.width && back.y < size.height;
         // Every pixel of a cycle is inside it; a chain's inside has both neighbours.
-        const bool interior =
-            reveal.kind != TransformKind::kShift || (backInside && Place(reveal, size, *q));
+        const bool interior = reveal.kind != TransformKind::kShift ||
+                              (backInside && TransformedPixel(reveal, size, *q));
         if (!interior)
             return;
         inside[0].Add(BlackAtTop(second, *q), straightWhite);
