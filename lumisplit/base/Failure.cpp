@@ -283,6 +283,7 @@ constexpr FailureTextEntry kTexts[] = {
      "Reinstall lumisplit."},
     {Failure::kTextModuleMissing,
      "ERROR: Text cannot be drawn: {0} cannot be loaded ({1}); nothing was written. "
+     "Reinstall lumisplit."},
     {Failure::kAlignModuleMissing,
      "ERROR: Shares cannot be aligned: {0} cannot be loaded ({1}); nothing was written. "
      "Reinstall lumisplit."},

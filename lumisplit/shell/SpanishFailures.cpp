@@ -320,6 +320,7 @@ constexpr FailureTextEntry kTexts[] = {
      "Vuelva a instalar lumisplit."},
     {Failure::kTextModuleMissing,
      "ERROR: No se puede dibujar texto: no se puede cargar {0} ({1}); no se ha escrito nada. "
+     "Vuelva a instalar lumisplit."},
     {Failure::kAlignModuleMissing,
      "ERROR: No se pueden alinear capas: no se puede cargar {0} ({1}); no se ha escrito nada. "
      "Vuelva a instalar lumisplit."},
