@@ -163,8 +163,8 @@ bool SplitsFromFile(const SplitRequest& request) {
     // Wide schemes draw by weight classes, which the bands do not (yet) take.
     return SplitsByBands(request.scheme.method) && !IsWideRequest(request.scheme) &&
            !request.reveal && !request.key && !request.secretConversion &&
-           TakenAsBmp(request.secret) &&
-           request.format == ShareFormat::kBmp && request.printOutput.empty();
+           TakenAsBmp(request.secret) && request.format == ShareFormat::kBmp &&
+           request.printOutput.empty();
 }
 
 std::unique_ptr<KeyedRandom> RandomFor(const SplitRequest& request) {
@@ -382,13 +382,13 @@ SplitResult RunSplit(const SplitRequest& request, JobHost& host) {
                 request.reveal ? MakeSecondSecretShares({.first = secret->image,
                                                          .second = second->image,
                                                          .reveal = *request.reveal,
-                                                         .threads = request.threads,
-                                             .key = key ? &*key : nullptr},
+                                                         .threads = request.threads},
                                                         *random, progress)
                                : MakeShares({.method = scheme.method,
                                              .secret = secret->image,
                                              .secretName = request.qr ? std::string("the QR code")
-                                                                      : request.secret,
+                                                           : request.text ? std::string("the text")
+                                                                          : request.secret,
                                              .basis = basis->Columns(),
                                              .covers = coverImages,
                                              .coverNames = coverNames,
