@@ -117,7 +117,7 @@ TEST(CliStack, HelpShowsUsage) {
     TempDir dir;
     const CommandResult run = Stack(dir, "--help");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.rfind("Usage: lumisplit-cli stack LAYER", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("Usage: lumisplit-cli stack [TRANSFORM] LAYER", 0), 0u) << run.out;
 }
 
 // Every failure stops before writing: an earlier result stays as it was.
