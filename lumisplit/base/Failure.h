@@ -151,11 +151,17 @@ enum class Failure : int {
     kInfoNoDescription,   // {0} the share or folder, {1} the description's path
     kInfoNotInSet,        // {0} the share, {1} the description's path
     // A secret made from words.
-    kQrEmpty,                // no text to encode
-    kQrTooLong,              // {0} bytes, {1} correction letter, {2} the most it holds
-    kQrModulePixels,         // {0} pixels asked, {1} the most
-    kQrCannotEncode,         // {0} the library's reason
-    kLast = kQrCannotEncode, // a new code goes in its layer's group; a new last one moves this
+    kQrEmpty,        // no text to encode
+    kQrTooLong,      // {0} bytes, {1} correction letter, {2} the most it holds
+    kQrModulePixels, // {0} pixels asked, {1} the most
+    kQrCannotEncode, // {0} the library's reason
+    // Reading a printed share back from a scan or photograph of its sheet.
+    kScanNoMarks,        // {0} file
+    kScanMarksMissing,   // {0} file, {1} the corners whose marks were found, {2} the missing ones
+    kScanMarksAskew,     // {0} file
+    kScanNoGrid,         // {0} file
+    kScanOverwritesPage, // {0} file
+    kLast = kScanOverwritesPage, // a new code goes in its layer's group; a new last one moves this
 };
 
 // Whether a code only tells what happened on the way (a share set completed

@@ -21,6 +21,7 @@ int RunPrint(std::span<const std::string_view> args);
 int RunBw(std::span<const std::string_view> args);
 int RunInfo(std::span<const std::string_view> args);
 int RunText(std::span<const std::string_view> args);
+int RunScan(std::span<const std::string_view> args);
 
 // Prints "lumisplit-cli: <message>" and a hint to --help on stderr; answers kExitUsage.
 int UsageError(std::string_view message);

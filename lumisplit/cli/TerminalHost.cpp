@@ -16,6 +16,8 @@ std::string StepLabel(jobs::Step step) {
         return "making the shares";
     case jobs::Step::kWriteShares:
         return "writing the shares";
+    case jobs::Step::kReadSheet:
+        return "reading the sheet";
     case jobs::Step::kStack:
         break;
     }

@@ -20,7 +20,8 @@ enum class Step {
     kBuildBasis, // the basis matrices, or their column counts
     kMakeShares,
     kWriteShares,
-    kStack, // the layers stacked and the result written
+    kStack,     // the layers stacked and the result written
+    kReadSheet, // a printed share read back from a picture of its sheet
 };
 
 // A question before a split that may not be worth it.

@@ -19,6 +19,8 @@ QString StepText(jobs::Step step, Language language) {
         return InLanguage(language, "Encrypting...", "Encriptando...");
     case jobs::Step::kWriteShares:
         return InLanguage(language, "Writing the shares...", "Escribiendo las capas...");
+    case jobs::Step::kReadSheet:
+        return InLanguage(language, "Reading the printed share...", "Leyendo la capa impresa...");
     case jobs::Step::kStack:
         break;
     }

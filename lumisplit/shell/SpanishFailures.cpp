@@ -297,6 +297,16 @@ constexpr FailureTextEntry kTexts[] = {
     {Failure::kQrModulePixels,
      "No se puede hacer un módulo QR de {0} píxeles: ha de tener de 1 a {1} píxeles."},
     {Failure::kQrCannotEncode, "No se puede hacer el código QR: {0}"},
+    {Failure::kScanNoMarks,
+     "{0} no muestra marcas de registro: ¿es una hoja entera impresa por lumisplit-cli print?"},
+    {Failure::kScanMarksMissing,
+     "{0}: se hallaron las marcas de {1}; faltan las demás ({2}): ¿está cortada la página?"},
+    {Failure::kScanMarksAskew,
+     "{0}: las marcas de registro halladas no están en las esquinas de una capa impresa."},
+    {Failure::kScanNoGrid,
+     "{0}: no se ve una cuadrícula de módulos entre las marcas de registro; ¿es la imagen nítida "
+     "y fina (al menos 3 píxeles por módulo)?"},
+    {Failure::kScanOverwritesPage, "La capa leída reemplazaría la página de la que se lee, {0}."},
 };
 
 // A new code cannot be built without its Spanish text.
