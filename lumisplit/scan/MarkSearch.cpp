@@ -13,8 +13,10 @@ namespace {
 constexpr int kTile = 32;
 // Darker than this share of the paper around it counts as ink.
 constexpr double kInkShare = 0.72;
-// A patch with more pixels than this is far larger than any mark on a page.
-constexpr std::size_t kMaxPatchPixels = std::size_t{1} << 21;
+// A patch with more pixels than this is far larger than any mark at any
+// resolution we read (one at 2400 dpi has some 30 000); gathering stops there,
+// which bounds the memory a page all ink would take.
+constexpr std::size_t kMaxPatchPixels = std::size_t{1} << 18;
 
 // The paper's level over each tile: a high percentile of the tile, then the
 // brightest of its neighbours, so that a tile all ink still finds its paper.
@@ -58,18 +60,21 @@ PaperLevels MeasurePaper(const GreyImage& page) {
 }
 
 // Gathers the patch of dark pixels connected (8 ways) to `start`, marking
-// them visited (2 in the mask's own bytes); the pixels themselves only while
-// the patch stays small enough to be a mark.
-DarkPatch GatherPatch(std::vector<std::uint8_t>& state, const GreyImage& page,
-                      const PaperLevels& paper, int start, std::vector<int>& stack) {
+// them visited (2 in the mask); nothing once it grows past kMaxPatchPixels
+// (what it left unvisited is gathered later, as patches of its own).
+DarkPatch GatherPatch(DarkMask& mask, const GreyImage& page, const PaperLevels& paper, int start,
+                      std::vector<int>& stack) {
     DarkPatch patch;
     const int width = page.width;
     patch.left = patch.right = start % width;
     patch.top = patch.bottom = start / width;
     stack.assign(1, start);
-    state[start] = 2;
-    bool keep = true;
+    mask.dark[start] = 2;
     while (!stack.empty()) {
+        if (patch.pixels.size() >= kMaxPatchPixels) {
+            stack.clear();
+            return {};
+        }
         const int at = stack.back();
         stack.pop_back();
         const int x = at % width, y = at / width;
@@ -77,26 +82,19 @@ DarkPatch GatherPatch(std::vector<std::uint8_t>& state, const GreyImage& page,
         patch.right = std::max(patch.right, x);
         patch.top = std::min(patch.top, y);
         patch.bottom = std::max(patch.bottom, y);
-        if (keep) {
-            patch.pixels.push_back({double(x), double(y)});
-            patch.weights.push_back(std::max(1.0, paper.At(x, y) - page.Row(y)[x]));
-            keep = patch.pixels.size() < kMaxPatchPixels;
-        }
+        patch.pixels.push_back({double(x), double(y)});
+        patch.weights.push_back(std::max(1.0, paper.At(x, y) - page.Row(y)[x]));
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int nx = x + dx, ny = y + dy;
                 if (nx < 0 || ny < 0 || nx >= width || ny >= page.height)
                     continue;
                 const int next = ny * width + nx;
-                if (state[next] == 1) {
-                    state[next] = 2;
+                if (mask.dark[next] == 1) {
+                    mask.dark[next] = 2;
                     stack.push_back(next);
                 }
             }
-    }
-    if (!keep) {
-        patch.pixels.clear();
-        patch.weights.clear();
     }
     return patch;
 }
@@ -155,8 +153,6 @@ Result<MarksFound> FindMarks(const GreyImage& page, const Progress& progress) {
         for (int x = 0; x < page.width; ++x)
             mask.dark[static_cast<std::size_t>(y) * page.width + x] =
                 page.Row(y)[x] < kInkShare * paper.At(x, y) ? 1 : 0;
-    // Patches are gathered in a copy whose bytes also record what was visited.
-    std::vector<std::uint8_t> state = mask.dark;
     std::vector<int> stack;
     std::array<double, kCorners> quality{};
     for (int y = 0; y < page.height; ++y) {
@@ -165,9 +161,9 @@ Result<MarksFound> FindMarks(const GreyImage& page, const Progress& progress) {
             return MakeFault(Failure::kStopped, {});
         for (int x = 0; x < page.width; ++x) {
             const int at = y * page.width + x;
-            if (state[at] != 1)
+            if (mask.dark[at] != 1)
                 continue;
-            const DarkPatch patch = GatherPatch(state, page, paper, at, stack);
+            const DarkPatch patch = GatherPatch(mask, page, paper, at, stack);
             if (patch.pixels.empty())
                 continue;
             const std::optional<MarkFound> mark = RecogniseMark(patch, mask);

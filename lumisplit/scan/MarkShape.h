@@ -15,7 +15,7 @@ namespace lumisplit::scan {
 struct DarkMask {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> dark; // 1 dark, 0 light; width x height
+    std::vector<std::uint8_t> dark; // 0 light, else dark (2 once gathered); width x height
 
     bool At(int x, int y) const {
         return x >= 0 && y >= 0 && x < width && y < height &&
