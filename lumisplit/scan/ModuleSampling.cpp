@@ -13,19 +13,6 @@ constexpr int kSamplesPerSide = 3;
 // Modules on each side of one that its threshold is judged from.
 constexpr int kNeighbourhood = 7;
 
-double Bilinear(const GreyImage& page, PointF p) {
-    const double x = std::clamp(p.x, 0.0, page.width - 1.0);
-    const double y = std::clamp(p.y, 0.0, page.height - 1.0);
-    const int x0 = std::min(static_cast<int>(x), page.width - 1);
-    const int y0 = std::min(static_cast<int>(y), page.height - 1);
-    const int x1 = std::min(x0 + 1, page.width - 1);
-    const int y1 = std::min(y0 + 1, page.height - 1);
-    const double fx = x - x0, fy = y - y0;
-    const double top = page.Row(y0)[x0] * (1 - fx) + page.Row(y0)[x1] * fx;
-    const double bottom = page.Row(y1)[x0] * (1 - fx) + page.Row(y1)[x1] * fx;
-    return top * (1 - fy) + bottom * fy;
-}
-
 // Otsu's threshold over levels 0..255: the one that best splits them in two.
 double OtsuThreshold(const std::vector<double>& levels) {
     std::array<double, 256> histogram{};
@@ -76,6 +63,21 @@ Split TwoMeans(const std::vector<double>& levels, double threshold) {
 
 } // namespace
 
+double GreyAt(const GreyImage& page, PointF p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return 255; // beyond the horizon of a wild perspective: paper
+    const double x = std::clamp(p.x, 0.0, page.width - 1.0);
+    const double y = std::clamp(p.y, 0.0, page.height - 1.0);
+    const int x0 = std::min(static_cast<int>(x), page.width - 1);
+    const int y0 = std::min(static_cast<int>(y), page.height - 1);
+    const int x1 = std::min(x0 + 1, page.width - 1);
+    const int y1 = std::min(y0 + 1, page.height - 1);
+    const double fx = x - x0, fy = y - y0;
+    const double top = page.Row(y0)[x0] * (1 - fx) + page.Row(y0)[x1] * fx;
+    const double bottom = page.Row(y1)[x0] * (1 - fx) + page.Row(y1)[x1] * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
 Result<std::vector<double>> ModuleLevels(const GreyImage& page, const Homography& toPage,
                                          const ModuleGrid& grid, const Progress& progress) {
     std::vector<double> levels;
@@ -92,8 +94,8 @@ Result<std::vector<double>> ModuleLevels(const GreyImage& page, const Homography
                     // borders.
                     const double u = column + 0.25 + 0.5 * (sx + 0.5) / kSamplesPerSide;
                     const double v = row + 0.25 + 0.5 * (sy + 0.5) / kSamplesPerSide;
-                    sum += Bilinear(page, toPage.Map({grid.columns.start + u * grid.columns.pitch,
-                                                      grid.rows.start + v * grid.rows.pitch}));
+                    sum += GreyAt(page, toPage.Map({grid.columns.start + u * grid.columns.pitch,
+                                                    grid.rows.start + v * grid.rows.pitch}));
                 }
             levels.push_back(sum / (kSamplesPerSide * kSamplesPerSide));
         }

@@ -19,6 +19,10 @@ struct ModuleGrid {
     AxisGrid rows;
 };
 
+// The grey at a point of the page between its pixels (bilinear), the
+// nearest edge's beyond them, white at no point at all.
+double GreyAt(const GreyImage& page, PointF point);
+
 // The grey of every module, row by row from the top; rectified coordinates
 // are taken into the page by `toPage`. Refused only when told to stop.
 Result<std::vector<double>> ModuleLevels(const GreyImage& page, const Homography& toPage,

@@ -48,19 +48,6 @@ bool Upright(const MarksFound& marks) {
     return tl.x < tr.x && bl.x < br.x && tl.y < bl.y && tr.y < br.y;
 }
 
-double Bilinear(const GreyImage& page, PointF p) {
-    const double x = std::clamp(p.x, 0.0, page.width - 1.0);
-    const double y = std::clamp(p.y, 0.0, page.height - 1.0);
-    const int x0 = std::min(static_cast<int>(x), page.width - 1);
-    const int y0 = std::min(static_cast<int>(y), page.height - 1);
-    const int x1 = std::min(x0 + 1, page.width - 1);
-    const int y1 = std::min(y0 + 1, page.height - 1);
-    const double fx = x - x0, fy = y - y0;
-    const double top = page.Row(y0)[x0] * (1 - fx) + page.Row(y0)[x1] * fx;
-    const double bottom = page.Row(y1)[x0] * (1 - fx) + page.Row(y1)[x1] * fx;
-    return top * (1 - fy) + bottom * fy;
-}
-
 struct Edges {
     std::vector<double> across; // between columns, summed down the picture
     std::vector<double> down;   // between rows, summed across the picture
@@ -81,7 +68,7 @@ Result<Edges> MeasureEdges(const GreyImage& page, const Homography& toPage, int 
             !progress(static_cast<std::uint64_t>(y), static_cast<std::uint64_t>(height)))
             return MakeFault(Failure::kStopped, {});
         for (int x = 0; x < width; ++x)
-            row[x] = Bilinear(page, toPage.Map({double(x), double(y)}));
+            row[x] = GreyAt(page, toPage.Map({double(x), double(y)}));
         if (y >= margin && y <= height - margin)
             for (int x = 0; x + 1 < width; ++x)
                 edges.across[x] += std::abs(row[x + 1] - row[x]);
