@@ -343,6 +343,15 @@ constexpr FailureTextEntry kTexts[] = {
      "No alignment of {0} and {1} shows anything: where they match best they differ alike all "
      "over, their differences gathering only {2} times as much as unrelated shares' ({3} "
      "needed). Nothing was written."},
+    {Failure::kScanNoMarks,
+     "{0} shows no registration marks: is it a whole sheet printed by lumisplit-cli print?"},
+    {Failure::kScanMarksMissing, "{0}: found the marks at {1}; {2} — is the page cut?"},
+    {Failure::kScanMarksAskew,
+     "{0}: the registration marks found do not stand at the corners of one printed share."},
+    {Failure::kScanNoGrid,
+     "{0}: no grid of modules shows between the registration marks; is the picture sharp and "
+     "fine enough (at least 3 pixels a module)?"},
+    {Failure::kScanOverwritesPage, "The share read would replace the page it is read from, {0}."},
 };
 
 static_assert(ListsEveryFailureInOrder(kTexts), "kTexts lists every Failure once, in enum order");

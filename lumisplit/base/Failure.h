@@ -186,8 +186,13 @@ enum class Failure : int {
     kAlignNothingShows,    // {0} file, {1} file, {2} margin, {3} the margin needed
     kAlignOverwritesShare, // {0} the share the stack would replace
     kAlignEvenStack,       // {0} file, {1} file, {2} spread, {3} the spread needed
-    // A new code goes in its layer's group; a new last one moves this.
-    kLast = kAlignEvenStack,
+    // Reading a printed share back from a scan or photograph of its sheet.
+    kScanNoMarks,        // {0} file
+    kScanMarksMissing,   // {0} file, {1} the corners whose marks were found, {2} the missing ones
+    kScanMarksAskew,     // {0} file
+    kScanNoGrid,         // {0} file
+    kScanOverwritesPage, // {0} file
+    kLast = kScanOverwritesPage, // a new code goes in its layer's group; a new last one moves this
 };
 
 // Whether a code only tells what happened on the way (a share set completed

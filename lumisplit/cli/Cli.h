@@ -22,6 +22,7 @@ int RunBw(std::span<const std::string_view> args);
 int RunInfo(std::span<const std::string_view> args);
 int RunText(std::span<const std::string_view> args);
 int RunAlign(std::span<const std::string_view> args);
+int RunScan(std::span<const std::string_view> args);
 
 // Prints "lumisplit-cli: <message>" and a hint to --help on stderr; answers kExitUsage.
 int UsageError(std::string_view message);

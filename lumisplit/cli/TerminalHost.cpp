@@ -18,6 +18,8 @@ std::string StepLabel(jobs::Step step) {
         return "writing the shares";
     case jobs::Step::kAlign:
         return "aligning";
+    case jobs::Step::kReadSheet:
+        return "reading the sheet";
     case jobs::Step::kStack:
         break;
     }

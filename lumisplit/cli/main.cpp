@@ -26,6 +26,7 @@ constexpr const char* kUsage =
     "  info    what a share set says of itself (its description beside the shares)\n"
     "  text    make a secret picture from words: drawn in letters, or a QR code\n"
     "  align   find where one found share lies on another, and stack them there\n"
+    "  scan    read a printed share back from a scan or photograph of its sheet\n"
     "\n"
     "Run 'lumisplit-cli COMMAND --help' for the options of a command,\n"
     "'lumisplit-cli --version' for the version.\n"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
             return RunText(rest);
         if (command == "info")
             return RunInfo(rest);
+        if (command == "scan")
+            return RunScan(rest);
     } catch (const std::exception& e) {
         std::cerr << "lumisplit-cli: " << e.what() << '\n';
         return kExitFailed;

@@ -20,8 +20,9 @@ enum class Step {
     kBuildBasis, // the basis matrices, or their column counts
     kMakeShares,
     kWriteShares,
-    kStack, // the layers stacked and the result written
-    kAlign, // where one share lies on another
+    kStack,     // the layers stacked and the result written
+    kAlign,     // where one share lies on another
+    kReadSheet, // a printed share read back from a picture of its sheet
 };
 
 // A question before a split that may not be worth it.

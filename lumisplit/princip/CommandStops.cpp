@@ -18,6 +18,9 @@ QString StopLine(const CommandStop& stop) {
                     "Conversion failed; nothing was written.");
     case Command::kPrint: // cancelled: the words its message box has always used
         return line("Printing was cancelled.", "Printing failed; nothing was printed.");
+    case Command::kReadShare:
+        return line("Reading the printed share cancelled; nothing was written.",
+                    "Reading the printed share failed; nothing was written.");
     case Command::kExport:
         break;
     }

@@ -8,7 +8,7 @@
 
 namespace lumisplit {
 
-enum class Command { kEncrypt, kCombine, kConvert, kPrint, kExport };
+enum class Command { kEncrypt, kCombine, kConvert, kPrint, kExport, kReadShare };
 enum class Ending { kCancelled, kFailed };
 
 struct CommandStop {

@@ -21,6 +21,8 @@ QString StepText(jobs::Step step, Language language) {
         return InLanguage(language, "Writing the shares...", "Escribiendo las capas...");
     case jobs::Step::kAlign:
         return InLanguage(language, "Aligning...", "Alineando...");
+    case jobs::Step::kReadSheet:
+        return InLanguage(language, "Reading the printed share...", "Leyendo la capa impresa...");
     case jobs::Step::kStack:
         break;
     }

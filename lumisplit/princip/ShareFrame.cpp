@@ -7,6 +7,7 @@
 #include "formats/MonoImage.h"
 #include "formats/PictureFile.h"
 #include "jobs/ConvertJob.h"
+#include "jobs/ScanJob.h"
 #include "jobs/SplitJob.h"
 #include "jobs/StackJob.h"
 #include "jobs/WordsJob.h"
@@ -190,6 +191,7 @@ void CShareFrame::CreateMenus() {
     addCommand(file, "&Export shares for printing...", 2006, &CShareFrame::OnExportShares,
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     addCommand(file, "Print ca&libration sheet...", 2007, &CShareFrame::OnPrintCalibration);
+    addCommand(file, "&Read a printed share...", 2009, &CShareFrame::OnReadPrintedShare);
     file->addSeparator();
     addCommand(file, "E&xit", 2000, &CShareFrame::OnExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu* encrypt = menuBar()->addMenu(QStringLiteral("&Encrypt"));
@@ -810,6 +812,56 @@ void CShareFrame::OnExportShares() {
 
 void CShareFrame::OnPrintCalibration() {
     ShowStop(m_pPrinting->PrintCalibration());
+}
+
+void CShareFrame::OnReadPrintedShare() {
+    const CCommandScope command(m_bCommandRunning);
+    if (command.Refused())
+        return;
+    m_lastOutcome = CommandEnd::kCancelled; // until a share is read
+    const auto page = m_interaction.AskFile(
+        this, OpenPictureDialog(QStringLiteral("Select a scan or photograph of a printed share")));
+    if (!page)
+        return;
+    EnterFolderOf(*page);
+    const QFileInfo info(*page);
+    FileRequest request;
+    request.kind = FileRequest::Kind::Save;
+    request.title = QStringLiteral("Save the share read as");
+    request.filter = kBitmapFilter;
+    request.mustExist = false;
+    request.confirmOverwrite = true;
+    request.startPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".share.bmp"));
+    const auto chosen = m_interaction.AskFile(this, request);
+    if (!chosen)
+        return;
+    const QString output =
+        QFileInfo(*chosen).suffix() == QLatin1String("bmp") ? *chosen : *chosen + ".bmp";
+
+    CDesktopHost host(m_interaction, this);
+    const jobs::ScanResult result = jobs::RunScan({.page = LocalName(*page),
+                                                   .output = LocalName(output),
+                                                   .moduleMm = std::nullopt,
+                                                   .setFolder = std::nullopt},
+                                                  host);
+    ShowJobEnd(m_interaction, this, result);
+    if (!result.Done()) {
+        if (!result.cancelled) {
+            m_lastOutcome = CommandEnd::kFailed;
+            m_strFailedFile = *page;
+        }
+        ShowStop(CommandStop{Command::kReadShare,
+                             result.cancelled ? Ending::kCancelled : Ending::kFailed});
+        return;
+    }
+    auto image = std::make_unique<CBmpImage>();
+    std::string local = LocalName(output);
+    if (ShownIfRefused(m_interaction, this, image->Read(local)))
+        return; // changed on the disk meanwhile
+    ImageSelector().setCurrentIndex(RegisterImageName(output, QFileInfo(output).fileName()));
+    ShowImage(std::move(image), std::move(local));
+    m_lastOutcome = CommandEnd::kDone;
+    m_interaction.ShowMessage(this, QString::fromStdString(jobs::ScanText(result)).trimmed());
 }
 
 void CShareFrame::ShowStop(const std::optional<CommandStop>& stop) {

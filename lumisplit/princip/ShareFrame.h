@@ -66,7 +66,8 @@ public:
     void OnPrintShares();  // the printer's dialog with a preview
     void OnExportShares(); // PDF, SVG or PNG sheets
     void OnPrintCalibration();
-    void OnExit(); // ends the whole program cleanly: QCoreApplication::exit(0)
+    void OnReadPrintedShare(); // a scan or photograph of a printed sheet back to a share file
+    void OnExit();             // ends the whole program cleanly: QCoreApplication::exit(0)
     void OnHelp();
     void OnAbout();
 

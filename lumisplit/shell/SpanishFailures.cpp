@@ -382,6 +382,16 @@ constexpr FailureTextEntry kTexts[] = {
      "Ninguna posición de {0} sobre {1} muestra nada: donde mejor coinciden difieren por igual en "
      "todas partes, y sus diferencias se agrupan solo {2} veces más que las de capas sin relación "
      "(hacen falta {3}). No se ha escrito nada."},
+    {Failure::kScanNoMarks,
+     "{0} no muestra marcas de registro: ¿es una hoja entera impresa por lumisplit-cli print?"},
+    {Failure::kScanMarksMissing,
+     "{0}: se hallaron las marcas de {1}; faltan las demás ({2}): ¿está cortada la página?"},
+    {Failure::kScanMarksAskew,
+     "{0}: las marcas de registro halladas no están en las esquinas de una capa impresa."},
+    {Failure::kScanNoGrid,
+     "{0}: no se ve una cuadrícula de módulos entre las marcas de registro; ¿es la imagen nítida "
+     "y fina (al menos 3 píxeles por módulo)?"},
+    {Failure::kScanOverwritesPage, "La capa leída reemplazaría la página de la que se lee, {0}."},
 };
 
 // A new code cannot be built without its Spanish text.

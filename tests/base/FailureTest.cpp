@@ -518,6 +518,23 @@ const TextCase kTexts[] = {
      "No alignment of a.bmp and b.bmp shows anything: where they match best they differ alike all "
      "over, their differences gathering only 1.1 times as much as unrelated shares' (2.0 "
      "needed). Nothing was written."},
+    {Failure::kScanNoMarks,
+     {"cat.jpg"},
+     "cat.jpg shows no registration marks: is it a whole sheet printed by lumisplit-cli print?"},
+    {Failure::kScanMarksMissing,
+     {"scan.png", "top left and top right", "the bottom ones are missing"},
+     "scan.png: found the marks at top left and top right; the bottom ones are missing — is the "
+     "page cut?"},
+    {Failure::kScanMarksAskew,
+     {"scan.png"},
+     "scan.png: the registration marks found do not stand at the corners of one printed share."},
+    {Failure::kScanNoGrid,
+     {"scan.png"},
+     "scan.png: no grid of modules shows between the registration marks; is the picture sharp "
+     "and fine enough (at least 3 pixels a module)?"},
+    {Failure::kScanOverwritesPage,
+     {"scan.bmp"},
+     "The share read would replace the page it is read from, scan.bmp."},
 };
 
 class FailureTextTest : public testing::TestWithParam<TextCase> {};

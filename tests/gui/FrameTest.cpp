@@ -214,6 +214,7 @@ void FrameTest::menuItemsCarryTheirCommandIds() {
                                  "Print shares...=2005 Ctrl+P",
                                  "Export shares for printing...=2006 Ctrl+Shift+E",
                                  "Print calibration sheet...=2007",
+                                 "Read a printed share...=2009",
                                  "-",
                                  "Exit=2000 Ctrl+Q",
                                  "Encrypt SI=2010 Ctrl+E",
