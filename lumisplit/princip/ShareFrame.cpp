@@ -512,7 +512,8 @@ void CShareFrame::OnSecondSecret() {
     }
     EncryptImage(first, Self(),
                  {.second = SecondSecret{LocalName(QFileInfo(*second.path).absoluteFilePath()),
-                                          reveal.m_strReveal.toStdString()}});
+                                         reveal.m_strReveal.toStdString()},
+                  .key = std::nullopt});
 }
 
 void CShareFrame::OnEncryptWithKey() {
@@ -544,7 +545,8 @@ void CShareFrame::OnEncryptWithKey() {
         return;
     }
     EncryptImage(secret, Self(),
-                 {.key = jobs::KeyRequest{.file = LocalName(QFileInfo(*key).absoluteFilePath()),
+                 {.second = std::nullopt,
+                  .key = jobs::KeyRequest{.file = LocalName(QFileInfo(*key).absoluteFilePath()),
                                           .participant = participant.intValue()}});
 }
 
@@ -559,8 +561,7 @@ void CShareFrame::EncryptSecret(const Asker& asker) {
     EncryptImage(m_strSecretPath, asker);
 }
 
-void CShareFrame::EncryptImage(const QString& path, const Asker& asker,
-                               const EncryptAlso& also) {
+void CShareFrame::EncryptImage(const QString& path, const Asker& asker, const EncryptAlso& also) {
     SchemeRequest request = ChosenRequest();
     if (also.second) {
         request.scheme = kScheme22;
