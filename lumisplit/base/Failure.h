@@ -60,25 +60,25 @@ enum class Failure : int {
     kBasisNoQualifiedSet,     // nothing was chosen
     kBasisWideMethod,         // {0} n, {1} method, {2} most for the other methods
     // Splitting a secret into shares.
-    kSplitUnknownMethod,    // {0} method
-    kSplitBasisShape,       // {0} x {1} rows and columns of S0, {2} x {3} of S1
-    kSplitParticipants,     // {0} least, {1} most, {2} rows
-    kSplitNoColumns,        // the basis has no subpixel
-    kSplitSecretEmpty,      // {0} file
-    kSplitCoverCount,       // {0} needed, {1} given
-    kSplitCoverEmpty,       // {0} participant, {1} file
-    kSplitCoverSmaller,     // {0} participant, {1} file, {2} x {3} cover, {4} x {5} secret
-    kSplitCoversOverBudget, // {0} MiB of covers, {1} MiB limit
-    kSplitSecretBelowBlock, // {0} block side, {1} x {2} secret
-    kSplitSharesTooWide,    // {0} x {1} share, {2} largest side
-    kSplitSharesTooLarge,   // {0} x {1} share, {2} MiB for {3} shares, {4} and {5} MiB limits
-    kSplitSecondSize,       // {0} second secret, {1} its size, {2} first secret, {3} its size
-    kSplitSecondNotSquare,  // {0} secret, {1} its size, {2} the turn
-    kSplitSecondUnmoved,    // {0} the reveal transform
-    kSplitSecondNoOverlap,  // {0} the shift, {1} the secret's size
-    kSplitSecondScheme,     // {0} participants asked for
-    kSplitSecondMethod,     // {0} method
-    kSplitRevealUnknown,    // {0} the text given
+    kSplitUnknownMethod,      // {0} method
+    kSplitBasisShape,         // {0} x {1} rows and columns of S0, {2} x {3} of S1
+    kSplitParticipants,       // {0} least, {1} most, {2} rows
+    kSplitNoColumns,          // the basis has no subpixel
+    kSplitSecretEmpty,        // {0} file
+    kSplitCoverCount,         // {0} needed, {1} given
+    kSplitCoverEmpty,         // {0} participant, {1} file
+    kSplitCoverSmaller,       // {0} participant, {1} file, {2} x {3} cover, {4} x {5} secret
+    kSplitCoversOverBudget,   // {0} MiB of covers, {1} MiB limit
+    kSplitSecretBelowBlock,   // {0} block side, {1} x {2} secret
+    kSplitSharesTooWide,      // {0} x {1} share, {2} largest side
+    kSplitSharesTooLarge,     // {0} x {1} share, {2} MiB for {3} shares, {4} and {5} MiB limits
+    kSplitSecondSize,         // {0} second secret, {1} its size, {2} first secret, {3} its size
+    kSplitSecondNotSquare,    // {0} secret, {1} its size, {2} the turn
+    kSplitSecondUnmoved,      // {0} the reveal transform
+    kSplitSecondNoOverlap,    // {0} the shift, {1} the secret's size
+    kSplitSecondScheme,       // {0} participants asked for
+    kSplitSecondMethod,       // {0} method
+    kSplitRevealUnknown,      // {0} the text given
     kSplitKeyNotShare,        // {0} file, {1} bits per pixel
     kSplitKeyMethod,          // {0} method
     kSplitKeyParticipant,     // {0} participant, {1} n
@@ -169,16 +169,16 @@ enum class Failure : int {
     kInfoNoDescription,   // {0} the share or folder, {1} the description's path
     kInfoNotInSet,        // {0} the share, {1} the description's path
     // A secret made from words.
-    kQrEmpty,                // no text to encode
-    kQrTooLong,              // {0} bytes, {1} correction letter, {2} the most it holds
-    kQrModulePixels,         // {0} pixels asked, {1} the most
-    kQrCannotEncode,         // {0} the library's reason
-    kTextEmpty,              // nothing to draw: empty or blank
-    kTextTooLong,            // {0} bytes, {1} the most
-    kTextNotUtf8,            // the text's bytes are not UTF-8
-    kTextHeight,             // {0} pixels asked, {1} the least, {2} the most
-    kTextTooLarge,           // {0} width, {1} height, {2} the largest side, {3} the most pixels
-    kTextCannotDraw,         // {0} the library's reason
+    kQrEmpty,        // no text to encode
+    kQrTooLong,      // {0} bytes, {1} correction letter, {2} the most it holds
+    kQrModulePixels, // {0} pixels asked, {1} the most
+    kQrCannotEncode, // {0} the library's reason
+    kTextEmpty,      // nothing to draw: empty or blank
+    kTextTooLong,    // {0} bytes, {1} the most
+    kTextNotUtf8,    // the text's bytes are not UTF-8
+    kTextHeight,     // {0} pixels asked, {1} the least, {2} the most
+    kTextTooLarge,   // {0} width, {1} height, {2} the largest side, {3} the most pixels
+    kTextCannotDraw, // {0} the library's reason
     // Aligning two found shares.
     kAlignShareTooSmall,   // {0} file, {1} x {2} modules, {3} the fewest a side
     kAlignModulesDiffer,   // {0} file, {1} its module, {2} file, {3} its module (pixels)

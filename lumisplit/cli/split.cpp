@@ -324,9 +324,8 @@ int RunSplit(std::span<const std::string_view> args) {
     if (AsksForHelp(args)) {
         std::cout << kSplitUsage << TextOptionsHelp() << kSchemeHeading << SchemeOptionsHelp()
                   << MethodHelp() << "Conversion of the secret to black and white:\n"
-                  << ConversionOptionsHelp("") << kShareOptions << kSecondOptions
-                  << kCoverOptions << ConversionOptionsHelp("cover-") << kKeyOptions
-                  << kPrintAndHelp;
+                  << ConversionOptionsHelp("") << kShareOptions << kSecondOptions << kCoverOptions
+                  << ConversionOptionsHelp("cover-") << kKeyOptions << kPrintAndHelp;
         return kExitOk;
     }
     SchemeOptionsResult parsed = ParseSchemeOptions(args);

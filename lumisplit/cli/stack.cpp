@@ -148,14 +148,13 @@ int RunStack(std::span<const std::string_view> args) {
         output = WithFormatExtension("resultado.bmp", written);
 
     TerminalHost host("stack");
-    const jobs::StackResult result = jobs::RunStack(
-        {.layers = paths,
-         .output = output,
-         .format = written,
-         .transforms = transforms,
-         .reveal = reveal,
-         .block = block},
-        host);
+    const jobs::StackResult result = jobs::RunStack({.layers = paths,
+                                                     .output = output,
+                                                     .format = written,
+                                                     .transforms = transforms,
+                                                     .reveal = reveal,
+                                                     .block = block},
+                                                    host);
     if (result.Done()) {
         std::cout << "Wrote " << output << " (" << result.width << " x " << result.height << ", "
                   << paths.size() << (paths.size() == 1 ? " layer" : " layers") << ")\n";
