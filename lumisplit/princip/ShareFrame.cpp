@@ -463,28 +463,31 @@ std::optional<std::vector<std::string>> CShareFrame::ChooseInnocentImages(int co
     return covers;
 }
 
+std::optional<QString> CShareFrame::SecretToEncrypt() {
+    if (m_nCount < 1 || !m_pCurrentImage) {
+        ShowNoSecret(m_interaction, Self());
+        return std::nullopt;
+    }
+    const int selected = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
+    return m_strImageNames.at(static_cast<std::size_t>(selected));
+}
+
 void CShareFrame::OnEncrypt() {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
-    if (m_nCount < 1 || !m_pCurrentImage) {
-        ShowNoSecret(m_interaction, Self());
-        return;
-    }
-    const int selected = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
-    EncryptImage(m_strImageNames.at(static_cast<std::size_t>(selected)), Self());
+    if (const std::optional<QString> secret = SecretToEncrypt())
+        EncryptImage(*secret, Self());
 }
 
 void CShareFrame::OnSecondSecret() {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
-    if (m_nCount < 1 || !m_pCurrentImage) {
-        ShowNoSecret(m_interaction, Self());
+    const std::optional<QString> secret = SecretToEncrypt();
+    if (!secret)
         return;
-    }
-    const int selected = std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1);
-    const QString first = m_strImageNames.at(static_cast<std::size_t>(selected));
+    const QString first = *secret;
     const std::optional<QString> chosen =
         m_interaction.AskFile(this, OpenPictureDialog(QStringLiteral("Open the second secret"),
                                                       QFileInfo(first).absolutePath()));
@@ -520,12 +523,10 @@ void CShareFrame::OnEncryptWithKey() {
     const CCommandScope command(m_bCommandRunning);
     if (command.Refused())
         return;
-    if (m_nCount < 1 || !m_pCurrentImage) {
-        ShowNoSecret(m_interaction, Self());
+    const std::optional<QString> chosenSecret = SecretToEncrypt();
+    if (!chosenSecret)
         return;
-    }
-    const QString secret = m_strImageNames.at(
-        static_cast<std::size_t>(std::clamp(ImageSelector().currentIndex(), 0, m_nCount - 1)));
+    const QString secret = *chosenSecret;
     const std::optional<QString> key =
         m_interaction.AskFile(this, OpenBitmapDialog(QStringLiteral("Choose the key share")));
     if (!key) {

@@ -59,6 +59,8 @@ public:
     // Encrypt with a share of an earlier set kept as one share of the new set:
     // asks for the key's file and which share it becomes.
     void OnEncryptWithKey();
+    // The picture the image selector shows, to encrypt; none open: said, and nothing.
+    std::optional<QString> SecretToEncrypt();
     void OnCombineShares();
     void OnCloseImage();
     void OnCloseAll();
