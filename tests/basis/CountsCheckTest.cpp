@@ -3,6 +3,7 @@
 // away from them (most of which leak or lose a gap), both must give the same
 // contrast or both refuse.
 
+#include "RandomStructures.h"
 #include "basis/AccessStructure.h"
 #include "basis/Construction.h"
 #include "basis/Optimal.h"
@@ -14,25 +15,12 @@
 namespace lumisplit {
 namespace {
 
+using test::GeneralRequest;
+
 struct CheckCase {
     std::string name;
     SchemeRequest request;
 };
-
-SchemeRequest General(int n, const std::vector<std::vector<int>>& sets, Construction construction) {
-    SchemeRequest request;
-    request.scheme = kSchemeGeneral;
-    request.n = n;
-    request.construction = construction;
-    request.qualifiedSets = CMatrix(0, n);
-    for (const std::vector<int>& set : sets) {
-        std::vector<int> row(static_cast<std::size_t>(n), 0);
-        for (int p : set)
-            row[static_cast<std::size_t>(p - 1)] = 1;
-        request.qualifiedSets.InsertRow(request.qualifiedSets.GetRows(), row.data());
-    }
-    return request;
-}
 
 // Small pairs of both constructions: thresholds, a path, a star and two
 // disjoint sets (a structure with two forbidden halves).
@@ -41,9 +29,9 @@ std::vector<CheckCase> Cases() {
         {"TwoOfThreeClassic", ThresholdRequest(3, 2, Construction::kClassic)},
         {"ThreeOfFourOptimal", ThresholdRequest(4, 3, Construction::kOptimal)},
         {"FourOfFourClassic", ThresholdRequest(4, 4, Construction::kClassic)},
-        {"PathOptimal", General(4, {{1, 2}, {2, 3}, {3, 4}}, Construction::kOptimal)},
-        {"StarClassic", General(4, {{1, 2}, {1, 3}, {1, 4}}, Construction::kClassic)},
-        {"TwoHalvesOptimal", General(5, {{1, 2}, {3, 4, 5}}, Construction::kOptimal)},
+        {"PathOptimal", GeneralRequest(4, {{1, 2}, {2, 3}, {3, 4}}, Construction::kOptimal)},
+        {"StarClassic", GeneralRequest(4, {{1, 2}, {1, 3}, {1, 4}}, Construction::kClassic)},
+        {"TwoHalvesOptimal", GeneralRequest(5, {{1, 2}, {3, 4, 5}}, Construction::kOptimal)},
     };
 }
 

@@ -17,6 +17,7 @@ namespace lumisplit {
 namespace {
 
 using test::Density;
+using test::GeneralRequest;
 
 // 1000 structures: 167 or 166 of each participant count and density, in
 // batches of at most 42 so that each CTest entry stays short.
@@ -94,20 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Structures, OptimalRandomTest, testing::ValuesIn(Batche
                              return std::string(test::DensityName(b.density)) + "N" +
                                     std::to_string(b.n) + "From" + std::to_string(b.first);
                          });
-
-SchemeRequest GeneralRequest(int n, const std::vector<std::vector<int>>& sets) {
-    SchemeRequest request;
-    request.scheme = kSchemeGeneral;
-    request.n = n;
-    request.qualifiedSets = CMatrix(0, n);
-    for (const std::vector<int>& set : sets) {
-        std::vector<int> row(static_cast<std::size_t>(n), 0);
-        for (int p : set)
-            row[static_cast<std::size_t>(p - 1)] = 1;
-        request.qualifiedSets.InsertRow(request.qualifiedSets.GetRows(), row.data());
-    }
-    return request;
-}
 
 std::vector<AccessStructure> RenumberingCases() {
     std::vector<AccessStructure> cases = {

@@ -52,6 +52,22 @@ std::vector<AccessStructure> RandomStructures(int n, Density density, int count,
     return structures;
 }
 
+SchemeRequest GeneralRequest(int n, const std::vector<std::vector<int>>& sets,
+                             Construction construction) {
+    SchemeRequest request;
+    request.scheme = kSchemeGeneral;
+    request.n = n;
+    request.construction = construction;
+    request.qualifiedSets = CMatrix(0, n);
+    for (const std::vector<int>& set : sets) {
+        std::vector<int> row(static_cast<std::size_t>(n), 0);
+        for (int p : set)
+            row[static_cast<std::size_t>(p - 1)] = 1;
+        request.qualifiedSets.InsertRow(request.qualifiedSets.GetRows(), row.data());
+    }
+    return request;
+}
+
 AccessStructure RenumberedStructure(const AccessStructure& s, const std::vector<int>& place) {
     AccessStructure renumbered = s;
     for (std::uint32_t g = 0; g < s.qualified.size(); ++g)

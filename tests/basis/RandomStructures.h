@@ -3,6 +3,7 @@
 // figures of the optimal construction: the same list on every machine.
 
 #include "basis/AccessStructure.h"
+#include "basis/SchemeRequest.h"
 
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,11 @@ std::string_view DensityName(Density density);
 // count structures on n participants drawn from seed.
 std::vector<AccessStructure> RandomStructures(int n, Density density, int count,
                                               std::uint64_t seed);
+
+// A general scheme's request whose minimal qualified sets are `sets`
+// (participants from 1).
+SchemeRequest GeneralRequest(int n, const std::vector<std::vector<int>>& sets,
+                             Construction construction = Construction::kClassic);
 
 // The structure with every participant renumbered by place (participant j
 // becomes place[j]).
