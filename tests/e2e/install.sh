@@ -56,11 +56,11 @@ bash -n "$completion" || fail "$completion is not valid bash"
 
 # The modules under lib/.../lumisplit/; the installed program finds them on
 # its own (the build tree's are out of its sight: it looks beside itself).
-for module in lumisplit-formats.so lumisplit-print.so lumisplit-text.so; do
+for module in lumisplit-formats.so lumisplit-print.so lumisplit-text.so lumisplit-align.so; do
     [ -n "$(find "$prefix" -path "*/lib/*lumisplit/$module")" ] || fail "no module $module under lib/"
 done
-if readelf -d "$prefix/bin/lumisplit-cli" | grep -E 'NEEDED.*(libQt6|libcairo|libpango)' >&2; then
-    fail "lumisplit-cli needs Qt, cairo or Pango to start"
+if readelf -d "$prefix/bin/lumisplit-cli" | grep -E 'NEEDED.*(libQt6|libcairo|libpango|libfftw3)' >&2; then
+    fail "lumisplit-cli needs Qt, cairo, Pango or FFTW to start"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
@@ -71,6 +71,9 @@ cli=(env -u LUMISPLIT_MODULE_DIR "$prefix/bin/lumisplit-cli")
     fail "the installed lumisplit-cli cannot print"
 "${cli[@]}" text 'N 52°' -o "$work/text.bmp" >/dev/null ||
     fail "the installed lumisplit-cli cannot draw text"
+"${cli[@]}" split "$work/text.bmp" --scheme 2-2 -o "$work/set" >/dev/null &&
+    "${cli[@]}" align "$work/set/capa1.bmp" "$work/set/capa2.bmp" >/dev/null ||
+    fail "the installed lumisplit-cli cannot align two shares"
 
 docs="$prefix/share/doc/lumisplit"
 [ -f "$docs/README.md" ] || fail "no README where Help looks for it"
