@@ -2,6 +2,7 @@
 // new set and never rewritten, its uses counted beside it and in the new
 // set's description, the warning every time, and the keys refused.
 
+#include "SplitWorkspace.h"
 #include "shares/ShareTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -19,21 +20,12 @@ constexpr const char* kWarning =
     "lumisplit-cli: split: Sheets made with the same key show, laid on each other without the "
     "key, where their secrets differ. Use a key for messages that may be seen together.\n";
 
-class CliKeySplitTest : public ::testing::Test {
+class CliKeySplitTest : public SplitWorkspace {
 protected:
     void SetUp() override {
         Save(RandomPicture(37, 21, 1, 60), "secret.bmp");
         Save(RandomPicture(37, 21, 1, 61), "other.bmp");
         ASSERT_EQ(Split(In("secret.bmp") + " --scheme 2-2 -o " + In("a")).exitCode, 0);
-    }
-    void Save(const CBmpImage& image, const std::string& name) {
-        ASSERT_TRUE(image.Write(dir.File(name)));
-    }
-    CommandResult Split(const std::string& arguments) {
-        return RunCommand(std::string(LUMISPLIT_CLI) + " split " + arguments);
-    }
-    std::string In(const std::string& name) const {
-        return std::string("'") + dir.File(name) + "'";
     }
     std::string Text(const std::string& name) const {
         std::ifstream in(dir.File(name));
@@ -51,8 +43,6 @@ protected:
                 black.push_back(share.GetPixelBW(y, x) == 'b');
         return black;
     }
-
-    TempDir dir;
 };
 
 TEST_F(CliKeySplitTest, KeepsTheKeyAsItsShareAndCountsEveryUse) {

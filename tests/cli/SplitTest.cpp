@@ -1,6 +1,7 @@
 // lumisplit-cli split from the outside: files written, names printed, seeds,
 // and the command-line and input errors with their exit codes.
 
+#include "SplitWorkspace.h"
 #include "shares/ShareTestSupport.h"
 #include "support/BmpFixture.h"
 #include "support/GiantPictures.h"
@@ -15,24 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliSplitTest : public ::testing::Test {
+class CliSplitTest : public SplitWorkspace {
 protected:
     void SetUp() override {
         Save(RandomPicture(37, 21, 1, 60), "secret.bmp");
         Save(RandomPicture(40, 30, 24, 61), "cover1.bmp");
         Save(RandomPicture(37, 21, 8, 62), "cover2.bmp");
     }
-    void Save(const CBmpImage& image, const std::string& name) {
-        ASSERT_TRUE(image.Write(dir.File(name)));
-    }
-    CommandResult Split(const std::string& arguments) {
-        return RunCommand(std::string(LUMISPLIT_CLI) + " split " + arguments);
-    }
-    std::string In(const std::string& name) const {
-        return std::string("'") + dir.File(name) + "'";
-    }
-
-    TempDir dir;
 };
 
 TEST_F(CliSplitTest, WritesTheSharesAndPrintsTheirPaths) {
