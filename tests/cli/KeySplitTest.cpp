@@ -45,6 +45,21 @@ protected:
     }
 };
 
+// A count that cannot be written (here a folder stands where it goes) is told,
+// and the set made stays: the key was used all the same.
+TEST_F(CliKeySplitTest, ACountThatCannotBeWrittenIsToldAndTheSetStays) {
+    fs::create_directory(dir.File("a/capa1.bmp.uses"));
+    const auto keyed =
+        Split(In("other.bmp") + " --key " + In("a/capa1.bmp") + " --scheme 2-2 -o " + In("b"));
+    ASSERT_EQ(keyed.exitCode, 0) << keyed.err;
+    EXPECT_NE(keyed.err.find("The key's use count " + dir.File("a/capa1.bmp.uses") +
+                             " could not be written"),
+              std::string::npos)
+        << keyed.err;
+    EXPECT_EQ(Pixels("b/capa1.bmp"), Pixels("a/capa1.bmp"));
+    EXPECT_TRUE(fs::is_regular_file(dir.File("b/lumisplit-set.json")));
+}
+
 TEST_F(CliKeySplitTest, KeepsTheKeyAsItsShareAndCountsEveryUse) {
     const auto keyBytes = ReadFileBytes(dir.File("a/capa1.bmp"));
     const std::string keyedSet = In("other.bmp") + " --key " + In("a/capa1.bmp");
